@@ -1,0 +1,23 @@
+# qel_library([PUBLIC target...] [PRIVATE target...])
+# Makes the current folder of src/, with its subfolders, one static library: src/engine/base is `engine_base`.
+function(qel_library)
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REPLACE "/" "_" target "${folder}")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    set_property(GLOBAL APPEND PROPERTY QEL_LIBRARIES ${target})
+endfunction()
+
+# qel_embed(target file...)
+# Lets the target's sources write `#include "<file>.inc"` to get a text file as a string literal.
+function(qel_embed target)
+    foreach(name IN LISTS ARGN)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${name}")
+        file(READ "${name}" text)
+        file(CONFIGURE OUTPUT "embedded/${name}.inc" CONTENT "R\"embedded(@text@)embedded\"\n" @ONLY)
+    endforeach()
+    target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/embedded")
+endfunction()
