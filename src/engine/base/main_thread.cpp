@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qel::MainThread {
@@ -12,6 +13,11 @@ namespace {
 const std::thread::id mainThread = std::this_thread::get_id();
 std::mutex mutex;
 std::vector<std::function<void()>> posted;
+
+std::vector<std::function<void()>> TakePosted() {
+    std::lock_guard lock(mutex);
+    return std::exchange(posted, {});
+}
 
 }  // namespace
 
@@ -25,12 +31,11 @@ void Post(std::function<void()> job) {
 }
 
 void RunPosted() {
-    std::vector<std::function<void()>> jobs;
-    {
-        std::lock_guard lock(mutex);
-        jobs.swap(posted);
-    }
-    for (const auto& job : jobs) Log::Guard(job);
+    for (const auto& job : TakePosted()) Log::Guard(job);
+}
+
+void DropPosted() {
+    TakePosted();
 }
 
 }  // namespace qel::MainThread

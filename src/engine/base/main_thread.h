@@ -13,4 +13,7 @@ void Post(std::function<void()> job);
 /// Runs the jobs that were posted before this call. What they throw is logged.
 void RunPosted();
 
+/// Forgets the jobs for which no frame will come.
+void DropPosted();
+
 }  // namespace qel::MainThread
