@@ -123,6 +123,10 @@ bool Files::IsDirectory(const std::string& path) {
     return TypeOf(path) == S_IFDIR;
 }
 
+bool Files::IsLink(const std::string& path) {
+    return TypeOf(path, lstat) == S_IFLNK;
+}
+
 uint64_t Files::Size(const std::string& path) {
     struct stat status;
     if (stat(Checked(path), &status) != 0) Fail("measure", path);

@@ -39,6 +39,7 @@ namespace Files {
 
 bool IsFile(const std::string& path);
 bool IsDirectory(const std::string& path);
+bool IsLink(const std::string& path);
 uint64_t Size(const std::string& path);
 
 /// The whole content. A file of 2 GiB or more is refused.

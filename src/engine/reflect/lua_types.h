@@ -230,6 +230,15 @@ struct Type<T> {
     static void Push(lua_State* L, const T& value) { value.Push(L); }
 };
 
+/// The Lua form of a C++ value; nil while no state is open.
+template <class T>
+LuaValue Hold(const T& value) {
+    if (!State()) return {};
+    const StackScope scope(State());
+    Push(State(), value);
+    return LuaValue(State(), -1);
+}
+
 /// Calls a function in protected mode. A nil or dead one is skipped, and an error goes to ErrorRaised; both
 /// give false.
 template <class... Args>

@@ -143,7 +143,7 @@ template <class T, auto Get, auto Set>
 struct PropertyThunk {
     using Getter = Accessor<T, Get>;
     using Setter = Accessor<T, Set>;
-    using Value = std::remove_cvref_t<decltype(Getter::Read(nullptr))>;
+    using Value = std::decay_t<decltype(Getter::Read(nullptr))>;
 
     static void Push(lua_State* L, void* self) { Lua::Push(L, Getter::Read(self)); }
     static void Assign(lua_State* L, int index, void* self) {

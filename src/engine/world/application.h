@@ -11,16 +11,14 @@ namespace qel::Application {
 /// Set before the first frame and constant from then on, so any thread may read it.
 struct Identity {
     std::string Identifier, Version, ProductName, CompanyName;
-    std::string PackagePath;  ///< The package file.
+    std::string Platform = "Android";  ///< The desktop host runs the phone client.
+    std::string PackagePath;           ///< The package file.
     std::string PersistentDataPath, TemporaryCachePath;
 };
 extern Identity Info;
 
 /// The package's asset root as a URL.
 std::string StreamingAssetsPath();
-
-/// Every host runs the phone client.
-inline const std::string Platform = "Android";
 
 enum class LoadingPriority { Low, Normal, High };
 

@@ -1,0 +1,48 @@
+-- Siege, the sample game: one page for each part of the framework. The arrow keys turn the pages.
+local Book = require("book")
+
+local errors = 0
+
+function __G__TRACKBACK_ERROR__(prefix, message, trace)
+    errors = errors + 1
+    print(prefix .. message .. "\n" .. trace)
+    QelUtils.SetCrashReportLogException(message)
+end
+
+local function tour()
+    for number = 1, Book.PageCount do
+        local showing, deadline = Book.Open(number), Time.RealTime + 120
+        while coroutine.status(showing) ~= "dead" and Time.RealTime < deadline do
+            Routine.Yield()
+        end
+        if coroutine.status(showing) ~= "dead" then
+            Debug.LogError("The page did not finish.")
+        end
+        Routine.Yield()
+    end
+    Book.Close()
+    Routine.Yield()
+    print(errors == 0 and "The tour is over, without errors." or "The tour met " .. errors .. " errors.")
+end
+
+local function turnPages()
+    if Input.WasKeyPressed(KeyCode.Right) then
+        Book.Turn(1)
+    elseif Input.WasKeyPressed(KeyCode.Left) then
+        Book.Turn(-1)
+    elseif Input.WasKeyPressed(KeyCode.Escape) then
+        QelUtils.QuitGame()
+    end
+end
+
+function main()
+    if os.getenv("SIEGE_TOUR") then
+        Routine.Start(function()
+            Routine.Yield(Routine.Start(tour))
+            QelUtils.QuitGame()
+        end)
+    else
+        UpdateBeat:Add(turnPages)
+        Book.Open(1)
+    end
+end

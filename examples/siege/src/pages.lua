@@ -1,0 +1,10 @@
+-- The pages of the sample, in order. Each is a module in pages/ that returns a table:
+--
+--   Title          what the page shows
+--   Show(root)     builds it below the scene object `root`; it runs as a routine, so it may wait
+--   Hide()         optional: undoes what destroying `root` does not
+--
+-- The tour goes on when Show has returned, and fails when it raises.
+return {
+    "boot",
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/base/json.h"
+
+namespace qel {
+
+/// What a game's "app.json" says about the application.
+struct AppManifest {
+    static constexpr const char* FileName = "app.json";
+
+    std::string Identifier = "com.example.game";
+    std::string Version = "1.0.0";
+    std::string Name = "Qel";
+    std::string Company;
+
+    /// Every member is optional. Throws for a wrong one.
+    static AppManifest Read(const Json& json);
+};
+
+}  // namespace qel

@@ -1,0 +1,53 @@
+#include "framework/app/app_classes.h"
+
+#include "engine/host/device.h"
+#include "engine/host/host_classes.h"
+#include "engine/reflect/classes.h"
+#include "engine/script/script_classes.h"
+#include "engine/world/application.h"
+#include "engine/world/world_classes.h"
+#include "framework/app/qel_app.h"
+#include "framework/core/core_classes.h"
+#include "framework/platform/platform_classes.h"
+
+namespace qel {
+namespace {
+
+void DeclareRoot(Classes& classes) {
+    classes.Add<PersistentComponent, Component>("PersistentComponent");
+    classes.Add<QelApp, PersistentComponent>("QelApp")
+        .WithoutFactory()
+        .Field<&QelApp::BatName>("BatName")
+        .Field<&QelApp::BatCmd>("BatCmd")
+        .Field<&QelApp::IsNewPackage>("IsNewPackage")
+        .Field<&QelApp::NeedRestart>("NeedRestart")
+        .Field<&QelApp::NeedCloseAndRestart>("NeedCloseAndRestart")
+        .Field<&QelApp::ShowFps>("ShowFps")
+        .Field<&QelApp::UseSafeSubstring>("UseSafeSubstring")
+        .Field<&QelApp::NeedRefreshSolution>("NeedRefreshSolution")
+        .Field<&QelApp::ScreenSizeChanged>("ScreenSizeChanged")
+        .Field<&QelApp::ScreenSizeError>("ScreenSizeError")
+        .Field<&Application::TargetFrameRate>("FrameRate")
+        .Property<&QelApp::NeedRefreshPos>("NeedRefreshPos")
+        .Property<&Device::InternetReachability>("Network");
+}
+
+}  // namespace
+
+void DeclareAllClasses() {
+    if (ClassInfo::Find("QelApp")) return;
+    Classes classes;
+    DeclareBaseClasses(classes);
+    DeclareHierarchyClasses(classes);
+    DeclareFrameClasses(classes);
+    DeclareScriptClasses(classes);
+    DeclareHostClasses(classes);
+
+    DeclareCoreClasses(classes);
+    DeclareFileClasses(classes);
+    DeclareHelperClasses(classes);
+    DeclarePlatformClasses(classes);
+    DeclareRoot(classes);
+}
+
+}  // namespace qel

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qel {
+
+/// Gives the lower folders what they need from those above them.
+void WireHooks();
+
+void LoadStartScene();
+
+}  // namespace qel

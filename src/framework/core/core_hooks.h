@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/script/lua_state.h"
+
+#include <functional>
+
+/// What the core needs from the folders above it. All are wired before the start scene wakes.
+namespace qel::CoreHooks {
+
+inline std::function<std::string(const std::string& path)> ReadSDCardFile;
+inline std::function<std::string()> GetDeviceLang;
+inline std::function<std::string()> GetDeviceID;  ///< Also called from a pool thread.
+inline std::function<void()> QuitGame;
+
+/// A new, empty script-file lookup for a new Lua state.
+inline std::function<std::unique_ptr<ScriptFiles>()> CreateScriptFiles;
+
+}  // namespace qel::CoreHooks

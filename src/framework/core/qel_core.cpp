@@ -1,0 +1,38 @@
+#include "framework/core/qel_core.h"
+
+#include "engine/base/preferences.h"
+#include "engine/world/application.h"
+#include "framework/core/language.h"
+#include "framework/core/qel_def.h"
+#include "framework/core/qel_log.h"
+
+namespace qel {
+
+void QelCore::Reset() {
+    Application::TargetFrameRate = QelDef::FrameRate;
+    GameLang.clear();
+    DeviceID2Int = 0;
+    DeviceID2Long = 0;
+    Application::BackgroundLoadingPriority = Application::LoadingPriority::Low;
+}
+
+void QelCore::Run() {
+    CheckArabic();
+    LogSettings();
+}
+
+void QelCore::CheckArabic() {
+    IsArabic = Preferences::GetInt("__is_arabic__") > 0 || QelUtils::IsArabicLang();
+}
+
+void QelCore::LogSettings() {
+    QelLog::Info("Core", "Platform: {0}, Language: {1}, Bundles: {2}", Application::Info.Platform,
+                 QelUtils::GetGameLang(), true);
+    QelLog::Info("Core", "[Resource AppRawPath]: {0}", QelDef::AppRawPath);
+    QelLog::Info("Core", "[Resource AppResPath]: {0}", QelDef::AppResPath);
+    QelLog::Info("Core", "[Resource AppResPathNoFileProtocol]: {0}", QelDef::AppResPathNoFileProtocol);
+    QelLog::Info("Core", "[Resource DataResPath]: {0}", QelDef::DataResPath);
+    QelLog::Info("Core", std::string(80, '='));
+}
+
+}  // namespace qel

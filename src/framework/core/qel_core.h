@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/core/singleton.h"
+
+namespace qel {
+
+/// The process-wide core state, and the core's steps of every start and restart.
+class QelCore final : public Singleton<QelCore> {
+public:
+    static constexpr char VERSION_FILE[] = "version.json";
+    static constexpr char VERSION_FILE_32[] = "version_32.json";
+    static constexpr char CONFIG_FILE[] = "config.json";
+
+    // Empty or 0 until first used, and again after a reset.
+    static inline std::string GameLang;
+    static inline int32_t DeviceID2Int = 0;
+    static inline int64_t DeviceID2Long = 0;
+
+    /// Right-to-left mode.
+    static inline bool IsArabic = false;
+
+    void Reset();
+    void Run();
+
+private:
+    static void CheckArabic();
+    static void LogSettings();
+};
+
+}  // namespace qel

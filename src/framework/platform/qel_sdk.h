@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/host/activity.h"
+#include "framework/core/singleton.h"
+
+#include <map>
+
+namespace qel {
+
+/// The bridge to the host's native SDK. Requests are calls of the activity, whose failures reach the caller.
+/// Answers are JSON texts that arrive on the main thread.
+class QelSDK final : public Singleton<QelSDK> {
+public:
+    using SdkCallback = Delegate<const std::string&>;
+
+    /// Gets every general answer.
+    SdkCallback onSdkCallback;
+
+    /// Drops all listeners.
+    void Reset();
+    void Run() { SetSDKLanguage(); }
+    void SetSDKLanguage();
+
+    void CallAndroidSDKFunc(const std::string& method, const std::string& param);
+    std::string CallAndroidSDKResultFunc(const std::string& method, const std::string& param);
+    void CallNative(const std::string& jsonStr);
+
+    /// CallNative from a pool thread.
+    void CallNativeThread(const std::string& jsonStr);
+    void TempFunc(const std::string& str);
+
+    void AddSdkCallBack(const SdkCallback& callback) { onSdkCallback += callback; }
+    void DeleteSdkCallBack(const SdkCallback& callback) { onSdkCallback -= callback; }
+
+    /// The one listener for the coded answers with that `opCode`. An answer without a code counts as -1.
+    void AddSdkCallback(int32_t opCode, SdkCallback callback) {
+        onSdkCallbacks[opCode] = std::move(callback);
+    }
+    void RemoveSdkCallback(int32_t opCode) { onSdkCallbacks.erase(opCode); }
+    void RemoveAllSdkCallback() { onSdkCallbacks.clear(); }
+
+    // The entries through which the native side answers.
+    void BeCallFunc(const std::string& jsonStr) { onSdkCallback(jsonStr); }
+    void ChatCallFunc(const std::string& jsonStr) { onSdkCallback(jsonStr); }
+    void BeCallFunc2(const std::string& jsonStr);
+
+    /// Calls the entry named `method`. Any other name does nothing.
+    static void MacSDKCallback(const std::string& name, const std::string& method, const std::string& dicStr);
+
+    static std::string GetDeviceID();  ///< From any thread.
+    static std::string GetDeviceLang();
+    static std::string ReadSDCardFile(const std::string& path);
+    static void QuitGame();
+
+private:
+    void Wake() override;
+
+    std::map<int32_t, SdkCallback> onSdkCallbacks;
+};
+
+namespace QelUtils {
+
+/// Percent-encodes every byte outside the unreserved set of RFC 3986.
+std::string EscapeDataString(std::string_view s);
+
+}  // namespace QelUtils
+}  // namespace qel
