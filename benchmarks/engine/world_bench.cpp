@@ -90,13 +90,15 @@ QEL_BENCHMARK(CreateAndDestroy) {
     for (Transform* parent :
          {static_cast<Transform*>(nullptr), &SceneObject::Create("army").GetTransform()}) {
         const auto cycle = [&](int count) {
-            for (SceneObject* object : CreateObjects(count, parent)) Destroy(object);
-            client.Step();
+            for (int made = 0; made < 100'000; made += count) {
+                for (SceneObject* object : CreateObjects(count, parent)) Destroy(object);
+                client.Step();
+            }
         };
         const auto [many, few] = Race([&] { cycle(100'000); }, [&] { cycle(1'000); });
         // Quadratic work would give 100. The margin is for the larger set not fitting the processor's caches.
         ReportRatio(parent ? "one of 100,000 children" : "one of 100,000 roots", many / 100'000,
-                    "one of 1,000", few / 1'000, 3);
+                    "one of 1,000", few / 100'000, 3);
     }
 }
 

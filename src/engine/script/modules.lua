@@ -72,7 +72,7 @@ function Modules.Open(module, opener)
 end
 
 function Modules.OpenInstalled(module, library)
-    missing[module] = "\n\t" .. library .. " is not bundled: install it for Lua 5.1, system-wide or on LUA_CPATH"
+    missing[module] = "\n\t" .. library .. " is not bundled: install it for Lua 5.1, or put it on LUA_CPATH"
     for _, search in ipairs(nativeSearchers) do
         local ok, found = pcall(search, module)
         if not ok then
