@@ -45,6 +45,7 @@ void DeclareAllClasses() {
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
+    DeclareStateClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
     DeclareRoot(classes);
