@@ -46,6 +46,7 @@ void DeclareAllClasses() {
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
+    DeclareStateClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
     DeclareBidiClasses(classes);
