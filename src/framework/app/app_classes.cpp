@@ -9,6 +9,7 @@
 #include "framework/app/qel_app.h"
 #include "framework/core/core_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/resources/download/download_classes.h"
 
 namespace qel {
 namespace {
@@ -47,6 +48,7 @@ void DeclareAllClasses() {
     DeclareFileClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
+    DeclareDownloadClasses(classes);
     DeclareRoot(classes);
 }
 
