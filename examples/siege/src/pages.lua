@@ -8,4 +8,5 @@
 return {
     "boot",
     "right_to_left",
+    "downloads",
 }

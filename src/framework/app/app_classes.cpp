@@ -9,6 +9,7 @@
 #include "framework/app/qel_app.h"
 #include "framework/core/core_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/resources/download/download_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
@@ -50,6 +51,7 @@ void DeclareAllClasses() {
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
     DeclareBidiClasses(classes);
+    DeclareDownloadClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/http/http.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
@@ -15,6 +16,7 @@
 #include "framework/core/qel_reporter.h"
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/resources/download/http_request.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
 
@@ -27,6 +29,7 @@ void WireHooks() {
     CoreHooks::GetDeviceID = QelSDK::GetDeviceID;
     CoreHooks::QuitGame = QelSDK::QuitGame;
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
+    Http::OnFailure = &QelUtils::SetCrashReportLog;
 }
 
 void LoadStartScene() {
@@ -77,11 +80,13 @@ void QelApp::RestartApp() {
 }
 
 void QelApp::Reset() {
+    ResModule::Reset();
     QelScheduler::Instance()->Reset();
     QelCo::Reset();
     QelCore::Instance()->Reset();
     QelSDK::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    HttpRequest::Reset();
 }
 
 void QelApp::Run() {
