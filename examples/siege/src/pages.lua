@@ -7,5 +7,6 @@
 -- The tour goes on when Show has returned, and fails when it raises.
 return {
     "boot",
+    "right_to_left",
     "downloads",
 }

@@ -10,6 +10,7 @@
 #include "framework/core/core_classes.h"
 #include "framework/platform/platform_classes.h"
 #include "framework/resources/download/download_classes.h"
+#include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
 namespace {
@@ -46,8 +47,10 @@ void DeclareAllClasses() {
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
+    DeclareStateClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
+    DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareRoot(classes);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
+#include "framework/core/main_thread_detect.h"
+#include "framework/core/stream_prefs.h"
 
 namespace qel {
 
@@ -16,6 +18,15 @@ void QelApp::Update() {
         return RestartApp();
     }
     CheckFiveFingers();
+}
+
+void QelApp::OnApplicationPause(bool paused) {
+    if (paused) StreamPrefs::Save();
+}
+
+void QelApp::OnApplicationQuit() {
+    MainThreadDetect::EndThread();
+    StreamPrefs::Save();
 }
 
 void QelApp::CheckFiveFingers() {

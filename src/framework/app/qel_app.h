@@ -24,8 +24,11 @@ public:
 private:
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void StartApp();
+    void InitStreamPrefs();
     void RestartApp();
     void Reset();
     void Run();

@@ -14,6 +14,7 @@
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
 #include "framework/core/qel_reporter.h"
+#include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_sdk.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/lua_file_utils.h"
@@ -57,9 +58,19 @@ void QelApp::Start() {
 }
 
 void QelApp::StartApp() {
+    InitStreamPrefs();
     Reset();
     Run();
     StartLua();
+}
+
+void QelApp::InitStreamPrefs() {
+    // The game also starts when the store's directory cannot be made.
+    Log::Guard([] { StreamPrefs::Enabled = StreamPrefs::HasStreamPrefsData(); });
+    if (StreamPrefs::Enabled && !StreamPrefs::Load() && !StreamPrefs::Enabled) {
+        Log::Message("Load StreamPrefs failed!");
+    }
+    IsNewPackage = !StreamPrefs::HasKey(QelCore::VersionKey, true);
 }
 
 void QelApp::RestartApp() {

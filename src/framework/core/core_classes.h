@@ -9,6 +9,9 @@ void DeclareCoreClasses(Classes& classes);
 
 void DeclareFileClasses(Classes& classes);
 
+/// The preference store, the configuration, the version tables, the device's identity and the watchdog.
+void DeclareStateClasses(Classes& classes);
+
 /// The operations added to scene objects, components and transforms, and the helpers of QelUtils.
 void DeclareHelperClasses(Classes& classes);
 

@@ -2,7 +2,9 @@
 
 #include "engine/base/preferences.h"
 #include "engine/world/application.h"
+#include "framework/core/file_utils.h"
 #include "framework/core/language.h"
+#include "framework/core/qel_conf.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
 
@@ -17,8 +19,13 @@ void QelCore::Reset() {
 }
 
 void QelCore::Run() {
+    InitEngineConfig();
     CheckArabic();
     LogSettings();
+}
+
+void QelCore::InitEngineConfig() {
+    QelConf::InitConfig(FileUtils::ReadResString(CONFIG_FILE));
 }
 
 void QelCore::CheckArabic() {

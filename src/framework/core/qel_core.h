@@ -11,6 +11,9 @@ public:
     static constexpr char VERSION_FILE_32[] = "version_32.json";
     static constexpr char CONFIG_FILE[] = "config.json";
 
+    /// The preference that holds the application version which the hot-update directory matches.
+    static constexpr char VersionKey[] = "__version__";
+
     // Empty or 0 until first used, and again after a reset.
     static inline std::string GameLang;
     static inline int32_t DeviceID2Int = 0;
@@ -23,6 +26,7 @@ public:
     void Run();
 
 private:
+    static void InitEngineConfig();
     static void CheckArabic();
     static void LogSettings();
 };

@@ -4,7 +4,6 @@
 #include "framework/core/json_utils.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
-#include "framework/core/string_ext.h"
 
 namespace qel {
 namespace {
@@ -17,12 +16,6 @@ const std::map<std::string_view, void (QelSDK::*)(const std::string&)> Entries =
     {"BeCallFunc2", &QelSDK::BeCallFunc2},
     {"ChatCallFunc", &QelSDK::ChatCallFunc},
 };
-
-int32_t ReadOpCode(const Json& code) {
-    if (code.AsString()) return StringExt::ToInt32(*code.AsString(), NoOpCode);
-    const int64_t number = code.AsInteger().value_or(NoOpCode);
-    return std::in_range<int32_t>(number) ? static_cast<int32_t>(number) : NoOpCode;
-}
 
 void CallNativeEscaped(const std::string& jsonStr) {
     Activity::Current().Call("callNative", {QelUtils::EscapeDataString(jsonStr)});
@@ -70,7 +63,8 @@ void QelSDK::TempFunc(const std::string& str) {
 }
 
 void QelSDK::BeCallFunc2(const std::string& jsonStr) {
-    const auto listener = onSdkCallbacks.find(ReadOpCode(JsonUtils::Decode(jsonStr)["opCode"]));
+    const auto listener =
+        onSdkCallbacks.find(JsonUtils::IntegerOf(JsonUtils::Decode(jsonStr)["opCode"], NoOpCode));
     if (listener != onSdkCallbacks.end()) listener->second(jsonStr);
 }
 
