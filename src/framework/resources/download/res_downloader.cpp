@@ -2,12 +2,12 @@
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
-#include "engine/base/preferences.h"
 #include "engine/base/text.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
+#include "framework/core/stream_prefs.h"
 #include "framework/resources/download/abstract_downloader.h"
 #include "framework/resources/download/download_queue.h"
 
@@ -252,7 +252,7 @@ void ResDownloader::Stop(bool success) {
 
 void ResDownloader::ForgetLazyRecord() const {
     if (!IsCompleted() || _isError || _info.ABUrl.empty()) return;
-    Log::Guard([this] { Preferences::DeleteKey(QelDef::LazyWebDownloadPrefix + _info.ABUrl); });
+    Log::Guard([this] { StreamPrefs::DeleteKey(QelDef::LazyWebDownloadPrefix + _info.ABUrl); });
 }
 
 void ResDownloader::CallBack(const std::optional<std::string>& bytes) {
