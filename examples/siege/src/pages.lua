@@ -9,4 +9,5 @@ return {
     "boot",
     "right_to_left",
     "downloads",
+    "game_server",
 }
