@@ -2,6 +2,7 @@
 
 #include "engine/world/scene_object.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace qel {
