@@ -7,4 +7,5 @@
 -- The tour goes on when Show has returned, and fails when it raises.
 return {
     "boot",
+    "state",
 }
