@@ -8,4 +8,6 @@
 return {
     "boot",
     "state",
+    "right_to_left",
+    "downloads",
 }

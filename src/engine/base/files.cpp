@@ -1,7 +1,5 @@
 #include "engine/base/files.h"
 
-#include "engine/base/failure.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(std::string_view action, const std::string& path, int error = errno) {
-    throw Failure("cannot {} '{}': {}", action, path, std::generic_category().message(error));
+    const Failure failure("cannot {} '{}': {}", action, path, std::generic_category().message(error));
+    if (error == ENOSPC || error == EDQUOT) throw DiskFull(failure);
+    throw failure;
 }
 
 bool HasNul(const std::string& path) {
@@ -105,6 +105,11 @@ void File::Write(std::string_view bytes) {
         if (written < 0 && errno != EINTR) Fail("write", _path);
         if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
     }
+}
+
+void File::BeginFlush() {
+    // Only a hint: what goes wrong shows in the flush itself.
+    sync_file_range(_descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void File::CommitAs(const std::string& target) {
@@ -218,14 +223,15 @@ std::string Files::Join(std::string_view directory, std::string_view name) {
     return fmt::format("{}{}{}", directory, directory.ends_with('/') ? "" : "/", name);
 }
 
+std::string Files::Resolve(const std::string& path) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error || HasNul(path) ? std::string() : resolved.native();
+}
+
 bool Files::IsWithin(const std::string& directory, const std::string& path) {
-    const auto resolve = [](const std::string& name) {
-        std::error_code error;
-        const fs::path resolved = fs::weakly_canonical(fs::absolute(name, error), error);
-        return error || HasNul(name) ? std::string() : Join(resolved.native(), "");
-    };
-    const std::string root = resolve(directory);
-    return !root.empty() && resolve(path).starts_with(root);
+    const std::string root = Resolve(directory), resolved = Resolve(path);
+    return !root.empty() && !resolved.empty() && Join(resolved, "").starts_with(Join(root, ""));
 }
 
 std::string Files::ProgramDirectory() {

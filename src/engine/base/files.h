@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/base/failure.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qel {
+
+/// The Failure of an operation that found no room on the device.
+class DiskFull : public Failure {
+public:
+    explicit DiskFull(const Failure& failure) : Failure(failure) {}
+};
 
 /// An open regular file. Every failure throws a Failure with the path and the system's reason.
 class File {
@@ -23,6 +31,9 @@ public:
     std::string Read(uint64_t offset, uint64_t count) const;
 
     void Write(std::string_view bytes);
+
+    /// Lets the device begin to store what was written, without waiting, so that CommitAs finds little to do.
+    void BeginFlush();
 
     /// Flushes the file to the device and renames it to `target`, which so holds either its old content or
     /// all of the new one, whenever the process or the power ends.
@@ -67,6 +78,9 @@ std::vector<std::string> ListTree(const std::string& directory);
 
 /// Puts one "/" between the two.
 std::string Join(std::string_view directory, std::string_view name);
+
+/// The absolute path with links and ".." resolved, or empty for one that cannot be. It need not exist.
+std::string Resolve(const std::string& path);
 
 /// Whether `path` is `directory` or lies below it, once links and ".." are resolved. Neither needs to exist.
 bool IsWithin(const std::string& directory, const std::string& path);

@@ -10,9 +10,10 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-void Append(std::string& text, char32_t code) {
+template <class Output>
+Output Append(Output out, char32_t code) {
     const bool valid = code <= 0x10FFFF && !IsHighSurrogate(code) && !IsLowSurrogate(code);
-    utf8::unchecked::append(valid ? code : Replacement, std::back_inserter(text));
+    return utf8::unchecked::append(valid ? code : Replacement, out);
 }
 
 template <class Unit>
@@ -41,15 +42,16 @@ std::u16string ToUtf16(std::string_view text) {
 }
 
 std::string ToUtf8(std::u16string_view units) {
-    std::string text;
-    text.reserve(units.size() * 2);
+    std::string text(units.size() * 3, 0);
+    char* end = text.data();
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t code = units[i];
         if (IsHighSurrogate(code) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
             code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         }
-        Append(text, code);
+        end = Append(end, code);
     }
+    text.resize(end - text.data());
     return text;
 }
 
@@ -64,7 +66,9 @@ std::string DecodeFile(std::string bytes) {
     const std::string_view view = bytes;
     if (view.starts_with("\xFF\xFE\0\0"sv) || view.starts_with("\0\0\xFE\xFF"sv)) {
         std::string text;
-        for (const char32_t code : ReadUnits<char32_t>(view.substr(4), view[0] == 0)) Append(text, code);
+        for (const char32_t code : ReadUnits<char32_t>(view.substr(4), view[0] == 0)) {
+            Append(std::back_inserter(text), code);
+        }
         return text;
     }
     if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace qel::ThreadPool {
@@ -18,8 +19,30 @@ public:
     void Run(std::function<void()> job) {
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
-        if (_jobs.size() > _idle && _workers.size() < _maxWorkers) _workers.emplace_back([this] { Work(); });
+        if (_jobs.size() > _idle && std::ssize(_workers) < _max.Workers) AddWorker();
         _wake.notify_one();
+    }
+
+    Limits Min() {
+        std::lock_guard lock(_mutex);
+        return _min;
+    }
+
+    Limits Max() {
+        std::lock_guard lock(_mutex);
+        return _max;
+    }
+
+    void SetLimits(Limits min, Limits max) {
+        const auto fit = [](int least, int most) { return least >= 0 && most >= std::max(least, 1); };
+        if (!fit(min.Workers, max.Workers) || !fit(min.CompletionPorts, max.CompletionPorts)) return;
+        std::lock_guard lock(_mutex);
+        _min = min;
+        _max = max;
+        for (size_t ready = _idle; ready < _jobs.size() && std::ssize(_workers) < _max.Workers; ++ready) {
+            AddWorker();
+        }
+        _wake.notify_all();
     }
 
     void Drain() {
@@ -37,27 +60,39 @@ public:
     }
 
 private:
-    void Work() {
-        while (const auto job = Take()) Log::Guard(job);
+    void AddWorker() {
+        _workers.emplace_back([this] { Work(); });
     }
 
-    /// Waits for a job; empty when the worker is to end.
-    std::function<void()> Take() {
+    void Work() {
         std::unique_lock lock(_mutex);
+        while (WaitForJob(lock)) {
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            ++_busy;
+            lock.unlock();
+            Log::Guard(std::exchange(job, nullptr));
+            lock.lock();
+            --_busy;
+        }
+    }
+
+    /// False when the worker is to end. Jobs that the maximum holds back are left to the busy workers.
+    bool WaitForJob(std::unique_lock<std::mutex>& lock) {
+        const auto mayTake = [this] { return !_jobs.empty() && _busy < _max.Workers; };
         ++_idle;
-        _wake.wait(lock, [this] { return _draining || !_jobs.empty(); });
+        _wake.wait(lock, [&] { return _draining || mayTake(); });
         --_idle;
-        if (_jobs.empty()) return nullptr;
-        auto job = std::move(_jobs.front());
-        _jobs.pop_front();
-        return job;
+        return mayTake();
     }
 
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     std::vector<std::thread> _workers;
-    size_t _maxWorkers = std::max(2u, std::thread::hardware_concurrency());
+    Limits _min = {1, 1};
+    Limits _max = {std::max<int>(2, std::thread::hardware_concurrency()), 1000};
+    int _busy = 0;
     size_t _idle = 0;
     bool _draining = false;
 };
@@ -75,6 +110,22 @@ void Run(std::function<void()> job) {
 
 void Drain() {
     Instance().Drain();
+}
+
+Limits GetMin() {
+    return Instance().Min();
+}
+
+Limits GetMax() {
+    return Instance().Max();
+}
+
+void SetMin(Limits limits) {
+    Instance().SetLimits(limits, GetMax());
+}
+
+void SetMax(Limits limits) {
+    Instance().SetLimits(GetMin(), limits);
 }
 
 }  // namespace qel::ThreadPool

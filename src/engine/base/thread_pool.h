@@ -12,4 +12,19 @@ void Run(std::function<void()> job);
 /// Finishes the queued jobs, also those that they queue, and joins the threads. Run starts new ones.
 void Drain();
 
+struct Limits {
+    int Workers;
+    int CompletionPorts;  ///< This system has no such threads. The number is kept for callers that read it
+                          ///< back.
+};
+
+Limits GetMin();
+Limits GetMax();
+
+/// No more jobs than the maximum of workers run at once. Up to there a thread starts as soon as a job needs
+/// it, so every minimum is met. A negative number, a maximum below 1, or a minimum above the maximum is
+/// ignored.
+void SetMin(Limits limits);
+void SetMax(Limits limits);
+
 }  // namespace qel::ThreadPool

@@ -36,7 +36,7 @@ void DeclareObject(Classes& classes) {
         .Property<&Object::Name, &Object::SetName>("Name")
         .Field<&Object::Flags>("HideFlags")
         .Property<&Object::Id>("Id")
-        .Method<&Object::Class>("GetClass")
+        .Method<[](Object& self) { return &self.Class(); }>("GetClass")
         .RawFunction("IsAlive", IsAlive)
         .RawFunction("Destroy", DestroyIfAlive<Destroy>)
         .RawFunction("DestroyNow", DestroyIfAlive<DestroyNow>)

@@ -9,6 +9,8 @@
 #include "framework/app/qel_app.h"
 #include "framework/core/core_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/resources/download/download_classes.h"
+#include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
 namespace {
@@ -51,6 +53,8 @@ void DeclareAllClasses() {
     DeclareStateClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
+    DeclareBidiClasses(classes);
+    DeclareDownloadClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/app/start_up.h"
 
 #include "engine/host/screen.h"
+#include "engine/http/http.h"
 #include "engine/world/application.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
@@ -19,6 +20,7 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/resources/download/http_request.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
 
@@ -48,6 +50,7 @@ void WireHooks() {
     };
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
+    Http::OnFailure = &QelUtils::SetCrashReportLog;
 }
 
 void LoadStartScene() {
@@ -106,12 +109,14 @@ void QelApp::RestartApp() {
 }
 
 void QelApp::Reset() {
+    ResModule::Reset();
     QelScheduler::Instance()->Reset();
     QelCo::Reset();
     QelCore::Instance()->Reset();
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    HttpRequest::Reset();
 }
 
 void QelApp::Run() {

@@ -22,6 +22,14 @@ public:
     static std::optional<ResInfo> GetResInfo(const std::string& url, bool withFileProtocol, bool isLua);
     static ResInfo GetInDataResInfo(const std::string& url, bool withFileProtocol);
     static ResInfo GetInAppResInfo(const std::string& url, bool withFileProtocol, bool isLua);
+
+    /// The resource layer's clean-up at a restart. Nothing is called back.
+    static void Reset();
+
+private:
+    void Update() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 };
 
 }  // namespace qel

@@ -1,0 +1,44 @@
+#include "web_server.h"
+
+#include "engine/base/log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+
+namespace {
+
+/// Call it before any thread starts, so that these signals wait for sigwait.
+sigset_t HoldStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, signal);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cdn;
+    int webPort = 0;
+    CLI::App options(
+        "The sample game's servers, on loopback only. Each prints its address, then \"ready\" follows.");
+    options.add_option("CDN", cdn, "The CDN tree that qel-pack wrote")->required();
+    options.add_option("--web-port", webPort, "The web server's port (default: a free one)")
+        ->check(CLI::Range(0, 65535));
+    CLI11_PARSE(options, argc, argv);
+
+    try {
+        const sigset_t stopSignals = HoldStopSignals();
+        const siege::WebServer web(cdn, webPort);
+        qel::Log::Print("web " + web.Url());
+
+        qel::Log::Print("ready");
+        int received = 0;
+        sigwait(&stopSignals, &received);
+    } catch (const std::exception& failure) {
+        std::cerr << "siege-server: " << failure.what() << '\n';
+        return 2;
+    }
+}

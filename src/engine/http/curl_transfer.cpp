@@ -1,0 +1,212 @@
+#include "engine/http/curl_transfer.h"
+
+#include "engine/base/failure.h"
+#include "engine/base/text.h"
+
+namespace qel {
+namespace {
+
+constexpr long MaxRedirects = 20;
+constexpr long ReceiveBufferSize = 256 << 10;
+
+void Check(CURLcode result) {
+    if (result != CURLE_OK) throw Failure("{}", curl_easy_strerror(result));
+}
+
+/// What follows the version and the code in "HTTP/1.1 404 Not Found".
+std::string ReasonPhrase(std::string_view statusLine) {
+    for (int word = 0; word < 2; ++word) {
+        statusLine = Text::Trim(statusLine.substr(std::min(statusLine.find(' '), statusLine.size())));
+    }
+    return std::string(statusLine);
+}
+
+}  // namespace
+
+CurlTransfer::CurlTransfer(CURLM* multi, std::shared_ptr<HttpTransfer> transfer)
+    : _multi(multi), _transfer(std::move(transfer)), _options(_transfer->Options), _handle(curl_easy_init()) {
+    HttpState queued = HttpState::Queued;
+    _transfer->_state.compare_exchange_strong(queued, HttpState::Processing);
+    try {
+        Configure();
+        SetAddress();
+        if (_options.Method == HttpMethod::Post) SetBody();
+        if (_options.BypassCaches) AddHeader("Cache-Control: no-cache");
+        Set(CURLOPT_HTTPHEADER, _headers);
+        if (const CURLMcode result = curl_multi_add_handle(_multi, _handle)) {
+            throw Failure("{}", curl_multi_strerror(result));
+        }
+        _prepared = true;
+    } catch (const std::exception& failure) {
+        Fail(HttpState::Error, failure.what());
+    }
+}
+
+CurlTransfer::~CurlTransfer() {
+    if (_prepared) curl_multi_remove_handle(_multi, _handle);
+    curl_easy_cleanup(_handle);
+    curl_mime_free(_parts);
+    curl_slist_free_all(_headers);
+}
+
+template <class Value>
+void CurlTransfer::Set(CURLoption option, Value value) {
+    Check(curl_easy_setopt(_handle, option, value));
+}
+
+void CurlTransfer::Configure() {
+    Set(CURLOPT_PRIVATE, this);
+    Set(CURLOPT_ERRORBUFFER, _error);
+    Set(CURLOPT_PREREQFUNCTION, OnConnected);
+    Set(CURLOPT_PREREQDATA, this);
+    Set(CURLOPT_HEADERFUNCTION, OnHeader);
+    Set(CURLOPT_HEADERDATA, this);
+    Set(CURLOPT_WRITEFUNCTION, OnBody);
+    Set(CURLOPT_WRITEDATA, this);
+
+    Set(CURLOPT_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Set(CURLOPT_FOLLOWLOCATION, 1L);
+    Set(CURLOPT_MAXREDIRS, MaxRedirects);
+    Set(CURLOPT_PROXY, "");
+    Set(CURLOPT_USERAGENT, "Qel");
+    Set(CURLOPT_CONNECTTIMEOUT_MS, std::clamp<long>(_options.ConnectTimeout.count(), 0, INT32_MAX));
+    Set(CURLOPT_NOSIGNAL, 1L);
+    // An abort does not wait for a name look-up that hangs.
+    Set(CURLOPT_QUICK_EXIT, 1L);
+    // A paused stream of a shared HTTP/2 connection would go on filling memory.
+    Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
+    if (_options.Stream) Set(CURLOPT_BUFFERSIZE, ReceiveBufferSize);
+}
+
+void CurlTransfer::SetAddress() {
+    std::string address = _options.Address.Text;
+    if (_options.Method == HttpMethod::Get && !_options.Form.Fields.empty()) {
+        address += (Text::Contains(address, "?") ? "&" : "?") + _options.Form.ToUrlEncoded();
+    }
+    Set(CURLOPT_URL, address.c_str());
+}
+
+void CurlTransfer::SetBody() {
+    AddHeader("Expect:");  // Spares large bodies a round trip.
+    if (_options.Form.IsMultipart()) return SetMultipartBody();
+    const bool isJson = _options.Form.Usage == FormUsage::RawJson;
+    if (isJson) AddHeader("Content-Type: application/json");
+    _requestBody = isJson ? _options.Form.ToJson() : _options.Form.ToUrlEncoded();
+    Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_requestBody.size()));
+    Set(CURLOPT_POSTFIELDS, _requestBody.c_str());
+}
+
+void CurlTransfer::SetMultipartBody() {
+    _parts = curl_mime_init(_handle);
+    for (const HttpForm::Field& field : _options.Form.Fields) {
+        curl_mimepart* part = curl_mime_addpart(_parts);
+        Check(curl_mime_name(part, field.Name.c_str()));
+        Check(curl_mime_data(part, field.Value.data(), field.Value.size()));
+        if (!field.File) continue;
+        Check(curl_mime_filename(part, field.File->FileName.c_str()));
+        Check(curl_mime_type(part, field.File->MimeType.c_str()));
+    }
+    Set(CURLOPT_MIMEPOST, _parts);
+}
+
+void CurlTransfer::AddHeader(const char* line) {
+    curl_slist* longer = curl_slist_append(_headers, line);
+    if (!longer) throw std::bad_alloc();
+    _headers = longer;
+}
+
+int CurlTransfer::OnConnected(void* self, char*, char*, int, int) {
+    static_cast<CurlTransfer*>(self)->_step = Step::Connected;
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t CurlTransfer::OnHeader(char* bytes, size_t, size_t count, void* self) {
+    if (const std::string_view line(bytes, count); line.starts_with("HTTP/")) {
+        auto& transfer = *static_cast<CurlTransfer*>(self);
+        transfer._step = Step::StatusRead;
+        transfer._answer.Message = ReasonPhrase(line);
+    }
+    return count;
+}
+
+size_t CurlTransfer::OnBody(char* bytes, size_t, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    try {
+        return transfer.Receive({bytes, count});
+    } catch (const std::exception& failure) {
+        transfer.Fail(HttpState::Error, failure.what());
+        return CURL_WRITEFUNC_ERROR;
+    }
+}
+
+size_t CurlTransfer::Receive(std::string_view bytes) {
+    _step = Step::ReadingBody;
+    curl_off_t announced = 0;
+    curl_easy_getinfo(_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    _transfer->_announced = std::max<curl_off_t>(announced, 0);
+
+    if (!_options.Stream) {
+        if (std::max<size_t>(_transfer->_announced, _answer.Body.size() + bytes.size()) > Http::MaxBodySize) {
+            throw Failure("the answer is larger than {} bytes", Http::MaxBodySize);
+        }
+        _answer.Body += bytes;
+    } else if (StatusCode() >= 400) {
+        Succeed();
+        return CURL_WRITEFUNC_ERROR;
+    } else if (_options.Stream->IsFull()) {
+        _paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    } else {
+        _options.Stream->Append(bytes);
+        _timedFrom = Clock::now();
+    }
+    _transfer->_received += std::ssize(bytes);
+    return bytes.size();
+}
+
+int CurlTransfer::StatusCode() const {
+    long code = 0;
+    curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code);
+    return static_cast<int>(code);
+}
+
+void CurlTransfer::Complete(CURL* handle, CURLcode result) {
+    CurlTransfer* self = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &self);
+    if (self->_end) return;
+    if (result == CURLE_OK) return self->Succeed();
+    // The time for connecting is the only one that libcurl is given.
+    const bool connectTimedOut = result == CURLE_OPERATION_TIMEDOUT;
+    self->Fail(connectTimedOut ? HttpState::ConnectionTimedOut : HttpState::Error,
+               self->_error[0] ? self->_error : curl_easy_strerror(result));
+}
+
+std::optional<TransferEnd> CurlTransfer::Poll() {
+    if (!_end && _paused && !_options.Stream->IsFull()) {
+        _paused = false;
+        _timedFrom = Clock::now();
+        if (const CURLcode result = curl_easy_pause(_handle, CURLPAUSE_CONT)) Complete(_handle, result);
+    }
+    if (!_end && !_paused && _options.Timeout.count() > 0 && Clock::now() - _timedFrom > _options.Timeout) {
+        Fail(HttpState::TimedOut, fmt::format("timed out after {} ms", _options.Timeout.count()));
+    }
+    return std::move(_end);
+}
+
+void CurlTransfer::Succeed() {
+    if (_options.Stream) _options.Stream->EndFragment();
+    _answer.StatusCode = StatusCode();
+    _end = TransferEnd{{HttpState::Finished, std::move(_answer)}};
+}
+
+void CurlTransfer::Fail(HttpState state, const std::string& reason) {
+    const FailurePoint point = !_prepared             ? FailurePoint::Preparing
+                               : _step == Step::Begun ? FailurePoint::Connecting
+                                                      : FailurePoint::Talking;
+    _end = TransferEnd{
+        {state, std::nullopt, reason},
+        fmt::format("HttpError{}: {} progress:{}", static_cast<int>(point), reason, static_cast<int>(_step))};
+}
+
+}  // namespace qel
