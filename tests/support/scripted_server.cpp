@@ -13,6 +13,9 @@
 namespace qel::test {
 namespace {
 
+/// The thread sanitizer inspects all of a buffer before the first byte leaves.
+constexpr size_t SendSize = 1 << 20;
+
 sockaddr_in Loopback(int port) {
     return {AF_INET, htons(static_cast<uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
 }
@@ -59,7 +62,7 @@ std::optional<ScriptedServer::Request> ReadRequest(int socket) {
 
 bool ScriptedServer::Peer::Send(std::string_view bytes) {
     while (_open && !bytes.empty()) {
-        const ssize_t sent = send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t sent = send(_socket, bytes.data(), std::min(bytes.size(), SendSize), MSG_NOSIGNAL);
         _open = sent > 0;
         if (_open) bytes.remove_prefix(sent);
     }
@@ -108,7 +111,9 @@ std::string ScriptedServer::On(const std::string& path, Script script) {
 }
 
 std::string ScriptedServer::Serve(const std::string& path, std::string body) {
-    return On(path, [body = std::move(body)](Peer& peer) { peer.Answer("200 OK", body); });
+    // Shared, because a script is copied for each request.
+    const auto bytes = std::make_shared<const std::string>(std::move(body));
+    return On(path, [bytes](Peer& peer) { peer.Answer("200 OK", *bytes); });
 }
 
 std::string ScriptedServer::ServeHeld(const std::string& path, std::string body) {

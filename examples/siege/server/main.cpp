@@ -1,3 +1,4 @@
+#include "game_server.h"
 #include "web_server.h"
 
 #include "engine/base/failure.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         const sigset_t stopSignals = HoldStopSignals();
         const auto web = StartWebServer(cdn, webPort);
         qel::Log::Print("web " + web->Url());
+        const siege::GameServer game;
+        qel::Log::Print("game 127.0.0.1:" + std::to_string(game.Port()));
 
         qel::Log::Print("ready");
         int received = 0;

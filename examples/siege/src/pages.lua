@@ -10,4 +10,5 @@ return {
     "state",
     "right_to_left",
     "downloads",
+    "game_server",
 }

@@ -89,6 +89,7 @@ struct ClassInfo {
     const ClassInfo* Base = nullptr;
     const std::type_info* Type = nullptr;
     bool HasGlobal = true;
+    bool AnswersWhenDestroyed = false;
     bool (*IsInstance)(const Reflected&) = nullptr;
     Object& (*Factory)() = nullptr;
     std::deque<FunctionInfo> Functions;

@@ -104,6 +104,13 @@ public:
         return *this;
     }
 
+    /// Scripts may go on using the members of this very class after the object was destroyed, for which it
+    /// stays in memory as long as they hold it. Those members must then touch no other object.
+    ClassBuilder& AnswersWhenDestroyed() {
+        _info.AnswersWhenDestroyed = true;
+        return *this;
+    }
+
     /// Only C++ makes instances: scripts and content cannot, and copies of a scene object leave it out.
     ClassBuilder& WithoutFactory() {
         _info.Factory = nullptr;

@@ -172,7 +172,7 @@ private:
         const int metatable = NewMetatable(type, false, methods);
         lua_pushcfunction(L, InstanceToString);
         SetField(L, metatable, "__tostring");
-        if (type.Kind == ClassKind::Shared) {
+        if (type.Kind == ClassKind::Shared || type.AnswersWhenDestroyed) {
             lua_pushcfunction(L, ReleaseShared);
             SetField(L, metatable, "__gc");
         }

@@ -30,8 +30,9 @@ std::string DescribeDestroyed(const Box& box) {
     return fmt::format("destroyed {} '{}'", box.Class->Name, box.LastName);
 }
 
-void ThrowNotInstance(lua_State* L, int index, const ClassInfo& type) {
+Reflected& GetRemains(lua_State* L, int index, const ClassInfo& type) {
     const Box* box = ToBox(L, index);
+    if (box && box->Owner && box->Class == &type) return *box->Owner;
     if (box && box->Class->IsA(type)) throw BadValue(index, " is the " + DescribeDestroyed(*box));
     ThrowMismatch(L, index, type.Name);
 }
@@ -70,11 +71,12 @@ void PushInstance(lua_State* L, const Shared* shared) {
     lua_remove(L, -2);
 }
 
-void Forget(const Object& object) {
-    if (object.Slot() >= anchorsBySlot.size() || !anchorsBySlot[object.Slot()].Userdata) return;
-    const Anchor anchor = std::exchange(anchorsBySlot[object.Slot()], {});
+void Forget(const std::shared_ptr<Object>& object) {
+    if (object->Slot() >= anchorsBySlot.size() || !anchorsBySlot[object->Slot()].Userdata) return;
+    const Anchor anchor = std::exchange(anchorsBySlot[object->Slot()], {});
     anchor.Userdata->Instance = nullptr;
-    object.Name().copy(anchor.Userdata->LastName, sizeof(Box::LastName) - 1);
+    if (anchor.Userdata->Class->AnswersWhenDestroyed) anchor.Userdata->Owner = object;
+    object->Name().copy(anchor.Userdata->LastName, sizeof(Box::LastName) - 1);
     luaL_unref(State(), LUA_REGISTRYINDEX, anchor.Reference);
 }
 

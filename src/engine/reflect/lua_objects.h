@@ -12,8 +12,8 @@ struct Box {
 
     uint64_t Mark = Signature;
     const ClassInfo* Class = nullptr;
-    Reflected* Instance = nullptr;  ///< Null once the object was destroyed.
-    std::shared_ptr<Shared> Owner;
+    Reflected* Instance = nullptr;     ///< Null once the object was destroyed.
+    std::shared_ptr<Reflected> Owner;  ///< Of a Shared, or of a destroyed object that still answers.
     char LastName[40] = {};
 };
 
@@ -26,11 +26,12 @@ inline Box* ToBox(lua_State* L, int index) {
 /// "destroyed Transform 'hero'"
 std::string DescribeDestroyed(const Box& box);
 
-[[noreturn]] void ThrowNotInstance(lua_State* L, int index, const ClassInfo& type);
+/// For a value that is no live instance: throws, unless it is a destroyed one that still answers.
+Reflected& GetRemains(lua_State* L, int index, const ClassInfo& type);
 
 inline Reflected& GetInstance(lua_State* L, int index, const ClassInfo& type) {
     const Box* box = ToBox(L, index);
-    if (!box || !box->Instance || !box->Class->IsA(type)) ThrowNotInstance(L, index, type);
+    if (!box || !box->Instance || !box->Class->IsA(type)) return GetRemains(L, index, type);
     return *box->Instance;
 }
 
@@ -39,7 +40,7 @@ void PushInstance(lua_State* L, const Object* object);
 void PushInstance(lua_State* L, const Shared* shared);
 
 /// Tells the object's userdata, if it has one, that the object is gone.
-void Forget(const Object& object);
+void Forget(const std::shared_ptr<Object>& object);
 
 void OpenObjects(lua_State* L);
 void CloseObjects();

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<uint32_t> freeSlots;
 std::vector<Ref<Object>> doomed;
-std::vector<std::unique_ptr<Object>> ended;
+std::vector<std::shared_ptr<Object>> ended;
 int64_t lastId = 0;
 
 void RequireUnpinned(const Object& object) {
@@ -85,10 +85,10 @@ bool Objects::BeginEnd(Object& object) {
 }
 
 void Objects::FinishEnd(Object& object) {
-    Lua::Forget(object);
     object._life = Object::Life::Ended;
     Slot& slot = _slots[object._slot];
     ended.push_back(std::move(slot.Occupant));
+    Lua::Forget(ended.back());
     // A slot whose generations are used up is left empty, so that no old Ref comes back to life.
     if (++slot.Generation != 0) freeSlots.push_back(object._slot);
 }

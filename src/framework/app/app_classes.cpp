@@ -8,6 +8,7 @@
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
 #include "framework/core/core_classes.h"
+#include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/ui/text/bidi_classes.h"
@@ -53,6 +54,7 @@ void DeclareAllClasses() {
     DeclareStateClasses(classes);
     DeclareHelperClasses(classes);
     DeclarePlatformClasses(classes);
+    DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareRoot(classes);

@@ -135,7 +135,8 @@ TEST_F(HttpThreads, AStreamWaitsForItsReaderWithoutTimingOut) {
     const auto stream = std::make_shared<FragmentQueue>();
     const auto transfer = Http::Send(
         {.Address = Url::Parse(server.Serve("/big", body)), .Timeout = 1s, .Stream = stream}, [](auto) {});
-    DeliverUntil([&] { return transfer->Received() >= Window; });
+    DeliverUntil([&] { return transfer->Received() >= Window || transfer->State() > HttpState::Processing; });
+    ASSERT_EQ(NameOf(transfer->State()), "Processing") << transfer->Received();
 
     // Another request's time-out shows that the stream's has passed too.
     Fetch({.Address = Url::Parse(server.ServeHeld("/clock", "tick")), .Timeout = 1200ms});

@@ -2,11 +2,12 @@
 
 #include "engine/base/log.h"
 #include "engine/base/main_thread.h"
-#include "engine/base/preferences.h"
 #include "engine/base/text.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
 #include "framework/core/qel_def.h"
+#include "framework/core/qel_log.h"
+#include "framework/core/stream_prefs.h"
 #include "framework/resources/download/abstract_downloader.h"
 #include "framework/resources/download/download_queue.h"
 
@@ -17,6 +18,7 @@
 namespace qel {
 namespace {
 
+constexpr char Tag[] = "ResDownloader";
 constexpr auto RequestTimeout = std::chrono::seconds(180);
 
 std::map<std::string, std::shared_ptr<ResDownloader>> liveByUrl;
@@ -24,7 +26,7 @@ std::set<std::string> liveFiles;  ///< Their targets and temporary files.
 
 template <class... Args>
 void Warn(fmt::format_string<Args...> format, Args&&... args) {
-    AbstractDownloader::AddErrorMsg("ResDownloader", fmt::format(format, std::forward<Args>(args)...));
+    AbstractDownloader::AddErrorMsg(Tag, fmt::format(format, std::forward<Args>(args)...));
 }
 
 void RequireWithinRoot(DownloadRoot root, const std::string& path) {
@@ -65,12 +67,12 @@ float ResDownloader::Progress() const {
 }
 
 int64_t ResDownloader::Downloaded() const {
-    return _transfer ? _transfer->Received() : 0;
+    return _transfer ? _transfer->Received() : _downloaded;
 }
 
 int64_t ResDownloader::DownloadSize() const {
     if (_info.TotalSize > 0) return _info.TotalSize;
-    return _transfer ? _transfer->Announced() : 0;
+    return _transfer ? _transfer->Announced() : _downloadSize;
 }
 
 void ResDownloader::AddCallback(const DownloaderDelgate& callback) {
@@ -152,6 +154,8 @@ void ResDownloader::Start() {
 }
 
 void ResDownloader::Send() {
+    QelLog::Info(Tag, "Download Asset Url: {0}, MD5: {1}, FilePath: {2}.", _info.Url, _info.MD5,
+                 _info.FilePath);
     if (AbstractDownloader::IsDiskFullError()) throw Failure("Disk full. url: {}", _info.Url);
     HttpOptions options{
         .Address = Url::Parse(_info.Url), .ServerAddress = _info.ServerUrl, .Timeout = RequestTimeout};
@@ -239,13 +243,16 @@ void ResDownloader::Stop(bool success) {
     _phase = Phase::Completed;
     _isError = !success;
     _progressCallbacks = nullptr;
-    if (_transfer) _transfer->Abort();
+    _downloaded = Downloaded();
+    _downloadSize = DownloadSize();
+    // Let go of both, or whoever keeps this would keep their unwritten fragments.
+    if (const auto transfer = std::exchange(_transfer, nullptr)) transfer->Abort();
     if (const auto writer = std::exchange(_writer, nullptr)) writer->Discard();
 }
 
 void ResDownloader::ForgetLazyRecord() const {
     if (!IsCompleted() || _isError || _info.ABUrl.empty()) return;
-    Log::Guard([this] { Preferences::DeleteKey(QelDef::LazyWebDownloadPrefix + _info.ABUrl); });
+    Log::Guard([this] { StreamPrefs::DeleteKey(QelDef::LazyWebDownloadPrefix + _info.ABUrl); });
 }
 
 void ResDownloader::CallBack(const std::optional<std::string>& bytes) {

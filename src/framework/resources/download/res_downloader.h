@@ -99,6 +99,8 @@ private:
     std::string _temporary;
     Phase _phase = Phase::Waiting;
     bool _isError = false;
+    int64_t _downloaded = 0;  ///< These two count once the transfer is gone.
+    int64_t _downloadSize = 0;
     std::vector<DownloaderDelgate> _finishCallbacks;
     DownloaderProgressDelegate _progressCallbacks;
     std::shared_ptr<HttpTransfer> _transfer;

@@ -1,10 +1,10 @@
 #include "download_fixture.h"
 
-#include "engine/base/preferences.h"
 #include "engine/base/text.h"
 #include "framework/core/crash_report.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
+#include "framework/core/stream_prefs.h"
 #include "framework/resources/download/abstract_downloader.h"
 #include "framework/resources/download/download_queue.h"
 #include "support/disk_faults.h"
@@ -270,14 +270,15 @@ TEST_F(DownloaderThreads, ProgressIsPolledAndItsCallbacksMayStartDownloads) {
 
 TEST_F(DownloaderThreads, OnlyASuccessDeletesTheLazyRecordAndBeforeItsCallbacks) {
     server.Serve("/a", "A");
+    StreamPrefs::Enabled = true;
     for (const std::string name : {"a", "missing"}) {
         const std::string key = QelDef::LazyWebDownloadPrefix + name;
-        Preferences::SetString(key, "{}");
+        StreamPrefs::SetString(key, "{}");
         std::optional<bool> recorded;
         DownloadQueue::Add({.Url = server.Url("/" + name),
                             .FilePath = QelDef::DataResPathNoFileProtocol() + name,
                             .ABUrl = name});
-        DownloadQueue::AddCallback([&](DownloadStatus, const auto&) { recorded = Preferences::HasKey(key); });
+        DownloadQueue::AddCallback([&](DownloadStatus, const auto&) { recorded = StreamPrefs::HasKey(key); });
         DownloadQueue::Start();
         client.StepUntil([&] { return recorded.has_value(); });
         EXPECT_EQ(recorded, name == "missing");
