@@ -15,7 +15,8 @@ TEST(SampleServer, ServesItsTreeOnLoopbackAndNothingBesideIt) {
     ASSERT_TRUE(server.WaitForOutput("ready"));
     const std::string output = server.Output();
     ASSERT_THAT(output, testing::StartsWith("web http://127.0.0.1:"));
-    const std::string port = std::to_string(std::stoi(output.substr(output.rfind(':') + 1)));
+    const std::string port =
+        std::to_string(std::stoi(output.substr(output.rfind(':', output.find('\n')) + 1)));
 
     const auto get = [&](const std::string& host, const std::string& path) {
         Process curl({"curl", "--noproxy", "*", "--fail", "--path-as-is", host + ":" + port + path});

@@ -7,6 +7,7 @@
 -- The tour goes on when Show has returned, and fails when it raises.
 return {
     "boot",
+    "state",
     "right_to_left",
     "downloads",
     "game_server",

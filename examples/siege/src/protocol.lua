@@ -1,5 +1,5 @@
--- A session with the sample's game server, for use inside a routine. Every request is answered with the size of
--- the player's army; after Logout the server hangs up.
+-- A session with the sample's game server, for use inside a routine. Every request is answered with the size
+-- of the player's army; after Logout the server hangs up.
 local Session = { Login = 1, Recruit = 2, Logout = 3, Refused = 9 }
 Session.__index = Session
 

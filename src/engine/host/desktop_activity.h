@@ -5,7 +5,9 @@
 namespace qel {
 
 /// The activity of a Linux desktop. It answers what a desktop can, and logs the name of what it cannot do.
-/// Its external storage is the folder "External" of the data directory.
+/// Where the caller waits for an answer, it sends a refusal:
+/// {"opCode":0,"status":0,"method":...,"error":...}. Its external storage is the folder "External" of the
+/// data directory.
 class DesktopActivity final : public Activity {
 public:
     struct Options {

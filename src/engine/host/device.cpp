@@ -4,6 +4,7 @@
 #include "engine/base/files.h"
 #include "engine/base/md5.h"
 #include "engine/base/text.h"
+#include "engine/host/programs.h"
 #include "engine/world/application.h"
 
 #include <ifaddrs.h>
@@ -78,6 +79,20 @@ void OpenUrl(const std::string& url) {
         throw Failure("cannot open '{}': xdg-open is not installed", url);
     }
     openers.push_back(opener);
+}
+
+std::string PicturesDirectory() {
+    if (const std::string chosen = Variable("XDG_PICTURES_DIR"); !chosen.empty()) return chosen;
+    const std::string home = Variable("HOME");
+    if (home.empty()) throw Failure("there is no pictures folder: HOME is not set");
+    try {
+        // It answers with the home directory when the desktop has no such folder.
+        const std::string named(Text::Trim(RunProgram({"xdg-user-dir", "PICTURES"}).Output));
+        if (named.starts_with('/') && !Files::IsWithin(named, home)) return named;
+    } catch (const Failure&) {
+        // Not every desktop has that program.
+    }
+    return home + "/Pictures";
 }
 
 std::string DefaultDataDirectory(const std::string& identifier) {

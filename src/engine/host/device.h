@@ -19,6 +19,9 @@ Reachability InternetReachability();
 /// Hands an http, https or mailto address to the desktop. Throws for any other, and when nothing can open it.
 void OpenUrl(const std::string& url);
 
+/// The user's pictures folder. It may not exist.
+std::string PicturesDirectory();
+
 /// Where an application's data lies unless the user says otherwise.
 std::string DefaultDataDirectory(const std::string& identifier);
 

@@ -6,4 +6,7 @@ class Classes;
 
 void DeclareHostClasses(Classes& classes);
 
+/// System information, vibration, the activity indicator, the clipboard and local notifications.
+void DeclareDeviceClasses(Classes& classes);
+
 }  // namespace qel

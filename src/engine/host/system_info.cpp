@@ -3,7 +3,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/files.h"
 #include "engine/base/text.h"
-#include "engine/host/activity.h"
+#include "engine/host/device.h"
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -107,7 +107,7 @@ constexpr Query Queries[] = {
     {"deviceModel", DeviceModel},
     {"deviceName", [] { return Json(Kernel().nodename); }},
     {"deviceType", [] { return Json("Desktop"); }},
-    {"deviceUniqueIdentifier", [] { return Json(Activity::Current().Ask<std::string>("getDeviceID")); }},
+    {"deviceUniqueIdentifier", [] { return Json(Device::UniqueIdentifier()); }},
     OfGraphics("graphicsDeviceID", Zero),
     OfGraphics("graphicsDeviceName", None),
     OfGraphics("graphicsDeviceType", None),
@@ -185,6 +185,8 @@ constexpr Query Queries[] = {
     OfGraphics("usesReversedZBuffer"),
 };
 
+static_assert(std::size(Queries) == QueryCount);
+
 Graphics device;
 
 const Query& Find(std::string_view name) {
@@ -193,12 +195,21 @@ const Query& Find(std::string_view name) {
     return *found;
 }
 
+auto KindOf(const Json& answer) {
+    return std::tuple(answer.AsBool().has_value(), answer.AsNumber().has_value(),
+                      answer.AsString() != nullptr);
+}
+
 Json Ask(const Query& query) {
     const auto given = std::ranges::find(device.Answers, query.Name, &Json::Object::value_type::first);
     return given == device.Answers.end() ? query.Answer() : given->second;
 }
 
 }  // namespace
+
+std::string_view NameOf(size_t query) {
+    return Queries[query].Name;
+}
 
 Json Get(std::string_view name) {
     return Ask(Find(name));
@@ -216,7 +227,10 @@ int MemorySize() {
 
 void SetGraphics(Graphics graphics) {
     for (const auto& [name, answer] : graphics.Answers) {
-        if (!Find(name).IsGraphics) throw Failure("'{}' is not for the graphics device to answer", name);
+        const Query& query = Find(name);
+        if (!query.IsGraphics) throw Failure("'{}' is not for the graphics device to answer", name);
+        if (KindOf(answer) != KindOf(query.Answer()))
+            throw Failure("'{}' takes another kind of answer", name);
     }
     device = std::move(graphics);
 }

@@ -12,6 +12,9 @@
 /// number, a boolean, or a text, which also stands for an enumeration's member.
 namespace qel::SystemInfo {
 
+inline constexpr size_t QueryCount = 83;
+std::string_view NameOf(size_t query);
+
 /// Throws a Failure when there is no such query.
 Json Get(std::string_view name);
 
@@ -30,7 +33,7 @@ struct Graphics {
 };
 
 /// The graphics device describes itself here when it starts, and passes `{}` when it ends. Throws a Failure
-/// for a name that is no graphics query.
+/// for a name that is no graphics query, and for an answer of the wrong kind.
 void SetGraphics(Graphics graphics);
 
 bool SupportsCompressedFormat(std::string_view name);

@@ -20,6 +20,8 @@ void DeclareRoot(Classes& classes) {
     classes.Add<PersistentComponent, Component>("PersistentComponent");
     classes.Add<QelApp, PersistentComponent>("QelApp")
         .WithoutFactory()
+        .Function<&QelApp::IsDesktopOrAndroidOnPC>("IsDesktopOrAndroidOnPC")
+        .Function<&QelApp::IsPcHorizontal>("IsPcHorizontal")
         .Field<&QelApp::BatName>("BatName")
         .Field<&QelApp::BatCmd>("BatCmd")
         .Field<&QelApp::IsNewPackage>("IsNewPackage")
@@ -45,6 +47,7 @@ void DeclareAllClasses() {
     DeclareFrameClasses(classes);
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
+    DeclareDeviceClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);

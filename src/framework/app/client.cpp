@@ -5,6 +5,7 @@
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/host/device.h"
+#include "engine/host/local_notification.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "framework/app/app_classes.h"
@@ -53,6 +54,7 @@ Client::Client(const Options& options, Activity& activity) {
 
 Client::~Client() {
     FrameLoop::Shutdown();
+    LocalNotification::CancelAll();
     Activity::SetCurrent(nullptr);
 }
 

@@ -18,6 +18,7 @@ void QelApp::Update() {
         return RestartApp();
     }
     CheckFiveFingers();
+    CheckResolutionRequests();
 }
 
 void QelApp::OnApplicationPause(bool paused) {

@@ -37,6 +37,12 @@ private:
     void CheckFiveFingers();
     void ToggleFPS();
 
+    // In pc_window.cpp. On a phone they do nothing.
+    static void SetPcHorizontalPlayerPref();
+    static void SetResolutionHorizontal();
+    static void SetResolution();
+    static void CheckResolutionRequests();
+
     Vector2 _touchOrigin{-1, -1};
 };
 

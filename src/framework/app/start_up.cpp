@@ -2,12 +2,15 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/host/screen.h"
 #include "engine/http/http.h"
+#include "engine/world/application.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/crash_report.h"
+#include "framework/core/device_identity.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/qel_co.h"
 #include "framework/core/qel_core.h"
@@ -15,12 +18,26 @@
 #include "framework/core/qel_log.h"
 #include "framework/core/qel_reporter.h"
 #include "framework/core/stream_prefs.h"
+#include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
 
 namespace qel {
+namespace {
+
+// The steps of the login funnel, which are sent on a first start only.
+
+void SendPlainStage(int32_t stageId, const std::string& desc) {
+    QelUtils::LogGameLoginEvent(desc, stageId, Application::Info.Version, true);
+}
+
+void SendStageWithDevice(int32_t stageId, const std::string& desc) {
+    QelUtils::LogGameLoginEvent(desc, stageId, Application::Info.Version);
+}
+
+}  // namespace
 
 void WireHooks() {
     Lua::ErrorRaised += &QelReporter::LuaError;
@@ -28,6 +45,10 @@ void WireHooks() {
     CoreHooks::GetDeviceLang = QelSDK::GetDeviceLang;
     CoreHooks::GetDeviceID = QelSDK::GetDeviceID;
     CoreHooks::QuitGame = QelSDK::QuitGame;
+    CoreHooks::CallAndroidSDKResultFunc = [](auto&... args) {
+        return QelSDK::Instance()->CallAndroidSDKResultFunc(args...);
+    };
+    CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     Http::OnFailure = &QelUtils::SetCrashReportLog;
 }
@@ -37,6 +58,7 @@ void LoadStartScene() {
     root.AddComponent<QelCore>();
     root.AddComponent<QelSDK>();
     root.AddComponent<QelScheduler>();
+    root.AddComponent<QelNotification>();
     root.AddComponent<ResModule>();
     root.AddComponent<LuaManager>();
     // After the script host, so that it saves on pausing and quitting what the scripts store just then.
@@ -51,6 +73,8 @@ void LoadStartScene() {
 }
 
 void QelApp::Start() {
+    SendPlainStage(-14, "QelApp.Start");
+    Screen::SetFullScreen(false);
     ShowFps = false;
     QelDef::InitResSetting();
     QelLog::SetIsLogFile(true);
@@ -61,6 +85,8 @@ void QelApp::StartApp() {
     InitStreamPrefs();
     Reset();
     Run();
+    SendStageWithDevice(1, "QelApp.Run");
+    SendStageWithDevice(4, "will startLua");
     StartLua();
 }
 
@@ -74,8 +100,11 @@ void QelApp::InitStreamPrefs() {
 }
 
 void QelApp::RestartApp() {
+    SendPlainStage(400, "");
     Reset();
     Run();
+    SendStageWithDevice(401, "QelApp");
+    SendStageWithDevice(404, "will startLua");
     StartLua();
 }
 
@@ -85,6 +114,7 @@ void QelApp::Reset() {
     QelCo::Reset();
     QelCore::Instance()->Reset();
     QelSDK::Instance()->Reset();
+    QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
     HttpRequest::Reset();
 }
@@ -92,11 +122,23 @@ void QelApp::Reset() {
 void QelApp::Run() {
     QelScheduler::Instance()->Run();
     QelCore::Instance()->Run();
+    SendPlainStage(-5, "QelCore.Instance.Run");
     QelSDK::Instance()->Run();
+    QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
+
+    SetPcHorizontalPlayerPref();
+    if (IsPcHorizontal()) {
+        SendPlainStage(-4, "QelApp change horizontal start");
+        SetResolutionHorizontal();
+    } else {
+        SendPlainStage(-3, "QelApp not change horizontal start");
+        SetResolution();
+    }
 }
 
 void QelApp::StartLua() {
+    SendStageWithDevice(5, "LuaManager will run");
     LuaManager::Instance()->StartInit();
 }
 

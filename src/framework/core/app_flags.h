@@ -21,6 +21,11 @@ struct AppFlags {
     /// Either has the window size of a PC applied again.
     static inline bool NeedRefreshSolution = false, ScreenSizeError = false;
 
+    /// Scripts choose the landscape window on a PC by storing its height under this preference.
+    static constexpr char PcHeightKey[] = "__PC_SOLUTION_HEIGHT__";
+    static bool IsDesktopOrAndroidOnPC();
+    static bool IsPcHorizontal();
+
     // The rest is only kept for the scripts. Nothing here acts on it, and BatCmd is never run.
     static inline bool NeedCloseAndRestart = false, NeedRefreshPos = false, ScreenSizeChanged = false;
     static inline std::string BatName = "restart.bat";

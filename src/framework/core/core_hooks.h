@@ -11,6 +11,10 @@ inline std::function<std::string(const std::string& path)> ReadSDCardFile;
 inline std::function<std::string()> GetDeviceLang;
 inline std::function<std::string()> GetDeviceID;  ///< Also called from a pool thread.
 inline std::function<void()> QuitGame;
+inline std::function<std::string(const std::string& method, const std::string& param)>
+    CallAndroidSDKResultFunc;
+inline std::function<void(const std::string& info, int32_t stageId, const std::string& appVersion)>
+    LogGameLoginEvent;
 
 /// A new, empty script-file lookup for a new Lua state.
 inline std::function<std::unique_ptr<ScriptFiles>()> CreateScriptFiles;

@@ -61,7 +61,9 @@ bool IsKo() {
 }
 
 std::string GetSetLang() {
-    const std::string lang = CoreHooks::ReadSDCardFile(fmt::format(QelDef::LangFormat, QelDef::PkgName()));
+    // A file written by hand ends in a line feed.
+    const std::string file = fmt::format(QelDef::LangFormat, QelDef::PkgName());
+    const std::string lang(Text::Trim(CoreHooks::ReadSDCardFile(file)));
     return lang.empty() ? Preferences::GetString(QelDef::PrefLangKey) : lang;
 }
 

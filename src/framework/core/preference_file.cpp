@@ -178,6 +178,7 @@ private:
 
     /// A string record. Its text is copied out of the file once, when a value first needs it.
     struct StringRecord {
+        int32_t Id;
         std::string_view Text;
         String Copy;
     };
@@ -261,14 +262,16 @@ private:
 
     StringRecord& ReadString(Record record, std::string_view what) {
         Require(record == Record::String || record == Record::Reference, what);
-        const auto [found, isNew] = _strings.try_emplace(_in.Read<int32_t>());
-        if (record == Record::Reference) {
-            Require(!isNew, "the id of an earlier string");
-        } else {
-            Require(isNew, "an id that no earlier string has");
-            found->second.Text = ReadText();
+        const auto id = _in.Read<int32_t>();
+        if (record == Record::String) return _strings.emplace_back(StringRecord{id, ReadText()});
+
+        // References are rare, so strings are indexed only when one turns up.
+        for (size_t i = _placeOfId.size(); i < _strings.size(); ++i) {
+            Require(_placeOfId.try_emplace(_strings[i].Id, i).second, "one string for each id");
         }
-        return found->second;
+        const auto found = _placeOfId.find(id);
+        Require(found != _placeOfId.end(), "the id of an earlier string");
+        return _strings[found->second];
     }
 
     Value ReadValue() {
@@ -285,7 +288,8 @@ private:
     }
 
     ByteReader _in;
-    std::unordered_map<int32_t, StringRecord> _strings;
+    std::vector<StringRecord> _strings;
+    std::unordered_map<int32_t, size_t> _placeOfId;
 };
 
 }  // namespace

@@ -19,9 +19,12 @@ void QelCore::Reset() {
 }
 
 void QelCore::Run() {
+    CheckPkgUpdate();
+    CheckResaveStreamPrefs();
     InitEngineConfig();
     CheckArabic();
     LogSettings();
+    RecordDeviceInfo();
 }
 
 void QelCore::InitEngineConfig() {

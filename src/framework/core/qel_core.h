@@ -25,10 +25,19 @@ public:
     void Reset();
     void Run();
 
+    static bool IsSupportASTC();
+
 private:
+    // In package_update.cpp.
+    static void CheckPkgUpdate();
+    static void CheckResaveStreamPrefs();
+
     static void InitEngineConfig();
     static void CheckArabic();
     static void LogSettings();
+
+    /// In device_identity.cpp.
+    static void RecordDeviceInfo();
 };
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "engine/reflect/classes.h"
 #include "framework/core/core_classes.h"
+#include "framework/core/device_identity.h"
 #include "framework/core/main_thread_detect.h"
 #include "framework/core/qel_conf.h"
 #include "framework/core/qel_log.h"
@@ -88,6 +89,30 @@ void DeclareResourceVersions(Classes& classes) {
         .Function<&CalcMD5>("CalcDataMD5", "data");
 }
 
+void DeclareDeviceIdentity(Classes& classes) {
+    using namespace QelUtils;
+    using enum ABRandomIndex;
+    classes.Enum<ABRandomIndex>("QelUtils.ABRandomIndex", {{"PC_HORIZONTAL", PC_HORIZONTAL},
+                                                           {"SHADER_VARIANTS", SHADER_VARIANTS},
+                                                           {"STREAMING_PREFS", STREAMING_PREFS},
+                                                           {"LOADING", LOADING}});
+    classes.Static("QelUtils")
+        .Function<&GetDeviceID2Int>("GetDeviceID2Int")
+        .Function<&GetDeviceID2Long>("GetDeviceID2Long")
+        .Function<&GetABRandomNumber>("GetABRandomNumber", "index")
+        .Function<&IsInOpeningAB>("IsInOpeningAB")
+        .Function<&LogGameLoginEvent>("LogGameLoginEvent", "desc", "stageId", "appV", Arg("simple", false))
+        .Function<&GetArch>("GetArch")
+        .Function<&Is32Bit>("Is32Bit")
+        .Function<&Is64Bit>("Is64Bit")
+        .Function<&IsIPhoneX>("IsIPhoneX")
+        .Function<&IsPad>("IsPad")
+        .Function<&IsGooglePlayGamesOnPC>("IsGooglePlayGamesOnPC")
+        .Function<[] {}>("SdkTest")
+        .Property<&IsFirstStart>("IsFirstStart")
+        .Field<&DeviceInfo>("DeviceInfo");
+}
+
 void DeclareWatchdog(Classes& classes) {
     using namespace MainThreadDetect;
     classes.Enum<ThreadDetectRecordFuncType>("ThreadDetectRecordFuncType",
@@ -107,6 +132,7 @@ void DeclareStateClasses(Classes& classes) {
     DeclareStreamPrefs(classes);
     DeclareConfiguration(classes);
     DeclareResourceVersions(classes);
+    DeclareDeviceIdentity(classes);
     DeclareWatchdog(classes);
 }
 

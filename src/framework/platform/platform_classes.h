@@ -6,4 +6,7 @@ class Classes;
 
 void DeclarePlatformClasses(Classes& classes);
 
+/// A part of DeclarePlatformClasses.
+void DeclareSdkOperations(Classes& classes);
+
 }  // namespace qel

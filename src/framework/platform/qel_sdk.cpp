@@ -1,6 +1,8 @@
 #include "framework/platform/qel_sdk.h"
 
 #include "engine/base/thread_pool.h"
+#include "engine/world/application.h"
+#include "framework/core/device_identity.h"
 #include "framework/core/json_utils.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
@@ -28,6 +30,7 @@ void QelSDK::Wake() {
     Activity::MessageReceived = [](const std::string& entry, const std::string& text) {
         MacSDKCallback({}, entry, text);
     };
+    QelUtils::LogGameLoginEvent("QelSDK", -15, Application::Info.Version, true);
 }
 
 void QelSDK::Reset() {

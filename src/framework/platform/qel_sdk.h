@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/base/image.h"
 #include "engine/host/activity.h"
 #include "framework/core/singleton.h"
 
 #include <map>
+#include <optional>
 
 namespace qel {
 
@@ -46,6 +48,34 @@ public:
 
     /// Calls the entry named `method`. Any other name does nothing.
     static void MacSDKCallback(const std::string& name, const std::string& method, const std::string& dicStr);
+
+    /// By the provider's number, or by its exact name. An unknown one gets the SDK's own login.
+    void Login(int32_t tp);
+    void Login(const std::string& tpCode);
+    void TpLoginNew(const std::string& tpCode);
+    void SetPlayerInfo(const std::string& playerID, const std::string& playerName,
+                       const std::string& displayPlayerID);
+
+    void InitGMChatSystem(int32_t width, int32_t height, int32_t top, const std::string& version);
+    void ShowGMChatView(const std::string& errorMsg, const std::optional<std::string>& errorCode = {});
+    void HideGMChatView();
+
+    /// These two make `callback` the listener of `opCode`. The code is not sent: the native side answers with
+    /// 20 and 21.
+    void GetPingRes2(int32_t opCode, const std::string& str, bool inGame, SdkCallback callback);
+    void UpLoadGameLogFile2(int32_t opCode, const std::string& playerID, const std::string& logPath,
+                            SdkCallback callback);
+    void CancelPing();
+
+    void UpdatePrivacyState(int32_t performanceState, int32_t marketingCookieState);
+    void LogGameLoginEvent(const std::string& info, int32_t stageId, const std::string& appVersion);
+
+    /// The native side's screenshot; nothing when its bytes are no picture.
+    static std::optional<Image> ReadScreenShot();
+
+    /// The largest window on a PC.
+    static int32_t GetAppMaxWidth() { return 1920; }
+    static int32_t GetAppMaxHeight() { return 1080; }
 
     static std::string GetDeviceID();  ///< From any thread.
     static std::string GetDeviceLang();
