@@ -71,9 +71,8 @@ std::shared_ptr<AssetEntry::Decoding> AssetEntry::Decode(bool inBackground) {
     RequireOpen();
     auto decoding = _decoding.lock();
     if (decoding) return decoding;
-    _decoding = decoding = std::make_shared<Decoding>([file = _file, record = Record] {
-        return AssetTypes::Of(record.Path).Decode(file->Read(record));
-    });
+    _decoding = decoding = std::make_shared<Decoding>(
+        [file = _file, record = Record] { return AssetTypes::Of(record.Path).Decode(file->Read(record)); });
     if (inBackground) decoding->Start();
     return decoding;
 }

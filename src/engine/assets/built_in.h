@@ -3,9 +3,9 @@
 #include "engine/reflect/class_info.h"
 #include "engine/reflect/object.h"
 
-/// The built-in resources: the assets below "builtin/", which are part of the package. They need no loader, are
-/// never updated, and stay for the whole process once loaded. The scenes among them are those of the build.
-/// Main thread only.
+/// The built-in resources: the assets below "builtin/", which are part of the package. They need no loader,
+/// are never updated, and stay for the whole process once loaded. The scenes among them are those of the
+/// build. Main thread only.
 namespace qel::BuiltIn {
 
 inline constexpr std::string_view Folder = "builtin/";

@@ -173,7 +173,8 @@ void BundleFile::ReadIndex() {
     const uint64_t room = _size - _contentStart;
     for (auto count = index.Read<uint32_t>(); count > 0; --count) {
         const BundleRecord& record = _records.emplace_back(ReadRecord(index));
-        if (record.Offset > room || record.StoredSize > room - record.Offset) throw Failure("it is cut short");
+        if (record.Offset > room || record.StoredSize > room - record.Offset)
+            throw Failure("it is cut short");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/text.h"
 #include "engine/world/scene_object.h"
 
+#include <algorithm>
 #include <set>
 
 namespace qel {
@@ -52,7 +53,8 @@ Instance ReadInstance(const Json& json, bool isComponent) {
     if (!name) detail::ThrowBadContent("an object with a \"Class\"", json);
     const ClassInfo* type = ClassInfo::Find(*name);
     if (!type || !type->Factory || type->IsA(ClassOf<Component>()) != isComponent)
-        throw Failure("there is no {} '{}' that content can make", isComponent ? "component" : "asset", *name);
+        throw Failure("there is no {} '{}' that content can make", isComponent ? "component" : "asset",
+                      *name);
     return {type, std::move(fields)};
 }
 

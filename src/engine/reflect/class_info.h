@@ -81,7 +81,7 @@ struct PropertyInfo {
 struct StoredInfo {
     std::string Name;
     void (*Load)(void* self, const Json& value, ContentReader& reader);  ///< A null `self` only checks.
-    void (*Copy)(void* from, void* to, const CloneMap& copies);  ///< A null `to` only reads.
+    void (*Copy)(void* from, void* to, const CloneMap& copies);          ///< A null `to` only reads.
 };
 
 enum class ClassKind { Static, Object, Shared, Struct, Enum, Flags, Delegate };

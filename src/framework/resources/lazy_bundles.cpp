@@ -25,7 +25,7 @@ std::string KeyOf(const std::string& bundle) {
 Json ReadVersionList() {
     Json list = JsonUtils::DecodeOrNull(FileUtils::ReadResStringInData(QelCore::VERSION_FILE));
     if (list["resources"].IsArray()) return list;
-    return JsonUtils::DecodeOrNull(FileUtils::ReadResStringInApp(QelCore::VERSION_FILE));
+    return JsonUtils::DecodeOrNull(FileUtils::ReadResBytesInApp(QelCore::VERSION_FILE));
 }
 
 const Json* FindListed(const std::string& bundle) {
@@ -59,7 +59,8 @@ bool HasWholeRecord(const std::string& bundle) {
 
 std::optional<Record> CheckOut(const std::string& bundle) {
     Record record{bundle};
-    const bool isWhole = StreamPrefs::CheckOutVersionPrefs(KeyOf(bundle), record.Res, record.Md5, record.Size);
+    const bool isWhole =
+        StreamPrefs::CheckOutVersionPrefs(KeyOf(bundle), record.Res, record.Md5, record.Size);
     return isWhole ? std::optional(record) : std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 
 #include "framework/resources/download/res_downloader.h"
 
-/// The bundles that are downloaded when they are first needed. Each has a record in the preference store until
-/// it has arrived. Main thread only.
+/// The bundles that are downloaded when they are first needed. Each has a record in the preference store
+/// until it has arrived. Main thread only.
 namespace qel::LazyBundles {
 
 struct Record {

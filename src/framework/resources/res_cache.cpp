@@ -38,14 +38,16 @@ void PreloadAsset(const std::string& path, const ClassInfo& type, ResManager::Lo
 }
 
 bool CheckAssetsLoaded(const Paths& paths) {
-    return std::ranges::all_of(ResModule::GetAllABUrls(paths),
-                               [](const std::string& bundle) { return BundleLoader::Cached(bundle) != nullptr; });
+    return std::ranges::all_of(ResModule::GetAllABUrls(paths), [](const std::string& bundle) {
+        return BundleLoader::Cached(bundle) != nullptr;
+    });
 }
 
 void ReleaseAssets(const Paths& paths, const std::vector<const ClassInfo*>& types) {
     for (size_t i = 0; i < std::min(paths.size(), types.size()); ++i) {
         if (!types[i]) continue;
-        if (const auto loader = AbstractLoader::GetCacheLoader<AssetLoader>(paths[i], *types[i])) loader->Release();
+        if (const auto loader = AbstractLoader::GetCacheLoader<AssetLoader>(paths[i], *types[i]))
+            loader->Release();
     }
 }
 

@@ -17,7 +17,8 @@ T* LoadDefaultAsset(const std::string& path) {
 }
 
 /// Loads in the background, calls back, and then gives the reference back, which leaves the asset warm.
-void PreloadAsset(const std::string& path, const ClassInfo& type, ResManager::LoadDelegate callback = nullptr);
+void PreloadAsset(const std::string& path, const ClassInfo& type,
+                  ResManager::LoadDelegate callback = nullptr);
 
 /// Whether every bundle that the paths need is open, held or warm.
 bool CheckAssetsLoaded(const Paths& paths);

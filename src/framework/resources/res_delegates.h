@@ -3,8 +3,8 @@
 #include "framework/resources/download/download_calls.h"
 #include "framework/resources/loaders/abstract_loader.h"
 
-/// The loader that a callback gets is the one that holds the caller's reference. After a failure there is none,
-/// and the caller holds nothing.
+/// The loader that a callback gets is the one that holds the caller's reference. After a failure there is
+/// none, and the caller holds nothing.
 namespace qel::ResManager {
 
 using LoadDelegate = Delegate<bool, Object*, AbstractLoader*>;

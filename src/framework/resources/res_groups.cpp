@@ -23,8 +23,8 @@ Downloads StartDownloads(const ResModule::Names& bundles, bool isSilent) {
     for (const std::string& bundle : bundles) {
         const auto record = LazyBundles::IsPending(bundle) ? LazyBundles::CheckOut(bundle) : std::nullopt;
         if (!record) continue;
-        downloads.push_back(
-            LazyBundles::Download(*record, {.ABUrl = bundle, .IsGroup = true, .IsSilenceDownload = isSilent}));
+        downloads.push_back(LazyBundles::Download(
+            *record, {.ABUrl = bundle, .IsGroup = true, .IsSilenceDownload = isSilent}));
     }
     return downloads;
 }
@@ -86,7 +86,8 @@ void ResModule::ReleasePreloadLoaders(const std::string& group) {
     for (const auto& loader : *entry.mapped()) loader->Release();
 }
 
-void ResModule::DownloadABsAsync(const std::string& group, Names abUrls, ResManager::DownloadDelegate callback,
+void ResModule::DownloadABsAsync(const std::string& group, Names abUrls,
+                                 ResManager::DownloadDelegate callback,
                                  ResManager::DownloadGroupProgressDelegate progressCallback, float interval) {
     const auto [entry, isNew] = _downloadGroups.try_emplace(group);
     if (entry->second.Callback || entry->second.HasProgressCallback) return;
@@ -99,7 +100,8 @@ void ResModule::RemoveDownloadCallback(const std::string& group) {
 }
 
 Routine ResModule::RunDownloadGroup(std::string group, Names abUrls,
-                                    ResManager::DownloadGroupProgressDelegate progressCallback, float interval) {
+                                    ResManager::DownloadGroupProgressDelegate progressCallback,
+                                    float interval) {
     Downloads downloads;
     bool hasStarted = false;
     Log::Guard([&] {
@@ -112,7 +114,8 @@ Routine ResModule::RunDownloadGroup(std::string group, Names abUrls,
     }
     co_await Wait::NextFrame();
     const bool success = hasStarted && std::ranges::all_of(downloads, &ResDownloader::IsSuccess);
-    _downloadGroups.extract(group).mapped().Callback(success ? DownloadStatus::Success : DownloadStatus::Failed);
+    _downloadGroups.extract(group).mapped().Callback(success ? DownloadStatus::Success
+                                                             : DownloadStatus::Failed);
 }
 
 }  // namespace qel

@@ -53,7 +53,8 @@ Object* LoadAsset(const std::string& path, const ClassInfo& type) {
     return loader->ResultObject();
 }
 
-AbstractLoader::Pointer LoadAllBlocking(const std::string& path, const ClassInfo& type, bool downloadAsGroup) {
+AbstractLoader::Pointer LoadAllBlocking(const std::string& path, const ClassInfo& type,
+                                        bool downloadAsGroup) {
     LoadAll(path, type, LoaderMode::Sync, nullptr, downloadAsGroup);
     return AbstractLoader::GetCacheLoader<AssetsLoader>(path, type);
 }
@@ -82,7 +83,8 @@ bool IsLocalAsset(const std::string& path) {
 }
 
 bool IsLocalAssets(const Paths& paths) {
-    return std::ranges::all_of(ResModule::GetAllABUrls(paths), [](auto& name) { return IsLocalRes(name, true); });
+    return std::ranges::all_of(ResModule::GetAllABUrls(paths),
+                               [](auto& name) { return IsLocalRes(name, true); });
 }
 
 bool IsLocalRes(const std::string& abUrl, bool noNeedCheckAllDependencies) {

@@ -5,8 +5,8 @@
 /// How everything outside the loaders asks for resources. Main thread only.
 ///
 /// A load that succeeds gives its caller one reference on the cached loader, to give back with Release or to
-/// bind to an object (see attach/attach.h). A blocking load calls back inside the call, and so does a background
-/// load of what is loaded already. The downloads are in download/download_calls.h.
+/// bind to an object (see attach/attach.h). A blocking load calls back inside the call, and so does a
+/// background load of what is loaded already. The downloads are in download/download_calls.h.
 namespace qel::ResManager {
 
 using Paths = std::vector<std::string>;
@@ -71,8 +71,8 @@ bool IsLocalAssets(const Paths& paths);
 bool IsLocalRes(const std::string& abUrl, bool noNeedCheckAllDependencies = false);
 
 /// For a game's developers. `js` is a JSON array of arrays of asset paths. Writes the bundles that each needs
-/// and that have "_web" in their name, as the Lua table `priority_res`, to `path` below "AssetConfig/Editor" in
-/// the data directory.
+/// and that have "_web" in their name, as the Lua table `priority_res`, to `path` below "AssetConfig/Editor"
+/// in the data directory.
 void ResPriority(std::string_view js, const std::string& path);
 
 }  // namespace qel::ResManager

@@ -56,7 +56,8 @@ ResModule::Names ResModule::GetABUrls(const Names& urls, bool isAB) {
 ResModule::Names ResModule::GetAllABUrls(const Names& urls, bool isAB) {
     Names names;
     for (const std::string& url : urls) {
-        const Names dependencies = BundleLoader::GetAllABDependencies(names.emplace_back(GetABUrl(url, isAB)));
+        const Names dependencies =
+            BundleLoader::GetAllABDependencies(names.emplace_back(GetABUrl(url, isAB)));
         names.insert(names.end(), dependencies.begin(), dependencies.end());
     }
     return WithoutRepeats(std::move(names));
@@ -68,7 +69,8 @@ std::string ResModule::GetResName(std::string_view url) {
 
 bool ResModule::IsFileExistsWithDifferentCase(const std::string& filePath) {
     const std::string path = Text::Replace(filePath, "\\", "/");
-    return IsSpelledDifferently(path) || IsDirExistsWithDifferentCase(std::string(AssetPath::Directory(path)));
+    return IsSpelledDifferently(path) ||
+           IsDirExistsWithDifferentCase(std::string(AssetPath::Directory(path)));
 }
 
 bool ResModule::IsDirExistsWithDifferentCase(const std::string& dirPath) {

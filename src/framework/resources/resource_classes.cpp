@@ -43,7 +43,8 @@ void DeclareManager(Classes& classes) {
         .Function<&LoadSceneAsync>("LoadSceneAsync", "path", "callback")
         .Function<&TryLoadAsset>("TryLoadAsset", "url", noCallback, asGroup)
         .Function<&TryLoadRes>("TryLoadRes", "url", noCallback, asGroup)
-        .Function<[](LoadDelegate callback) { Module().PreloadABsAsync(callback); }>("PreloadABsAsync", "callback")
+        .Function<[](LoadDelegate callback) { Module().PreloadABsAsync(callback); }>("PreloadABsAsync",
+                                                                                     "callback")
         .Function<[](Name group, Paths paths, LoadDelegate callback) {
             Module().PreloadABsAsync(group, paths, callback);
         }>("PreloadCustomABsAsync", "group", "paths", "callback")
@@ -84,7 +85,8 @@ void PreloadGroup(Name group, const Paths& paths, LoadDelegate callback) {
 template <bool IsAB>
 void DownloadGroup(Name group, const Paths& paths, DownloadDelegate callback,
                    DownloadGroupProgressDelegate progressCallback, float interval) {
-    Module().DownloadABsAsync(group, ResModule::GetAllABUrls(paths, IsAB), callback, progressCallback, interval);
+    Module().DownloadABsAsync(group, ResModule::GetAllABUrls(paths, IsAB), callback, progressCallback,
+                              interval);
 }
 
 void ReleaseListedAssets(std::optional<Paths> paths, std::optional<std::vector<const ClassInfo*>> types) {
@@ -100,8 +102,10 @@ void DeclareGroupCalls(Classes& classes) {
         .Function<&PreloadGroup<false>>("PreloadAssets", "group", "paths", "callback")
         .Function<&PreloadGroup<true>>("PreloadABs", "group", "abUrls", "callback")
         .Function<[](Name group) { Module().ReleasePreloadLoaders(group); }>("ReleasePreload", "group")
-        .Function<&DownloadGroup<false>>("DownloadAssets", "group", "paths", "callback", "progressCallback", interval)
-        .Function<&DownloadGroup<true>>("DownloadABs", "group", "abUrls", "callback", "progressCallback", interval)
+        .Function<&DownloadGroup<false>>("DownloadAssets", "group", "paths", "callback", "progressCallback",
+                                         interval)
+        .Function<&DownloadGroup<true>>("DownloadABs", "group", "abUrls", "callback", "progressCallback",
+                                        interval)
         .Function<[](Name group) { Module().RemoveDownloadCallback(group); }>("CancelDownload", "group");
 }
 
@@ -112,7 +116,8 @@ std::shared_ptr<Scene> GetSceneByName(Name sceneName) {
 }
 
 bool SetActiveScene(Scene& scene) {
-    const bool isLoaded = std::ranges::any_of(SceneManager::LoadedScenes(), [&](auto& s) { return s.get() == &scene; });
+    const bool isLoaded =
+        std::ranges::any_of(SceneManager::LoadedScenes(), [&](auto& s) { return s.get() == &scene; });
     if (isLoaded) SceneManager::SetActiveScene(scene);
     return isLoaded;
 }
@@ -140,9 +145,11 @@ void DeclareSceneCalls(Classes& classes) {
         .Function<&GetSceneByName>("GetSceneByName", "sceneName")
         .Function<[] { return SceneManager::LoadedScenes().size(); }>("GetSceneCount")
         .Function<&SceneManager::At>("GetSceneAt", "index")
-        .Function<[](SceneObject& object, Scene& scene) { scene.Adopt({&object}); }>("MoveSceneObjectToScene", "object", "scene")
+        .Function<[](SceneObject& object, Scene& scene) { scene.Adopt({&object}); }>("MoveSceneObjectToScene",
+                                                                                     "object", "scene")
         .Function<&MoveToNamedScene>("MoveSceneObjectToScene", "object", "sceneName")
-        .Function<[](Name sceneName) { return SceneManager::FindByName(sceneName) != nullptr; }>("HasLoadedScene", "sceneName");
+        .Function<[](Name sceneName) { return SceneManager::FindByName(sceneName) != nullptr; }>(
+            "HasLoadedScene", "sceneName");
 }
 
 }  // namespace

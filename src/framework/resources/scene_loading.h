@@ -12,8 +12,8 @@ using UnloadedDelegate = Delegate<std::shared_ptr<Scene>>;
 inline LoadedDelegate SceneLoadedCallback;
 inline UnloadedDelegate SceneUnloadedCallback;
 
-/// In all three the scene enters in a later frame; a failure calls nothing back. The first takes a scene of the
-/// build, the second opens the bundle of `path` at once, and the third in the background.
+/// In all three the scene enters in a later frame; a failure calls nothing back. The first takes a scene of
+/// the build, the second opens the bundle of `path` at once, and the third in the background.
 void LoadScene(const std::string& sceneName, SceneLoadMode mode, LoadedDelegate callback);
 void LoadScene(const std::string& sceneName, const std::string& path, SceneLoadMode mode,
                LoadedDelegate callback);

@@ -5,6 +5,7 @@
 #include "engine/base/files.h"
 #include "engine/base/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -100,8 +101,9 @@ private:
     }
 
     bool Holds(const AssetReference& reference, const ClassInfo& expected) const {
-        return std::ranges::any_of(
-            _announced, [&](const auto& asset) { return reference.Matches(asset.first, asset.second, expected); });
+        return std::ranges::any_of(_announced, [&](const auto& asset) {
+            return reference.Matches(asset.first, asset.second, expected);
+        });
     }
 
     std::string _file;

@@ -16,8 +16,8 @@ struct AssetSource {
 /// By their path in lower case.
 using AssetSources = std::map<std::string, AssetSource>;
 
-/// Imports the files below the folders, of which later ones override earlier ones, and checks every reference.
-/// Names that begin with a dot are passed over. Throws a Failure with the file and the reason.
+/// Imports the files below the folders, of which later ones override earlier ones, and checks every
+/// reference. Names that begin with a dot are passed over. Throws a Failure with the file and the reason.
 AssetSources ImportAssets(const std::vector<std::string>& folders);
 
 }  // namespace qel

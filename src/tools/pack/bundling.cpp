@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <fnmatch.h>
 
+#include <algorithm>
+
 namespace qel {
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -50,7 +51,8 @@ public:
         const std::string list = Json(Json::Object{{"version", version}, {"resources", _list}}).ToString();
         for (const char* name : {QelCore::VERSION_FILE, QelCore::VERSION_FILE_32})
             AddFixed(std::string(BundleDirectory) + name, {list});
-        for (const auto& [name, bytes] : _downloads) WriteDownload(Files::Join(output, "cdn/res/" + name), bytes);
+        for (const auto& [name, bytes] : _downloads)
+            WriteDownload(Files::Join(output, "cdn/res/" + name), bytes);
         WritePackage(Files::Join(output, "game.pak"));
         Files::Replace(Files::Join(output, std::string("cdn/") + QelCore::VERSION_FILE), list);
     }
@@ -137,7 +139,8 @@ void AddScripts(Release& release, const std::string& game) {
     const std::string folder = Files::Join(game, "src");
     if (!Files::IsFile(folder + "/main.lua")) throw Failure("{}/main.lua: a game needs this file", folder);
     for (const std::string& name : Files::ListTree(folder)) {
-        if (name.ends_with(".lua")) release.AddUpdatable("", "src/" + name, {Files::Read(Files::Join(folder, name))});
+        if (name.ends_with(".lua"))
+            release.AddUpdatable("", "src/" + name, {Files::Read(Files::Join(folder, name))});
     }
 }
 

@@ -54,14 +54,15 @@ SceneObject* AddSceneObject(Target<SceneObject> parent, const std::string& path)
     const auto loader = LoadForAttaching(path, ClassOf<SceneObject>());
     mark(2);
     if (loader && parent.IsGone()) mark(6);
-    SceneObject* result = Complete<SceneObject>(parent, loader.get(), [&](auto&, auto& asset, Binding& binding) {
-        mark(3);
-        SceneObject& instance = asset.CloneDetached();
-        mark(4);
-        binding.To(instance);
-        mark(5);
-        return AddChild(parent, &instance);
-    });
+    SceneObject* result =
+        Complete<SceneObject>(parent, loader.get(), [&](auto&, auto& asset, Binding& binding) {
+            mark(3);
+            SceneObject& instance = asset.CloneDetached();
+            mark(4);
+            binding.To(instance);
+            mark(5);
+            return AddChild(parent, &instance);
+        });
     mark(7);
     return result;
 }

@@ -14,7 +14,8 @@ void LoadInstanceSceneObject(const std::string& path, LoadDelegate callback);
 
 /// An instance under `parent` that holds its own reference.
 SceneObject* AddSceneObject(Target<SceneObject> parent, const std::string& path);
-void AddSceneObjectAsync(Target<SceneObject> parent, const std::string& path, LoadDelegate callback = nullptr);
+void AddSceneObjectAsync(Target<SceneObject> parent, const std::string& path,
+                         LoadDelegate callback = nullptr);
 
 /// The same, but `parent` holds one reference for all its instances of the template.
 SceneObject* CacheSceneObject(Target<SceneObject> parent, const std::string& path);

@@ -32,7 +32,8 @@ void ReleaseOnDestroy::OnDestroyUIWidget(const Component& widget) {
 
 void ReleaseOnDestroy::ClearAll() {
     _uiLoaders.clear();
-    // Serial numbers begin again after a reset, so a holder that outlives it would mistake new loaders for old.
+    // Serial numbers begin again after a reset, so a holder that outlives it would mistake new loaders for
+    // old.
     for (Object* object : Objects::All()) {
         if (auto* holder = dynamic_cast<ReleaseOnDestroy*>(object)) holder->_loaders.clear();
     }
@@ -43,8 +44,8 @@ void ReleaseOnDestroy::UnCache(AbstractLoader* loader) {
 }
 
 void ReleaseOnDestroy::Hold(Loaders& loaders, AbstractLoader& loader) {
-    const auto [entry, isNew] =
-        loaders.try_emplace(loader.UID(), std::static_pointer_cast<AbstractLoader>(loader.shared_from_this()));
+    const auto [entry, isNew] = loaders.try_emplace(
+        loader.UID(), std::static_pointer_cast<AbstractLoader>(loader.shared_from_this()));
     if (!isNew) entry->second->Release();
 }
 

@@ -8,9 +8,9 @@
 
 namespace qel {
 
-/// Ties loader references to the life of scene objects. An object with a UI widget gets no component for that:
-/// its references are kept under the widget. A holder keeps one reference on each loader, and gives a further
-/// one back at once. Main thread only.
+/// Ties loader references to the life of scene objects. An object with a UI widget gets no component for
+/// that: its references are kept under the widget. A holder keeps one reference on each loader, and gives a
+/// further one back at once. Main thread only.
 class ReleaseOnDestroy : public Component {
 public:
     /// The object's first UI widget, or null. Whoever sets it also calls OnDestroyUIWidget.

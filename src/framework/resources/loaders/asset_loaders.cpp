@@ -69,7 +69,8 @@ AssetRequest::Pointer AssetLoader::Request(const Bundle& bundle, AssetRequest::M
 
 bool AssetLoader::IsUnloadedAtOnce() const {
     const Object* asset = ResultObject();
-    return asset && std::ranges::any_of(KindsUnloadedAtOnce, [&](auto* kind) { return asset->Class().IsA(*kind); });
+    return asset &&
+           std::ranges::any_of(KindsUnloadedAtOnce, [&](auto* kind) { return asset->Class().IsA(*kind); });
 }
 
 void AssetLoader::Mark(int step, std::string_view assetName) const {

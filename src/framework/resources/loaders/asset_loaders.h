@@ -11,7 +11,8 @@ class BundleLoader;
 /// A loader that holds the bundle of its path and takes something out of it.
 class BundleContentLoader : public AbstractLoader {
 public:
-    /// Assets of these classes are freed with their loader. Others wait for the sweep or for their bundle's end.
+    /// Assets of these classes are freed with their loader. Others wait for the sweep or for their bundle's
+    /// end.
     static inline std::vector<const ClassInfo*> KindsUnloadedAtOnce;
 
 protected:

@@ -122,9 +122,10 @@ void BundleLoader::Mark(int step) const {
 void BundleLoader::StartLazyDownload() const {
     const auto record = LazyBundles::CheckOut(Url());
     if (!record) return;
-    QelLog::Warning(ClassName(),
-                    "Load asset bundle sync, but is's web, try to download web res [{0}], md5 [{1}], path [{2}].",
-                    record->Res, record->Md5, Url());
+    QelLog::Warning(
+        ClassName(),
+        "Load asset bundle sync, but is's web, try to download web res [{0}], md5 [{1}], path [{2}].",
+        record->Res, record->Md5, Url());
     LazyBundles::Download(*record, {.ABUrl = Url(), .IsGroup = UseDownloadGroup});
 }
 
