@@ -1,7 +1,9 @@
 #include "framework/app/app_classes.h"
 
+#include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/world/application.h"
@@ -10,6 +12,7 @@
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
@@ -48,6 +51,8 @@ void DeclareAllClasses() {
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
+    DeclareGfxClasses(classes);
+    DeclarePipelineClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -57,6 +62,7 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
+    DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -2,9 +2,12 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/gfx/lifetime.h"
+#include "engine/gfx/rendering.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
+#include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
@@ -20,6 +23,8 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/render/pipeline/scene_renderer.h"
+#include "framework/render/pipeline_setup.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
@@ -51,6 +56,10 @@ void WireHooks() {
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     Http::OnFailure = &QelUtils::SetCrashReportLog;
+    FrameLoop::Render += &RenderFrame;
+    PipelineAsset::RendererFactory = CreateRenderer;
+    RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
+    CoreHooks::ResetRenderSettings = ResetRenderSettings;
 }
 
 void LoadStartScene() {
@@ -116,6 +125,7 @@ void QelApp::Reset() {
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    ScriptAssets::DestroyAll();
     HttpRequest::Reset();
 }
 
