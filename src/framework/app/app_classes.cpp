@@ -1,8 +1,10 @@
 #include "framework/app/app_classes.h"
 
 #include "engine/assets/asset_classes.h"
+#include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/world/application.h"
@@ -11,6 +13,7 @@
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
@@ -51,6 +54,8 @@ void DeclareAllClasses() {
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
     DeclareAssetClasses(classes);
+    DeclareGfxClasses(classes);
+    DeclarePipelineClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -61,6 +66,7 @@ void DeclareAllClasses() {
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);
+    DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }
 

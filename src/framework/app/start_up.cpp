@@ -4,9 +4,15 @@
 
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
+#include "engine/gfx/lifetime.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/render_texture.h"
+#include "engine/gfx/rendering.h"
+#include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
+#include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
@@ -22,6 +28,8 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/render/pipeline/scene_renderer.h"
+#include "framework/render/pipeline_setup.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/loaders/asset_loaders.h"
 #include "framework/resources/loaders/bundle_loader.h"
@@ -59,7 +67,12 @@ void WireHooks() {
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>(), &ClassOf<Material>(), &ClassOf<Sprite>(),
+                                        &ClassOf<Texture>(), &ClassOf<RenderTexture>()};
+    FrameLoop::Render += &RenderFrame;
+    PipelineAsset::RendererFactory = CreateRenderer;
+    RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
+    CoreHooks::ResetRenderSettings = ResetRenderSettings;
 }
 
 void LoadStartScene() {
@@ -126,6 +139,7 @@ void QelApp::Reset() {
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    ScriptAssets::DestroyAll();
     HttpRequest::Reset();
     SceneUtils::Reset();
 }
