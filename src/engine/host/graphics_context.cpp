@@ -18,6 +18,10 @@ void Check(bool succeeded, const char* step) {
 
 }  // namespace
 
+void UseCurrent() {
+    made = true;
+}
+
 void Require() {
     if (made) return;
     const EGLDisplay display =
