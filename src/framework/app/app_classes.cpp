@@ -1,5 +1,6 @@
 #include "framework/app/app_classes.h"
 
+#include "engine/assets/asset_classes.h"
 #include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
@@ -14,6 +15,7 @@
 #include "framework/platform/platform_classes.h"
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
+#include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
@@ -51,6 +53,7 @@ void DeclareAllClasses() {
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
+    DeclareAssetClasses(classes);
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
 
@@ -62,6 +65,7 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
+    DeclareResourceClasses(classes);
     DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }

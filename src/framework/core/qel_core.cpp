@@ -23,10 +23,19 @@ void QelCore::Reset() {
 void QelCore::Run() {
     CheckPkgUpdate();
     CheckResaveStreamPrefs();
+    ReloadManifest();
     InitEngineConfig();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
+}
+
+void QelCore::ReloadManifest() {
+    constexpr char Line[] =
+        "=============================== RELOAD {0} MANIFEST ===============================";
+    QelLog::Info("Core", Line, QelDef::GetBuildPlatformName());
+    CoreHooks::ReloadManifest();
+    QelLog::Info("Core", Line, QelDef::GetBuildPlatformName());
 }
 
 void QelCore::InitEngineConfig() {
