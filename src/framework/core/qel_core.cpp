@@ -25,6 +25,7 @@ void QelCore::Run() {
     CheckResaveStreamPrefs();
     ReloadManifest();
     InitEngineConfig();
+    ReloadPipeline();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
@@ -40,6 +41,10 @@ void QelCore::ReloadManifest() {
 
 void QelCore::InitEngineConfig() {
     QelConf::InitConfig(FileUtils::ReadResString(CONFIG_FILE));
+}
+
+void QelCore::ReloadPipeline() {
+    CoreHooks::ReloadPipeline();
 }
 
 void QelCore::CheckArabic() {

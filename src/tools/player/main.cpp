@@ -1,4 +1,5 @@
 #include "engine/base/text.h"
+#include "engine/host/graphics_context.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/time.h"
@@ -33,6 +34,7 @@ void Play(const PlayerOptions& options) {
     for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { Application::Quit(); });
     std::signal(SIGPIPE, SIG_IGN);
 
+    GraphicsContext::Require();
     DesktopActivity activity(options.Activity);
     const Client client(options.Client, activity);
     FramePacer pacer;
