@@ -66,8 +66,8 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
-    DeclareRenderClasses(classes);
     DeclareResourceClasses(classes);
+    DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }
 

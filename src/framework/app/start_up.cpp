@@ -66,6 +66,7 @@ void WireHooks() {
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
+    CoreHooks::ReloadPipeline = ReloadPipeline;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
     AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};

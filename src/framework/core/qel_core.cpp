@@ -27,6 +27,7 @@ void QelCore::Run() {
     CheckResaveStreamPrefs();
     ReloadManifest();
     InitEngineConfig();
+    ReloadPipeline();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
@@ -42,6 +43,10 @@ void QelCore::ReloadManifest() {
 
 void QelCore::InitEngineConfig() {
     QelConf::InitConfig(FileUtils::ReadResString(CONFIG_FILE));
+}
+
+void QelCore::ReloadPipeline() {
+    CoreHooks::ReloadPipeline();
 }
 
 void QelCore::CheckArabic() {
