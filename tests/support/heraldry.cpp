@@ -1,12 +1,13 @@
 #include "support/heraldry.h"
 
 #include "engine/assets/asset_path.h"
+#include "engine/base/files.h"
 #include "engine/base/main_thread.h"
 #include "engine/base/text.h"
 #include "engine/reflect/classes.h"
 #include "engine/world/time.h"
 #include "framework/app/app_classes.h"
-#include "framework/resources/loaders/bundle_loader.h"
+#include "framework/resources/loaders/abstract_loader.h"
 
 #include <fmt/format.h>
 
@@ -95,9 +96,11 @@ GameFiles HeraldryGame(GameFiles more, const std::string& lazy) {
 }
 
 std::string LoaderCounts() {
+    std::set<std::string> own{"android"};
+    for (const std::string& name : Files::List(SourcePath("content"))) own.insert(Text::ToLower(name));
     std::multiset<std::string> counts;
     for (const auto& loader : AbstractLoader::All()) {
-        if (!dynamic_cast<BundleManifestLoader*>(loader.get()))
+        if (!own.contains(Text::ToLower(Text::Split(loader->Url(), "/").front())))
             counts.insert(fmt::format("{}:{}", loader->Url(), loader->RefCount()));
     }
     return fmt::format("{}", fmt::join(counts, " "));

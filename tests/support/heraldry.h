@@ -45,7 +45,7 @@ void DeclareHeraldry();
 /// adds and replaces files; `lazy` is the JSON for the lazy patterns. Declares the classes.
 GameFiles HeraldryGame(GameFiles more = {}, const std::string& lazy = "[]");
 
-/// "url:count" for each loader but the manifest's, in alphabetical order.
+/// "url:count" for each loader, in alphabetical order. Those of the manifest and of "content/" are left out.
 std::string LoaderCounts();
 
 /// Trims with thresholds of 0, until nothing warm is left.

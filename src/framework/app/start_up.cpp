@@ -73,6 +73,7 @@ void WireHooks() {
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
+    CoreHooks::ReloadPipeline = ReloadPipeline;
 }
 
 void LoadStartScene() {

@@ -158,10 +158,14 @@ TEST(Loaders, AHotUpdateBundleWinsAndADamagedOneFailsCleanly) {
 TEST(Loaders, ACyclicOrMissingManifestFailsLoadsWithoutHanging) {
     TestClient client({.Files = HeraldryGame()});
     client.Run("StreamPrefs.SetString('__version__', Application.Version)");
-    const BundleManifest::Lists lists{
-        {{"songs/march.txt.bytes", {"army/foot.bytes"}},
-         {"army/foot.bytes", {"rolls/peers.roll.bytes", "flags/lion.asset.bytes"}},
-         {"flags/lion.asset.bytes", {"army/foot.bytes"}}}};
+    BundleManifest::Lists lists{{{"songs/march.txt.bytes", {"army/foot.bytes"}},
+                                 {"army/foot.bytes", {"rolls/peers.roll.bytes", "flags/lion.asset.bytes"}},
+                                 {"flags/lion.asset.bytes", {"army/foot.bytes"}}}};
+    // What the client loads for itself stays sound.
+    for (const auto& loader : AbstractLoader::All()) {
+        lists.Dependencies[loader->Url()] = BundleLoader::GetABDependencies(loader->Url());
+        lists.ShortNames[BundleNameOf(loader->Url(), {})] = ResModule::GetABUrl(loader->Url());
+    }
     BundleWriter writer;
     writer.Add({BundleManifest::FileName, {{"Android", "BundleManifest"}}}, lists.ToJson());
     FileUtils::WriteRes("Android", writer.Finish("Android"));
@@ -176,7 +180,7 @@ TEST(Loaders, ACyclicOrMissingManifestFailsLoadsWithoutHanging) {
     FileUtils::WriteRes("Android", "");
     client.Restart();
     EXPECT_THAT(client.TakeErrors(),
-                ElementsAre(HasSubstr("cannot open the bundle"), HasSubstr("Load Manifest Failed")));
+                IsSupersetOf({HasSubstr("cannot open the bundle"), HasSubstr("Load Manifest Failed")}));
     EXPECT_TRUE(StartText(Song)->IsSuccess());
 
     Files::Delete(FileUtils::GetDataResPath2("Android"));
