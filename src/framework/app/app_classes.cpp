@@ -1,7 +1,10 @@
 #include "framework/app/app_classes.h"
 
+#include "engine/assets/asset_classes.h"
+#include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/world/application.h"
@@ -10,7 +13,9 @@
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
+#include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
@@ -48,6 +53,9 @@ void DeclareAllClasses() {
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
+    DeclareAssetClasses(classes);
+    DeclareGfxClasses(classes);
+    DeclarePipelineClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -57,6 +65,8 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
+    DeclareRenderClasses(classes);
+    DeclareResourceClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -2,9 +2,14 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/assets/asset_type.h"
+#include "engine/assets/built_in.h"
+#include "engine/gfx/lifetime.h"
+#include "engine/gfx/rendering.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
+#include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
@@ -20,9 +25,14 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/render/pipeline/scene_renderer.h"
+#include "framework/render/pipeline_setup.h"
 #include "framework/resources/download/http_request.h"
+#include "framework/resources/loaders/asset_loaders.h"
+#include "framework/resources/loaders/bundle_loader.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
+#include "framework/resources/scene_loading.h"
 
 namespace qel {
 namespace {
@@ -50,10 +60,19 @@ void WireHooks() {
     };
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
+    CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
+    FrameLoop::Render += &RenderFrame;
+    PipelineAsset::RendererFactory = CreateRenderer;
+    RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
+    CoreHooks::ResetRenderSettings = ResetRenderSettings;
+    SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
+    SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
 }
 
 void LoadStartScene() {
+    BuiltIn::Open();
     SceneObject& root = SceneObject::CreateDetached("Qel");
     root.AddComponent<QelCore>();
     root.AddComponent<QelSDK>();
@@ -116,10 +135,13 @@ void QelApp::Reset() {
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    SceneUtils::Reset();
 }
 
 void QelApp::Run() {
+    ResModule::Run();
     QelScheduler::Instance()->Run();
     QelCore::Instance()->Run();
     SendPlainStage(-5, "QelCore.Instance.Run");
