@@ -1,5 +1,5 @@
--- The per-frame event tables: `UpdateBeat:Add(listener)`, or `UpdateBeat:Add(method, object)`. Also guards the
--- scripts' finalizers, which likewise run outside any call of the scripts' own.
+-- The per-frame event tables: `UpdateBeat:Add(listener)`, or `UpdateBeat:Add(method, object)`. Also guards
+-- the scripts' finalizers, which likewise run outside any call of the scripts' own.
 local Support = ...
 local guardedCall, newproxy = Support.GuardedCall, newproxy
 
