@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* Unsupported = "n/a";
 
+bool hasSoundDevice = false;
+
 /// What follows `label` and its `separator` in one of the system's text files; without a label, the first
 /// line.
 std::string ReadSetting(const std::string& path, std::string_view label = "", char separator = ':') {
@@ -150,7 +152,7 @@ constexpr Query Queries[] = {
     {"supportsAccelerometer", No},
     OfGraphics("supportsAsyncCompute"),
     OfGraphics("supportsAsyncGPUReadback"),
-    {"supportsAudio", [] { return Json(Files::IsDirectory("/dev/snd")); }},
+    {"supportsAudio", [] { return Json(hasSoundDevice); }},
     OfGraphics("supportsCompressed3DTextures"),
     OfGraphics("supportsComputeShaders"),
     OfGraphics("supportsConservativeRaster"),
@@ -233,6 +235,10 @@ void SetGraphics(Graphics graphics) {
             throw Failure("'{}' takes another kind of answer", name);
     }
     device = std::move(graphics);
+}
+
+void SetSupportsAudio(bool supported) {
+    hasSoundDevice = supported;
 }
 
 bool SupportsCompressedFormat(std::string_view name) {

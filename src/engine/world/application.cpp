@@ -19,7 +19,7 @@ int32_t TargetFrameRate = 0;
 LoadingPriority BackgroundLoadingPriority = LoadingPriority::Normal;
 bool RunInBackground = true;
 Delegate<> LowMemory;
-Delegate<bool> FocusChanged;
+Delegate<bool> FocusChanged, PauseChanged;
 Delegate<> Quitting;
 
 std::string StreamingAssetsPath() {
@@ -54,6 +54,7 @@ void SetFocused(bool focused) {
 
 void SetPaused(bool paused) {
     if (std::exchange(isPaused, paused) == paused) return;
+    Log::Guard([=] { PauseChanged(paused); });
     Component::AnnouncePause(paused);
     // A paused application may be ended without another word.
     if (paused) Preferences::Save();

@@ -32,7 +32,7 @@ extern LoadingPriority BackgroundLoadingPriority;
 extern bool RunInBackground;
 
 extern Delegate<> LowMemory;
-extern Delegate<bool> FocusChanged;
+extern Delegate<bool> FocusChanged, PauseChanged;
 extern Delegate<> Quitting;
 
 /// Ends the application in order, after the current frame. From any thread, and from a signal handler.
