@@ -1,7 +1,6 @@
 #include "engine/host/system_info.h"
 
 #include "engine/base/failure.h"
-#include "engine/base/files.h"
 #include "engine/base/text.h"
 #include "engine/host/device.h"
 

@@ -4,6 +4,7 @@
 #include "engine/host/host_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
+#include "engine/sound/sound_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -48,6 +49,7 @@ void DeclareAllClasses() {
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
+    DeclareSoundClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);

@@ -6,6 +6,7 @@
 #include "engine/base/preferences.h"
 #include "engine/host/device.h"
 #include "engine/host/local_notification.h"
+#include "engine/sound/sound_output.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "framework/app/app_classes.h"
@@ -48,12 +49,14 @@ Client::Client(const Options& options, Activity& activity) {
     Activity::SetCurrent(&activity);
 
     DeclareAllClasses();
+    SoundOutput::Open(options.UseSoundDevice);
     WireHooks();
     LoadStartScene();
 }
 
 Client::~Client() {
     FrameLoop::Shutdown();
+    SoundOutput::Close();
     LocalNotification::CancelAll();
     Activity::SetCurrent(nullptr);
 }

@@ -12,7 +12,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv) {
         .add_option("--data", options.Client.DataDirectory,
                     "The data directory (default: under $XDG_DATA_HOME)")
         ->type_name("DIR");
-    command.add_flag("--headless", options.Headless, "Open no window");
+    command.add_flag("--headless", options.Headless, "Open no window and no sound device");
     command.add_option("--frames", options.Frames, "Quit after this many frames")
         ->option_text("N")
         ->check(CLI::Range(1, INT32_MAX));
@@ -29,6 +29,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv) {
         command.exit(request);
         return std::nullopt;
     }
+    options.Client.UseSoundDevice = !options.Headless;
     return options;
 }
 
