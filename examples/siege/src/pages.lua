@@ -10,5 +10,6 @@ return {
     "state",
     "right_to_left",
     "downloads",
+    "bundles",
     "game_server",
 }

@@ -19,6 +19,11 @@ AppManifest AppManifest::Read(const Json& json) {
     take("name", manifest.Name);
     take("company", manifest.Company);
 
+    const Json& lazy = json["lazy"];
+    if (!lazy.IsNull() && (!lazy.IsArray() || !std::ranges::all_of(lazy.Elements(), &Json::AsString)))
+        throw Failure("\"lazy\" in {} must be an array of strings", FileName);
+    for (const Json& pattern : lazy.Elements()) manifest.Lazy.push_back(*pattern.AsString());
+
     // It names the data directory.
     const std::string& id = manifest.Identifier;
     const auto isAllowed = [](unsigned char c) {

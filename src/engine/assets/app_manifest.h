@@ -13,6 +13,9 @@ struct AppManifest {
     std::string Name = "Qel";
     std::string Company;
 
+    /// Patterns of asset paths. The bundles of those that match are downloaded when they are first needed.
+    std::vector<std::string> Lazy;
+
     /// Every member is optional. Throws for a wrong one.
     static AppManifest Read(const Json& json);
 };

@@ -29,24 +29,55 @@ bool Package::Contains(const std::string& name) const {
 
 std::string Package::Read(const std::string& name) const {
     std::lock_guard lock(_mutex);
-    const auto failure = [&](std::string_view reason) {
-        return Failure("cannot read '{}' in the package '{}': {}", name, _path, reason);
-    };
-    const int64_t index = Locate(name);
-    if (index < 0) throw failure("there is no such file");
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(_archive.get(), index, 0),
-                                                                 zip_fclose);
-    if (!file) throw failure(zip_strerror(_archive.get()));
+    const OpenFile file = Open(name);
 
     // The announced size is not trusted with an allocation, and only reading to the end checks the checksum.
     std::string bytes;
     char chunk[1 << 16];
     while (const int64_t count = zip_fread(file.get(), chunk, sizeof chunk)) {
-        if (count < 0) throw failure(zip_file_strerror(file.get()));
-        if (bytes.size() + count > INT32_MAX) throw failure("it holds 2 GiB or more");
+        if (count < 0) Fail(name, zip_file_strerror(file.get()));
+        if (bytes.size() + count > INT32_MAX) Fail(name, "it holds 2 GiB or more");
         bytes.append(chunk, count);
     }
     return bytes;
+}
+
+uint64_t Package::Size(const std::string& name) const {
+    std::lock_guard lock(_mutex);
+    zip_stat_t status;
+    if (zip_stat_index(_archive.get(), Locate(name), 0, &status) != 0) Fail(name, "there is no such file");
+    if (status.comp_method != ZIP_CM_STORE) Fail(name, "it must be stored without compression");
+    return status.size;
+}
+
+std::string Package::ReadPart(const std::string& name, uint64_t offset, uint64_t count) const {
+    // In pieces, so that a long read on one thread does not hold up the others.
+    constexpr uint64_t Piece = 1 << 20;
+    std::string bytes;
+    while (bytes.size() < count) {
+        const size_t had = bytes.size();
+        bytes.resize(had + std::min(count - had, Piece));
+        std::lock_guard lock(_mutex);
+        const OpenFile file = Open(name);
+        const int64_t got = zip_fseek(file.get(), static_cast<int64_t>(offset + had), SEEK_SET) == 0
+                                ? zip_fread(file.get(), &bytes[had], bytes.size() - had)
+                                : -1;
+        if (got < 0) Fail(name, zip_file_strerror(file.get()));
+        if (had + got < bytes.size()) return bytes.erase(had + got);
+    }
+    return bytes;
+}
+
+Package::OpenFile Package::Open(const std::string& name) const {
+    const int64_t index = Locate(name);
+    if (index < 0) Fail(name, "there is no such file");
+    OpenFile file(zip_fopen_index(_archive.get(), index, 0), zip_fclose);
+    if (!file) Fail(name, zip_strerror(_archive.get()));
+    return file;
+}
+
+void Package::Fail(const std::string& name, std::string_view reason) const {
+    throw Failure("cannot read '{}' in the package '{}': {}", name, _path, reason);
 }
 
 int64_t Package::Locate(const std::string& name) const {

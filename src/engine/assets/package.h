@@ -6,6 +6,7 @@
 #include <string>
 
 struct zip;
+struct zip_file;
 
 namespace qel {
 
@@ -24,8 +25,17 @@ public:
     /// The whole file, checked against its checksum.
     std::string Read(const std::string& name) const;
 
+    /// These two are for files that are stored without compression and carry checksums of their own. The part
+    /// is shorter than `count` only at the file's end.
+    uint64_t Size(const std::string& name) const;
+    std::string ReadPart(const std::string& name, uint64_t offset, uint64_t count) const;
+
 private:
+    using OpenFile = std::unique_ptr<zip_file, int (*)(zip_file*)>;
+
     int64_t Locate(const std::string& name) const;
+    OpenFile Open(const std::string& name) const;
+    [[noreturn]] void Fail(const std::string& name, std::string_view reason) const;
 
     std::string _path;
     std::unique_ptr<zip, void (*)(zip*)> _archive;

@@ -19,7 +19,11 @@ class Object;
 class Reflected;
 
 /// From each object that is being copied to its copy.
-using CloneMap = std::unordered_map<const Object*, Object*>;
+struct CloneMap : std::unordered_map<const Object*, Object*> {
+    using unordered_map::unordered_map;
+
+    std::vector<Object*>* Met = nullptr;  ///< When set, it collects the references that are looked up.
+};
 
 /// A parameter's name, and the value that it takes when Lua leaves it out or passes nil.
 struct Arg {
@@ -77,7 +81,7 @@ struct PropertyInfo {
 struct StoredInfo {
     std::string Name;
     void (*Load)(void* self, const Json& value, ContentReader& reader);  ///< A null `self` only checks.
-    void (*Copy)(void* from, void* to, const CloneMap& copies);
+    void (*Copy)(void* from, void* to, const CloneMap& copies);          ///< A null `to` only reads.
 };
 
 enum class ClassKind { Static, Object, Shared, Struct, Enum, Flags, Delegate };

@@ -51,6 +51,14 @@ void CopyFields(const Object& from, Object& to, const CloneMap& copies) {
     CopyMembers(from.Class(), source, static_cast<Reflected*>(&to), copies);
 }
 
+std::vector<Object*> StoredReferences(const Object& object) {
+    std::vector<Object*> references;
+    CloneMap none;
+    none.Met = &references;
+    CopyMembers(object.Class(), static_cast<Reflected*>(const_cast<Object*>(&object)), nullptr, none);
+    return references;
+}
+
 namespace detail {
 
 void ThrowBadContent(std::string_view expected, const Json& value) {

@@ -29,6 +29,9 @@ void CheckFields(const ClassInfo& type, const Json& fields, ContentReader& reade
 /// redirected.
 void CopyFields(const Object& from, Object& to, const CloneMap& copies);
 
+/// The objects that its stored fields refer to.
+std::vector<Object*> StoredReferences(const Object& object);
+
 namespace detail {
 [[noreturn]] void ThrowBadContent(std::string_view expected, const Json& value);
 int64_t ReadInteger(const Json& value, double lowest, double highest);
@@ -76,6 +79,7 @@ struct ContentType<T*> {
     }
     template <class Holder>
     static void Remap(Holder& value, const CloneMap& copies) {
+        if (copies.Met && value) copies.Met->push_back(static_cast<T*>(value));
         const auto copy = copies.find(static_cast<T*>(value));
         if (copy != copies.end()) value = static_cast<T*>(copy->second);
     }

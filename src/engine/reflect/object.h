@@ -85,6 +85,7 @@ public:
     /// A pinned object refuses to be destroyed on its own.
     bool IsPinned() const { return _pinned; }
     void Pin() { _pinned = true; }
+    void Unpin() { _pinned = false; }
 
     /// A new object of the same class, with the same name and stored fields.
     virtual Object& Clone() const;

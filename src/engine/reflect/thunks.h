@@ -158,7 +158,7 @@ struct PropertyThunk {
     static void Copy(void* from, void* to, const CloneMap& copies) {
         Value value = Getter::Read(from);
         ContentType<Value>::Remap(value, copies);
-        Setter::Write(to, std::move(value));
+        if (to) Setter::Write(to, std::move(value));
     }
 };
 

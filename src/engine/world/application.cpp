@@ -17,6 +17,7 @@ bool isFocused = true, isPaused = false;
 Identity Info;
 int32_t TargetFrameRate = 0;
 LoadingPriority BackgroundLoadingPriority = LoadingPriority::Normal;
+int32_t UploadTimeSlice = 2;
 bool RunInBackground = true;
 Delegate<> LowMemory;
 Delegate<bool> FocusChanged, PauseChanged;

@@ -28,6 +28,9 @@ extern int32_t TargetFrameRate;
 /// How much of each frame background loads may take on the main thread.
 extern LoadingPriority BackgroundLoadingPriority;
 
+/// The milliseconds of each frame in which background loads may hand data to the graphics device.
+extern int32_t UploadTimeSlice;
+
 /// When off, losing the focus pauses the application.
 extern bool RunInBackground;
 

@@ -164,6 +164,7 @@ void DeclareApplication(Classes& classes) {
         .Property<[] { return Info.Platform == "Android" || Info.Platform == "iOS"; }>("IsMobilePlatform")
         .Field<&TargetFrameRate>("TargetFrameRate")
         .Field<&BackgroundLoadingPriority>("BackgroundLoadingPriority")
+        .Field<&UploadTimeSlice>("UploadTimeSlice")
         .Field<&RunInBackground>("RunInBackground")
         .Event<&LowMemory>("LowMemory")
         .Event<&FocusChanged>("FocusChanged")

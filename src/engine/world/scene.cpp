@@ -60,6 +60,12 @@ std::shared_ptr<Operation> NextFrame(std::function<void()> work) {
 
 }  // namespace
 
+ScenePointer Scene::Invalid(std::string name) {
+    const auto scene = std::make_shared<Scene>(std::move(name), "", -1);
+    scene->_loaded = false;
+    return scene;
+}
+
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> objects;
     for (Transform* root = FirstRoot(); root; root = root->NextSibling())

@@ -15,6 +15,9 @@ public:
     Scene(std::string name, std::string path, int32_t buildIndex)
         : Name(std::move(name)), Path(std::move(path)), BuildIndex(buildIndex) {}
 
+    /// Stands for a scene that is not there.
+    static std::shared_ptr<Scene> Invalid(std::string name);
+
     const std::string Name;
     const std::string Path;    ///< Empty for a scene that was created, not loaded.
     const int32_t BuildIndex;  ///< -1 unless the scene is part of the program.

@@ -1,5 +1,6 @@
 #include "framework/app/app_classes.h"
 
+#include "engine/assets/asset_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
 #include "engine/reflect/classes.h"
@@ -12,6 +13,7 @@
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
 #include "framework/resources/download/download_classes.h"
+#include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
@@ -49,6 +51,7 @@ void DeclareAllClasses() {
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
+    DeclareAssetClasses(classes);
     DeclareSoundClasses(classes);
 
     DeclareCoreClasses(classes);
@@ -59,6 +62,7 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
+    DeclareResourceClasses(classes);
     DeclareRoot(classes);
 }
 

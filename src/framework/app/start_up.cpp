@@ -2,6 +2,8 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/assets/asset_type.h"
+#include "engine/assets/built_in.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
@@ -21,8 +23,11 @@
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
 #include "framework/resources/download/http_request.h"
+#include "framework/resources/loaders/asset_loaders.h"
+#include "framework/resources/loaders/bundle_loader.h"
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
+#include "framework/resources/scene_loading.h"
 
 namespace qel {
 namespace {
@@ -50,10 +55,15 @@ void WireHooks() {
     };
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
+    CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
+    SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
+    SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
 }
 
 void LoadStartScene() {
+    BuiltIn::Open();
     SceneObject& root = SceneObject::CreateDetached("Qel");
     root.AddComponent<QelCore>();
     root.AddComponent<QelSDK>();
@@ -117,9 +127,11 @@ void QelApp::Reset() {
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
     HttpRequest::Reset();
+    SceneUtils::Reset();
 }
 
 void QelApp::Run() {
+    ResModule::Run();
     QelScheduler::Instance()->Run();
     QelCore::Instance()->Run();
     SendPlainStage(-5, "QelCore.Instance.Run");

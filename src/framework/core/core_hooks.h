@@ -15,6 +15,7 @@ inline std::function<std::string(const std::string& method, const std::string& p
     CallAndroidSDKResultFunc;
 inline std::function<void(const std::string& info, int32_t stageId, const std::string& appVersion)>
     LogGameLoginEvent;
+inline std::function<void()> ReloadManifest;
 
 /// A new, empty script-file lookup for a new Lua state.
 inline std::function<std::unique_ptr<ScriptFiles>()> CreateScriptFiles;

@@ -45,13 +45,6 @@ std::string RecordKey(const Json& entry) {
     }
 }
 
-void SetLazyDownload(const std::string& version, Json entry) {
-    const std::string key = RecordKey(entry);
-    if (key.empty()) return;
-    entry.Set("version", version);
-    StreamPrefs::SetString(key, entry.ToString());
-}
-
 /// Null when the list is missing or does not parse.
 Json ReadHotUpdateList() {
     return JsonUtils::DecodeOrNull(FileUtils::ReadResStringInData(QelCore::VERSION_FILE));
@@ -87,7 +80,7 @@ bool SupersedeDownloads(const Json& packageList) {
         const bool changed =
             hot == hotMd5s.end() || !Text::EqualsIgnoringCase(hot->second, JsonUtils::TextOf(entry["md5"]));
         if (changed || JsonUtils::IntegerOf(entry["type"]) == VersionInfo::LazyLua) {
-            SetLazyDownload(Application::Info.Version, entry);
+            QelCore::SetLazyDownload(Application::Info.Version, entry);
         }
         if (changed && FileUtils::IsResInData(path)) allGone &= FileUtils::DeleteRes(path);
     }
@@ -132,6 +125,13 @@ void MarkMigrated() {
 }
 
 }  // namespace
+
+void QelCore::SetLazyDownload(const std::string& version, Json entry) {
+    const std::string key = RecordKey(entry);
+    if (key.empty()) return;
+    entry.Set("version", version);
+    StreamPrefs::SetString(key, entry.ToString());
+}
 
 void QelCore::CheckPkgUpdate() {
     try {

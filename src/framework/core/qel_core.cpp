@@ -2,6 +2,7 @@
 
 #include "engine/base/preferences.h"
 #include "engine/world/application.h"
+#include "framework/core/core_hooks.h"
 #include "framework/core/file_utils.h"
 #include "framework/core/language.h"
 #include "framework/core/qel_conf.h"
@@ -21,10 +22,19 @@ void QelCore::Reset() {
 void QelCore::Run() {
     CheckPkgUpdate();
     CheckResaveStreamPrefs();
+    ReloadManifest();
     InitEngineConfig();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
+}
+
+void QelCore::ReloadManifest() {
+    constexpr char Line[] =
+        "=============================== RELOAD {0} MANIFEST ===============================";
+    QelLog::Info("Core", Line, QelDef::GetBuildPlatformName());
+    CoreHooks::ReloadManifest();
+    QelLog::Info("Core", Line, QelDef::GetBuildPlatformName());
 }
 
 void QelCore::InitEngineConfig() {

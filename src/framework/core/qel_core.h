@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/json.h"
 #include "framework/core/singleton.h"
 
 namespace qel {
@@ -27,11 +28,15 @@ public:
 
     static bool IsSupportASTC();
 
+    /// Writes the lazy-download record of an entry of the version list, if it is of a lazy type.
+    static void SetLazyDownload(const std::string& version, Json entry);
+
 private:
     // In package_update.cpp.
     static void CheckPkgUpdate();
     static void CheckResaveStreamPrefs();
 
+    static void ReloadManifest();
     static void InitEngineConfig();
     static void CheckArabic();
     static void LogSettings();

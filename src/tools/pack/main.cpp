@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv) {
     std::string game, output;
-    CLI::App command("Packs a game's folder into OUT/game.pak.", "qel-pack");
+    CLI::App command("Packs a game's folder into OUT/game.pak and the CDN tree OUT/cdn.", "qel-pack");
     command.add_option("GAME", game, "The game's folder")->required();
     command.add_option("OUT", output, "The folder to write to")->required();
     try {

@@ -27,6 +27,9 @@ TEST(Configuration, IsReadFromThePackageAndThenFromAHotUpdate) {
     EXPECT_EQ(QelConf::CursorX, 3);
     EXPECT_EQ(QelConf::AccountDesc, "帳號");
 
+    // Without it, the restart would make the hot-update directory match the package.
+    client.Run("StreamPrefs.SetString('__version__', Application.Version)");
+
     // URLs return to their defaults; other values stay unless the new file has them in the right form.
     client.Run(R"(FileUtils.WriteRes("config.json", '{"ab_dirs": "Maps", "num": [], "tag": "f"}'))");
     client.Restart();

@@ -1,19 +1,8 @@
 -- HTTP and verified downloads: the day's dispatches come from the local server, and a forged one is refused.
+local await = require("await")
 local cjson = require("cjson")
 
 local Page = { Title = "Dispatches over HTTP" }
-
---- Calls `start` with a callback, waits until that is called, and returns what it got.
-local function await(start)
-    local results
-    start(function(...)
-        results = { ... }
-    end)
-    while not results do
-        Routine.Yield()
-    end
-    return unpack(results)
-end
 
 local function fetchIndex(news)
     local response = await(function(done)
