@@ -1,8 +1,10 @@
 #include "framework/app/app_classes.h"
 
 #include "engine/assets/asset_classes.h"
+#include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
@@ -12,6 +14,7 @@
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
+#include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
@@ -52,6 +55,8 @@ void DeclareAllClasses() {
     DeclareHostClasses(classes);
     DeclareDeviceClasses(classes);
     DeclareAssetClasses(classes);
+    DeclareGfxClasses(classes);
+    DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
 
     DeclareCoreClasses(classes);
@@ -62,6 +67,7 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
+    DeclareRenderClasses(classes);
     DeclareResourceClasses(classes);
     DeclareRoot(classes);
 }

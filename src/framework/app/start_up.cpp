@@ -4,9 +4,12 @@
 
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
+#include "engine/gfx/lifetime.h"
+#include "engine/gfx/rendering.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
+#include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
@@ -22,6 +25,8 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
+#include "framework/render/pipeline/scene_renderer.h"
+#include "framework/render/pipeline_setup.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/loaders/asset_loaders.h"
 #include "framework/resources/loaders/bundle_loader.h"
@@ -57,6 +62,10 @@ void WireHooks() {
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
+    FrameLoop::Render += &RenderFrame;
+    PipelineAsset::RendererFactory = CreateRenderer;
+    RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
+    CoreHooks::ResetRenderSettings = ResetRenderSettings;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
     AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
@@ -126,6 +135,7 @@ void QelApp::Reset() {
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
     LuaManager::Instance()->Reset();
+    ScriptAssets::DestroyAll();
     HttpRequest::Reset();
     SceneUtils::Reset();
 }

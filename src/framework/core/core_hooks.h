@@ -17,6 +17,9 @@ inline std::function<void(const std::string& info, int32_t stageId, const std::s
     LogGameLoginEvent;
 inline std::function<void()> ReloadManifest;
 
+/// The steps of the core's reset and run that belong to the rendering.
+inline std::function<void()> ResetRenderSettings;
+
 /// A new, empty script-file lookup for a new Lua state.
 inline std::function<std::unique_ptr<ScriptFiles>()> CreateScriptFiles;
 

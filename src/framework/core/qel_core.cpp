@@ -17,6 +17,7 @@ void QelCore::Reset() {
     DeviceID2Int = 0;
     DeviceID2Long = 0;
     Application::BackgroundLoadingPriority = Application::LoadingPriority::Low;
+    CoreHooks::ResetRenderSettings();
 }
 
 void QelCore::Run() {

@@ -1,0 +1,195 @@
+#include "engine/gfx/mesh.h"
+
+#include "engine/base/failure.h"
+#include "engine/base/log.h"
+
+#include <GLES3/gl31.h>
+
+namespace qel {
+namespace {
+
+// The locations of glsl/core.glsl.
+constexpr GLuint FirstInstanceAttribute = 10;
+constexpr GLuint InstanceAttributes = sizeof(InstanceRecord) / sizeof(Vector4);
+
+/// Visits the vertex arrays in the order of their locations.
+template <class Data, class Visit>
+void ForEachVertexArray(Data& data, Visit visit) {
+    std::apply([&](auto&... array) { (visit(array), ...); },
+               std::tie(data.vertices, data.normals, data.tangents, data.colors, data.uv, data.uv1, data.uv2,
+                        data.uv3, data.boneIndices, data.boneWeights));
+}
+
+template <class Visit>
+void ForEachTriangle(const MeshData& data, Visit visit) {
+    data.CheckIndices();
+    if (data.topology != Topology::Triangles) return;
+    for (const auto& indices : data.subMeshes) {
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) visit(indices[i], indices[i + 1], indices[i + 2]);
+    }
+}
+
+Vector3 Normalized(Vector3 vector, Vector3 otherwise) {
+    const float length = glm::length(vector);
+    return length > 0 ? vector / length : otherwise;
+}
+
+template <class T>
+size_t ByteSize(const std::vector<T>& array) {
+    return array.size() * sizeof(T);
+}
+
+}  // namespace
+
+unsigned DrawMode(Topology topology) {
+    return topology == Topology::Triangles ? GL_TRIANGLES
+           : topology == Topology::Lines   ? GL_LINES
+                                           : GL_POINTS;
+}
+
+void MeshData::CheckIndices() const {
+    for (const auto& indices : subMeshes) CheckIndices(indices);
+}
+
+void MeshData::CheckIndices(std::span<const uint32_t> indices) const {
+    for (const uint32_t index : indices) {
+        if (index >= vertices.size())
+            throw Failure("the index {} lies outside the {} vertices", index, vertices.size());
+    }
+}
+
+void MeshData::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices.size());
+    ForEachTriangle(*this, [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 normal = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        for (const uint32_t corner : {a, b, c}) sums[corner] += normal;
+    });
+    for (Vector3& sum : sums) sum = Normalized(sum, {0, 1, 0});
+    normals = std::move(sums);
+}
+
+void MeshData::RecalculateTangents() {
+    if (!Has(uv) || !Has(normals)) throw Failure("tangents need normals and texture coordinates");
+    std::vector<Vector3> alongU(vertices.size()), alongV(vertices.size());
+    ForEachTriangle(*this, [&](uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 ab = vertices[b] - vertices[a], ac = vertices[c] - vertices[a];
+        const Vector2 s = uv[b] - uv[a], t = uv[c] - uv[a];
+        const float sign = glm::sign(s.x * t.y - t.x * s.y);
+        for (const uint32_t corner : {a, b, c}) {
+            alongU[corner] += (ab * t.y - ac * s.y) * sign;
+            alongV[corner] += (ac * s.x - ab * t.x) * sign;
+        }
+    });
+    tangents.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 tangent =
+            Normalized(alongU[i] - normals[i] * glm::dot(normals[i], alongU[i]), {1, 0, 0});
+        tangents[i] = {tangent, glm::dot(glm::cross(normals[i], tangent), alongV[i]) < 0 ? -1 : 1};
+    }
+}
+
+void MeshData::Optimize() {
+    CheckIndices();
+    const size_t count = vertices.size();
+    std::vector<uint32_t> order, places(count, UINT32_MAX);
+    for (auto& indices : subMeshes) {
+        for (uint32_t& index : indices) {
+            if (places[index] == UINT32_MAX) {
+                places[index] = static_cast<uint32_t>(order.size());
+                order.push_back(index);
+            }
+            index = places[index];
+        }
+    }
+    const auto reorder = [&](auto& array) {
+        const auto old = std::exchange(array, {});
+        if (old.size() != count) return;
+        for (const uint32_t index : order) array.push_back(old[index]);
+    };
+    ForEachVertexArray(*this, reorder);
+    for (BlendShape& shape : blendShapes) {
+        reorder(shape.vertices);
+        reorder(shape.normals);
+    }
+}
+
+MeshData& Mesh::Edit() {
+    ++_revision;
+    _bounds.reset();
+    return _data;
+}
+
+Object& Mesh::Clone() const {
+    Mesh& copy = Create<Mesh>(_data);
+    copy.SetName(Name());
+    copy._bounds = _bounds;
+    return copy;
+}
+
+void Mesh::OnEnd() {
+    _vertexArray = {};
+    _vertexBuffer = {};
+    _indexBuffer = {};
+    _uploadedRevision = 0;
+}
+
+void Mesh::Upload() {
+    _isDrawable = false;
+    try {
+        _data.CheckIndices();
+    } catch (const Failure& failure) {
+        return Log::Error(fmt::format("The mesh '{}' is not drawn: {}", Name(), failure.what()));
+    }
+    const GLenum usage = _vertexArray ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!_vertexArray) {
+        _vertexArray = GpuObject(GpuObject::VertexArray);
+        _vertexBuffer = GpuObject(GpuObject::Buffer);
+        _indexBuffer = GpuObject(GpuObject::Buffer);
+    }
+    glBindVertexArray(_vertexArray);
+
+    size_t size = 0, offset = 0;
+    ForEachVertexArray(_data, [&](const auto& array) { size += _data.Has(array) ? ByteSize(array) : 0; });
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, size, nullptr, usage);
+    GLuint location = 0;
+    ForEachVertexArray(_data, [&](const auto& array) {
+        const GLuint attribute = location++;
+        if (!_data.Has(array)) return glDisableVertexAttribArray(attribute);
+        glBufferSubData(GL_ARRAY_BUFFER, offset, ByteSize(array), array.data());
+        glVertexAttribPointer(attribute, sizeof(array[0]) / sizeof(float), GL_FLOAT, GL_FALSE, 0,
+                              reinterpret_cast<void*>(offset));
+        glEnableVertexAttribArray(attribute);
+        offset += ByteSize(array);
+    });
+    for (GLuint i = 0; i < InstanceAttributes; ++i) {
+        glVertexAttribFormat(FirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, i * sizeof(Vector4));
+        glVertexAttribBinding(FirstInstanceAttribute + i, FirstInstanceAttribute);
+        glEnableVertexAttribArray(FirstInstanceAttribute + i);
+    }
+    glVertexBindingDivisor(FirstInstanceAttribute, 1);
+
+    size = offset = 0;
+    for (const auto& indices : _data.subMeshes) size += ByteSize(indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, nullptr, usage);
+    for (const auto& indices : _data.subMeshes) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, offset, ByteSize(indices), indices.data());
+        offset += ByteSize(indices);
+    }
+    _isDrawable = true;
+}
+
+void Mesh::Draw(int subMesh, unsigned instances, size_t offset, int count) {
+    if (std::exchange(_uploadedRevision, _revision) != _revision) Upload();
+    if (!_isDrawable || subMesh < 0 || subMesh >= SubMeshCount()) return;
+    size_t first = 0;
+    for (int i = 0; i < subMesh; ++i) first += ByteSize(_data.subMeshes[i]);
+
+    glBindVertexArray(_vertexArray);
+    glBindVertexBuffer(FirstInstanceAttribute, instances, offset, sizeof(InstanceRecord));
+    glDrawElementsInstanced(DrawMode(_data.topology), static_cast<GLsizei>(_data.subMeshes[subMesh].size()),
+                            GL_UNSIGNED_INT, reinterpret_cast<void*>(first), count);
+}
+
+}  // namespace qel

@@ -1,0 +1,159 @@
+#include "engine/gfx/scene_view.h"
+
+#include "engine/base/failure.h"
+
+#include <algorithm>
+#include <bit>
+#include <deque>
+
+namespace qel {
+namespace {
+
+struct QueuedMesh : Drawable {
+    Ref<Mesh> mesh;
+    Matrix4x4 matrix;
+    int layer, subMesh;
+};
+
+/// The first `queuedCount` are in use; the others keep their memory for later frames.
+std::deque<QueuedMesh> queued;
+size_t queuedCount = 0;
+
+bool InMask(int32_t mask, int layer) {
+    return mask >> layer & 1;
+}
+
+/// A number that falls as the depth grows.
+uint32_t FarFirst(float depth) {
+    const uint32_t bits = std::bit_cast<uint32_t>(depth);
+    return bits >> 31 ? bits : ~bits & 0x7FFFFFFF;
+}
+
+}  // namespace
+
+void QueueMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int layer, int subMesh,
+               const ShaderValues* block) {
+    if (layer < 0 || layer > 31) throw Failure("there is no layer {}", layer);
+    if (queuedCount == queued.size()) queued.emplace_back();
+    QueuedMesh& entry = queued[queuedCount++];
+    entry.SharedMaterials.assign(1, &material);
+    if (block)
+        entry.Block = *block;
+    else
+        entry.Block.Clear();
+    entry.mesh = &mesh;
+    entry.matrix = matrix;
+    entry.layer = layer;
+    entry.subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount());
+}
+
+void ClearQueuedMeshes() {
+    queuedCount = 0;
+}
+
+void SceneView::Collect(Camera& camera) {
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    const Frustum frustum(camera.ProjectionMatrix() * view);
+    _camera = &camera;
+    _depthRow = -glm::transpose(view)[2];
+    _items.clear();
+    for (Renderer* renderer : Renderer::All()) {
+        const int layer = renderer->GetSceneObject().Layer();
+        Mesh* mesh = InMask(camera.CullingMask, layer) ? renderer->Shape() : nullptr;
+        if (!mesh) continue;
+        const Matrix4x4 matrix = renderer->DrawMatrix();
+        Add({matrix, renderer->ShapeBounds(*mesh).Transformed(matrix), renderer, renderer, mesh,
+             renderer->Id(), layer},
+            frustum);
+    }
+    for (size_t i = 0; i < queuedCount; ++i) {
+        QueuedMesh& entry = queued[i];
+        if (!entry.mesh || !InMask(camera.CullingMask, entry.layer)) continue;
+        Add({entry.matrix, entry.mesh->GetBounds().Transformed(entry.matrix), &entry, nullptr, entry.mesh,
+             (int64_t{1} << 40) + int64_t(i), entry.layer, entry.subMesh},
+            frustum);
+    }
+}
+
+void SceneView::Add(Item item, const Frustum& frustum) {
+    item.isSeen =
+        item.source->ShadowCasting != ShadowCastingMode::ShadowsOnly && frustum.Intersects(item.bounds);
+    item.instance.lighting.z = item.source->ReceiveShadows;
+    if (item.isSeen && item.renderer) item.renderer->MarkSeen();
+    if (item.isSeen || item.source->ShadowCasting != ShadowCastingMode::Off) _items.push_back(item);
+}
+
+void SceneView::Draw(const DrawFilter& filter) {
+    _entries.clear();
+    for (const Item& item : _items) {
+        if (item.isSeen && InMask(filter.layerMask, item.layer)) AddDraws(item, filter, false);
+    }
+    Flush(filter.stencil);
+}
+
+void SceneView::DrawShadowCasters(const DrawFilter& filter, const Frustum& frustum) {
+    _entries.clear();
+    for (const Item& item : _items) {
+        if (item.source->ShadowCasting != ShadowCastingMode::Off && InMask(filter.layerMask, item.layer) &&
+            frustum.Intersects(item.bounds))
+            AddDraws(item, filter, true);
+    }
+    Flush(filter.stencil);
+}
+
+void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShadow) {
+    const Drawable& source = *item.source;
+    bool isPrepared = false;
+    for (size_t slot = 0; slot < source.SharedMaterials.size(); ++slot) {
+        const Material* material = source.SharedMaterials[slot];
+        const int queue = material ? material->Queue() : -1;
+        if (queue < filter.firstQueue || queue > filter.lastQueue) continue;
+
+        Shader* shader = &material->DrawnShader();
+        const Shader::Technique* technique = &shader->ActiveTechnique();
+        if (_camera->ReplacementShader && !isShadow) {
+            const std::string& tag = _camera->ReplacementTag;
+            shader = _camera->ReplacementShader;
+            technique = tag.empty() ? &shader->ActiveTechnique()
+                                    : shader->TechniqueTagged(tag, material->GetTag(tag));
+            if (!technique) continue;
+        }
+
+        const uint64_t group = uint64_t(source.SortingLayer + 0x8000) << 48 |
+                               uint64_t(source.SortingOrder + 0x8000) << 32 | uint32_t(queue);
+        uint64_t step = std::min<uint64_t>(slot, 255) << 8;
+        const auto add = [&](const Material& drawn, Shader& drawnShader, const Shader::Pass& pass) {
+            if (item.renderer && !std::exchange(isPrepared, true)) item.renderer->BeforeDraw(_camera);
+            const bool byState = isShadow || queue <= RenderQueue::LastOpaque;
+            const uint64_t state = uint64_t(drawn.Slot() & 0xFFFFFF) << 24 | (item.mesh->Slot() & 0xFFFFFF);
+            _entries.push_back(
+                {{group,
+                  byState ? step << 48 | state : FarFirst(glm::dot(_depthRow, {item.bounds.center, 1})),
+                  uint64_t(item.age) << 16 | step},
+                 {item.mesh, std::min(item.firstSubMesh + int(slot), item.mesh->SubMeshCount() - 1), &drawn,
+                  &drawnShader, &pass, &item.instance, source.Block.IsEmpty() ? nullptr : &source.Block,
+                  source.RendererValues.IsEmpty() ? nullptr : &source.RendererValues,
+                  isShadow && source.ShadowCasting == ShadowCastingMode::TwoSided}});
+            ++step;
+        };
+        for (const ShaderId tag : filter.passTags) {
+            for (const Shader::Pass& pass : technique->passes) {
+                if (pass.tag != tag || !material->IsPassEnabled(tag)) continue;
+                const Material* other = filter.overrideMaterial;
+                if (!other)
+                    add(*material, *shader, pass);
+                else if ((step & 255) == 0)
+                    add(*other, other->DrawnShader(), other->PassAt(filter.overridePass));
+            }
+        }
+    }
+}
+
+void SceneView::Flush(const StencilState& stencil) {
+    if (!std::ranges::is_sorted(_entries, {}, &Entry::key)) std::ranges::sort(_entries, {}, &Entry::key);
+    _draws.clear();
+    for (const Entry& entry : _entries) _draws.push_back(entry.draw);
+    Graphics::Submit(_draws, stencil);
+}
+
+}  // namespace qel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/renderer.h"
+
+namespace qel {
+
+/// Has the cameras of this frame draw a mesh as if a renderer held it. The block is copied.
+void QueueMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int layer, int subMesh = 0,
+               const ShaderValues* block = nullptr);
+
+/// After the frame's cameras.
+void ClearQueuedMeshes();
+
+/// Which of the things in a view are drawn, and with which of their shaders' passes.
+struct DrawFilter {
+    int firstQueue = 0, lastQueue = INT_MAX;
+    int32_t layerMask = -1;
+    std::vector<ShaderId> passTags;  ///< An object's passes are drawn in this order.
+    StencilState stencil;
+    Ref<Material> overrideMaterial;  ///< Draws once what the filter finds, with this pass of it.
+    int overridePass = 0;
+};
+
+/// What one camera has to draw. It keeps its memory from frame to frame.
+class SceneView {
+public:
+    struct Item {
+        InstanceRecord instance;
+        Bounds bounds;
+        Drawable* source;
+        Renderer* renderer;  ///< Null for a queued mesh.
+        Mesh* mesh;
+        int64_t age;  ///< Settles ties.
+        int layer, firstSubMesh;
+        bool isSeen;  ///< Others are here for their shadows.
+    };
+
+    /// Gathers what lies on the camera's layers. The items last until the frame's end.
+    void Collect(Camera& camera);
+    std::span<Item> Items() { return _items; }
+
+    /// Draws what the camera sees, into the current target: by sorting layer, sorting order and queue, and
+    /// then opaque things by state and transparent ones from back to front.
+    void Draw(const DrawFilter& filter);
+
+    /// Draws what casts shadows and meets `frustum`, whether the camera sees it or not.
+    void DrawShadowCasters(const DrawFilter& filter, const Frustum& frustum);
+
+private:
+    struct Entry {
+        std::array<uint64_t, 3> key;
+        Graphics::Draw draw;
+    };
+
+    void Add(Item item, const Frustum& frustum);
+    void AddDraws(const Item& item, const DrawFilter& filter, bool isShadow);
+    void Flush(const StencilState& stencil);
+
+    Camera* _camera = nullptr;
+    Vector4 _depthRow;
+    std::vector<Item> _items;
+    std::vector<Entry> _entries;
+    std::vector<Graphics::Draw> _draws;
+};
+
+}  // namespace qel

@@ -1,0 +1,34 @@
+#include "engine/host/graphics_context.h"
+
+#include "engine/base/failure.h"
+
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+namespace qel::GraphicsContext {
+namespace {
+
+bool made = false;
+
+void Check(bool succeeded, const char* step) {
+    if (!succeeded)
+        throw Failure("No OpenGL ES 3.1 driver: cannot {} (EGL error {:#x})", step, eglGetError());
+}
+
+}  // namespace
+
+void Require() {
+    if (made) return;
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    Check(display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr), "open the display");
+    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+    Check(eglBindAPI(EGL_OPENGL_ES_API), "choose the interface");
+    const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, version);
+    Check(context != EGL_NO_CONTEXT, "make a context");
+    Check(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context), "use the context");
+    made = true;
+}
+
+}  // namespace qel::GraphicsContext

@@ -1,0 +1,10 @@
+#pragma once
+
+/// The process's one OpenGL ES 3.1 context. It belongs to the main thread and lasts until the process ends.
+namespace qel::GraphicsContext {
+
+/// Makes the context on the first call, without a surface: pictures are drawn into render textures, and a
+/// window only presents them. Throws a Failure of one line when the device has no driver for it.
+void Require();
+
+}  // namespace qel::GraphicsContext

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qel {
+
+class Classes;
+
+void DeclareRenderClasses(Classes& classes);
+
+}  // namespace qel

@@ -1,0 +1,55 @@
+#include "support/picture.h"
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/graphics.h"
+
+#include <fmt/core.h>
+#include <stb/stb_image_write.h>
+
+namespace qel {
+
+void PrintTo(const Color& color, std::ostream* out) {
+    *out << fmt::format("({:.2f}, {:.2f}, {:.2f}, {:.2f})", color.r, color.g, color.b, color.a);
+}
+
+namespace test {
+
+Picture::Picture(RenderTexture& texture)
+    : _width(texture.Width()), _height(texture.Height()), _pixels(texture.Read(texture.Area())) {}
+
+Picture Picture::OfScreen() {
+    return Picture(Graphics::Screen());
+}
+
+Color Picture::At(Vector3 point) const {
+    const Vector3 place = Camera::Main()->WorldToViewportPoint(point);
+    return Pixel(int(place.x * _width), int(place.y * _height));
+}
+
+int Picture::CountDifferences(const Picture& other) const {
+    int count = 0;
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        const Vector3 difference = glm::abs(ToVector(_pixels[i]) - ToVector(other._pixels.at(i)));
+        count += std::max({difference.x, difference.y, difference.z}) > 5.5f / 255;
+    }
+    return count;
+}
+
+double Picture::Error(const Picture& other) const {
+    double sum = 0;
+    for (size_t i = 0; i < _pixels.size(); ++i) {
+        const Vector3 difference = ToVector(_pixels[i]) - ToVector(other._pixels.at(i));
+        sum += glm::dot(difference, difference);
+    }
+    return sum;
+}
+
+void Picture::SavePng(const std::string& path) const {
+    std::string bytes(_pixels.size() * 3, 0);
+    for (size_t i = 0; i < _pixels.size(); ++i) EncodePixel(TextureFormat::RGB24, _pixels[i], &bytes[i * 3]);
+    stbi_flip_vertically_on_write(true);
+    stbi_write_png(path.c_str(), _width, _height, 3, bytes.data(), 0);
+}
+
+}  // namespace test
+}  // namespace qel

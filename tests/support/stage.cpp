@@ -1,0 +1,113 @@
+#include "support/stage.h"
+
+#include "engine/base/files.h"
+#include "engine/gfx/graphics_device.h"
+#include "engine/host/screen.h"
+#include "engine/pipeline/pipeline_renderer.h"
+
+namespace qel::test {
+namespace {
+
+constexpr const char* Script = R"(
+    V = Vector3.New
+    function RGB(r, g, b, a) return Color.New(r, g, b, a or 1) end
+
+    function material(shaderName, color)
+        local made = Material.New(Shader.Find(shaderName))
+        if color then made.Color = color end
+        return made
+    end
+    function unlit(r, g, b) return material("Qel/Unlit", RGB(r, g, b)) end
+
+    function shape(typeName, drawnWith, position, scale)
+        local object = SceneObject.CreatePrimitive(PrimitiveType[typeName])
+        object.Transform.Position = position or V(0, 0, 0)
+        object.Transform.LocalScale = scale or V(1, 1, 1)
+        local renderer = object:GetComponent(MeshRenderer)
+        if drawnWith then renderer.SharedMaterial = drawnWith end
+        return renderer
+    end
+
+    function light(typeName, position, eulerAngles)
+        local made = SceneObject.New("light"):AddComponent(Light)
+        made.Type = LightType[typeName]
+        made.Transform.Position = position
+        made.Transform.EulerAngles = eulerAngles or V(0, 0, 0)
+        return made
+    end
+
+    function main()
+        camera = QelUtils.CreateCamera("camera", "MainCamera"):GetComponent(Camera)
+        camera.Transform.Position = V(0, 0, -10)
+        camera.Orthographic, camera.OrthographicSize = true, 3
+        camera.BackgroundColor = RGB(0, 0, 0)
+        asset = RenderPipeline.Active
+        data = asset and asset:GetRenderData(0)
+    end
+)";
+
+TestClient::Setup WithSmallScreen(GameFiles files) {
+    Screen::SetResolution(Stage::Width, Stage::Height, false);
+    files["src/main.lua"] = Script;
+    return {.Files = std::move(files), .RunFirstFrame = false};
+}
+
+/// The default pipeline, put together from the shader files of the content.
+void LoadPipeline() {
+    const auto load = [](const std::string& name) {
+        return &Shader::FromText(Files::Read(SourcePath("content/shaders/" + name + ".shader")), name);
+    };
+    for (const char* name : {"lit", "unlit", "sprite", "skybox", "transparent_colored"}) load(name);
+    auto& post = Create<PostProcessData>();
+    post.ColorGradingShader = load("pipeline/color_grading");
+    post.DepthOfFieldShader = load("pipeline/depth_of_field");
+    post.FxaaShader = load("pipeline/fxaa");
+    post.SmaaShader = load("pipeline/smaa");
+    auto& asset = Create<PipelineAsset>();
+    for (int i = 0; i < 2; ++i) {
+        auto& data = Create<ForwardRendererData>();
+        data.BlitShader = load("pipeline/blit");
+        data.SamplingShader = load("pipeline/sampling");
+        data.ScreenSpaceShadowShader = load("pipeline/screen_space_shadows");
+        data.PostProcessing = &post;
+        data.supportTerrainInfo = true;
+        asset.AddRendererData(data);
+    }
+    asset.LayerNames = {"Default", "", "", "", "", "UI", "", "", "3DUI", "Ground"};
+    RenderPipeline::Default = &asset;
+}
+
+}  // namespace
+
+Stage::Stage(GameFiles files) : TestClient(WithSmallScreen(std::move(files))) {
+    LoadPipeline();
+    PipelineRenderer::PassBegins += [this](const RenderPass* pass) { _passes.push_back(pass->Name); };
+    Step();
+    StepUntil("camera");
+}
+
+Stage::~Stage() {
+    PipelineRenderer::PassBegins = nullptr;
+    EXPECT_EQ(GraphicsDevice::Get().TakeError(), 0u);
+}
+
+Picture Stage::Draw(const std::string& code) {
+    Run(code);
+    _passes.clear();
+    const int64_t before = Graphics::Counters.draws;
+    Step();
+    _drawCalls = Graphics::Counters.draws - before;
+    return Picture::OfScreen();
+}
+
+void Stage::AddShader(const std::string& name, const std::string& declarations, const std::string& color) {
+    Shader::FromText(
+        fmt::format(
+            "@shader {}\n@pass Only\n{}\n@vertex\nvoid main() {{ gl_Position = ObjectToClip(inPosition); }}\n"
+            "@fragment\nvoid main() {{ vec2 screenUv = gl_FragCoord.xy * qel_TargetSize.zw; outColor = {}; "
+            "}}",
+            name, declarations, color),
+        name + ".shader");
+}
+
+}  // namespace qel::test
