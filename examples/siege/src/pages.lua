@@ -12,4 +12,5 @@ return {
     "downloads",
     "bundles",
     "game_server",
+    "audio",
 }

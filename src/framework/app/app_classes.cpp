@@ -11,6 +11,7 @@
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
+#include "framework/audio/audio_classes.h"
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
@@ -69,6 +70,7 @@ void DeclareAllClasses() {
     DeclareDownloadClasses(classes);
     DeclareRenderClasses(classes);
     DeclareResourceClasses(classes);
+    DeclareAudioClasses(classes);
     DeclareRoot(classes);
 }
 

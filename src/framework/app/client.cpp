@@ -49,9 +49,9 @@ Client::Client(const Options& options, Activity& activity) {
     Activity::SetCurrent(&activity);
 
     DeclareAllClasses();
-    SoundOutput::Open(options.UseSoundDevice);
     WireHooks();
     LoadStartScene();
+    SoundOutput::Open(options.UseSoundDevice);
 }
 
 Client::~Client() {

@@ -13,6 +13,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/crash_report.h"
 #include "framework/core/device_identity.h"
@@ -68,7 +69,8 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
+    ResModule::Resetting += &AudioManager::Reset;
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<AudioClip>(), &ClassOf<TextAsset>()};
 }
 
 void LoadStartScene() {
@@ -148,6 +150,7 @@ void QelApp::Run() {
     QelSDK::Instance()->Run();
     QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
+    AudioManager::Instance().LoadSFXObj();
 
     SetPcHorizontalPlayerPref();
     if (IsPcHorizontal()) {

@@ -219,6 +219,15 @@ TEST_F(Sound, ItIgnoresTheTimeScaleAndPausesWithTheApplication) {
     EXPECT_NEAR(Number("source.Time"), 0.1, 1e-3);
 }
 
+TEST(SoundFiles, ATemplateBringsItsClip) {
+    TestClient client({{{"assets/bell.wav", Wav(1000, 1)}, {"assets/tower.object", R"({"Components": [
+        {"Class": "AudioSource", "Clip": "bell.wav", "Volume": 0.5, "PlayOnEnable": true}]})"}}});
+    Ears hear(client);
+    client.Run("ResCache.AddSceneObject(SceneObject.New(), 'tower.object')");
+    hear.Listen(0.06);
+    EXPECT_NEAR(hear.Level(1000), 0.5, Near);
+}
+
 TEST(SoundFiles, DamageIsRefusedOrPlaysAsSilence) {
     const std::string music = SampleFile("music/hall.ogg");
     for (const auto& [file, reason] : std::map<std::string, std::string>{
