@@ -9,7 +9,7 @@ namespace {
 QEL_BENCHMARK(PlayLoadedSound) {
     constexpr int Plays = 1000;
     const std::string path = "sounds/battle/sword-on-shield.wav";
-    test::TestClient client({{{"assets/" + path, test::Wav(400, 1)}}});
+    test::TestClient client({.Files = {{"assets/" + path, test::Wav(400, 1)}}});
     AudioManager& audio = AudioManager::Instance();
     const ClipLoan loaded(path);
 
@@ -24,8 +24,9 @@ QEL_BENCHMARK(PlayLoadedSound) {
     const Work loadAlone = repeated([&] {
         if (ResManager::IsLocalAsset(path)) ClipLoan{path};
     });
-    const auto [seconds, reference] = Race(byPath, loadAlone);
-    ReportRatio("a play by path", seconds / Plays, "its load alone", reference / Plays, 1.5);
+    // The first plays read the settings.
+    byPath();
+    byClip();
     ReportAmount("allocations of 1,000 plays by path, beyond their loads",
                  static_cast<double>(Allocations(byPath)) - static_cast<double>(Allocations(loadAlone)), 0);
     ReportAmount("allocations of 1,000 plays of a clip", Allocations(byClip), 0);

@@ -41,8 +41,10 @@ double Quartic(double elapsed, double length) {
 class Audio : public testing::Test {
 protected:
     Audio() {
-        for (const auto& file : std::filesystem::directory_iterator(Client.Directory() / "out/cdn/res")) {
-            Cdn.Serve("/" + file.path().filename().string(), Files::Read(file.path()));
+        const std::string root = Client.Directory() / "out/cdn/res";
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string path = file.path();
+            if (file.is_regular_file()) Cdn.Serve(path.substr(root.size()), Files::Read(path));
         }
     }
 
