@@ -26,7 +26,7 @@ end
 
 function Page.Show(root)
     local audio = AudioManager.Instance
-    print(SoundOutput.HasDevice and "  A lute plays in the hall." or "  There is no sound device to hear this on.")
+    print("  A lute plays in the hall" .. (SoundOutput.HasDevice and "." or ", but no device sounds it."))
     audio:PlayBGM("music/hall.ogg")
     Routine.WaitSeconds(3.5)
     for coin = 0, 2 do
