@@ -1,6 +1,5 @@
 #include "support/stage.h"
 
-#include "engine/base/files.h"
 #include "engine/gfx/graphics_device.h"
 #include "engine/host/screen.h"
 #include "engine/pipeline/pipeline_renderer.h"
@@ -42,47 +41,20 @@ constexpr const char* Script = R"(
         camera.Orthographic, camera.OrthographicSize = true, 3
         camera.BackgroundColor = RGB(0, 0, 0)
         asset = RenderPipeline.Active
-        data = asset and asset:GetRenderData(0)
+        data = asset:GetRenderData(0)
     end
 )";
 
 TestClient::Setup WithSmallScreen(GameFiles files) {
     Screen::SetResolution(Stage::Width, Stage::Height, false);
     files["src/main.lua"] = Script;
-    return {.Files = std::move(files), .RunFirstFrame = false};
-}
-
-/// The default pipeline, put together from the shader files of the content.
-void LoadPipeline() {
-    const auto load = [](const std::string& name) {
-        return &Shader::FromText(Files::Read(SourcePath("content/shaders/" + name + ".shader")), name);
-    };
-    for (const char* name : {"lit", "unlit", "sprite", "skybox", "transparent_colored"}) load(name);
-    auto& post = Create<PostProcessData>();
-    post.ColorGradingShader = load("pipeline/color_grading");
-    post.DepthOfFieldShader = load("pipeline/depth_of_field");
-    post.FxaaShader = load("pipeline/fxaa");
-    post.SmaaShader = load("pipeline/smaa");
-    auto& asset = Create<PipelineAsset>();
-    for (int i = 0; i < 2; ++i) {
-        auto& data = Create<ForwardRendererData>();
-        data.BlitShader = load("pipeline/blit");
-        data.SamplingShader = load("pipeline/sampling");
-        data.ScreenSpaceShadowShader = load("pipeline/screen_space_shadows");
-        data.PostProcessing = &post;
-        data.supportTerrainInfo = true;
-        asset.AddRendererData(data);
-    }
-    asset.LayerNames = {"Default", "", "", "", "", "UI", "", "", "3DUI", "Ground"};
-    RenderPipeline::Default = &asset;
+    return {.Files = std::move(files)};
 }
 
 }  // namespace
 
 Stage::Stage(GameFiles files) : TestClient(WithSmallScreen(std::move(files))) {
-    LoadPipeline();
     PipelineRenderer::PassBegins += [this](const RenderPass* pass) { _passes.push_back(pass->Name); };
-    Step();
     StepUntil("camera");
 }
 

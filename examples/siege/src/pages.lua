@@ -6,6 +6,7 @@
 --
 -- The tour goes on when Show has returned, and fails when it raises.
 return {
+    "castle",
     "boot",
     "state",
     "right_to_left",

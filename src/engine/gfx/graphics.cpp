@@ -32,7 +32,7 @@ const ShaderId ViewId = "qel_MatrixV", ProjectionId = "qel_MatrixP", ViewProject
                InverseViewProjectionId = "qel_MatrixInvVP", CameraPositionId = "qel_CameraPosition",
                TargetSizeId = "qel_TargetSize", InstancedValuesId = "qel_InstancedValues",
                InstancedStrideId = "qel_InstancedStride", SharedValuesId = "qel_SharedValues",
-               AreaId = "_Area";
+               AreaId = "_Area", PerInstanceKeyword = ShaderSource::PerInstanceKeyword;
 
 /// The instanced values of one draw call.
 class ValueTexture final : public Texture {
@@ -244,12 +244,11 @@ void PublishInstancedValues(std::span<const Draw> batch) {
         }
     }
     ShaderValues& globals = Shader::Globals();
-    globals.SetFloat(InstancedStrideId, differ ? static_cast<float>(InstancedVectors(pass)) : 0);
-    globals.SetTexture(InstancedValuesId, differ ? &workspace.valueTexture : nullptr);
-    if (differ)
-        workspace.valueTexture.Fill(values);
-    else
-        globals.SetArray<Vector4>(SharedValuesId, values);
+    Shader::GlobalKeywords().Set(PerInstanceKeyword, differ);
+    if (!differ) return globals.SetArray<Vector4>(SharedValuesId, values);
+    globals.SetFloat(InstancedStrideId, static_cast<float>(InstancedVectors(pass)));
+    globals.SetTexture(InstancedValuesId, &workspace.valueTexture);
+    workspace.valueTexture.Fill(values);
 }
 
 /// Sets the program, its values and the state for a draw call.

@@ -20,10 +20,13 @@ Material& Material::Default(std::string_view shaderName) {
     if (!found->second) {
         found->second = &CreatePermanent<Material>();
         found->second->SetName(found->first);
+        found->second->_defaultShader = found->first;
     }
-    // The shader is loaded anew after each restart.
-    if (!found->second->GetShader()) found->second->SetShader(Shader::Find(shaderName));
     return *found->second;
+}
+
+Shader* Material::FindDefaultShader() const {
+    return _shader = _defaultShader.empty() ? nullptr : Shader::Find(_defaultShader);
 }
 
 Material& Material::BuiltIn(Ref<Material>& kept, std::string_view shaderText) {
@@ -77,6 +80,7 @@ Material& Material::Clone() const {
     Material& copy = Create<Material>(_shader);
     copy.SetName(Name());
     copy.CopyPropertiesFrom(*this);
+    copy._defaultShader = _defaultShader;
     copy.Tags = Tags;
     copy.QueueOverride = QueueOverride;
     copy._disabledPasses = _disabledPasses;

@@ -19,15 +19,16 @@ public:
 
     explicit Material(Shader* shader = nullptr);
 
-    /// A shared material of the loaded shader of that name, which cannot be destroyed.
+    /// A shared material that cannot be destroyed. It, and its copies, take whichever shader of that name is
+    /// loaded, so they outlast a restart.
     static Material& Default(std::string_view shaderName);
 
     /// A material of one of the engine's own small shaders, made on first use and never destroyed.
     static Material& BuiltIn(Ref<Material>& kept, std::string_view shaderText);
 
-    Shader* GetShader() const { return _shader; }
-    void SetShader(Shader* shader) { _shader = shader; }
-    Shader& DrawnShader() const { return _shader ? *_shader : Shader::Error(); }
+    Shader* GetShader() const { return _shader ? _shader.Get() : FindDefaultShader(); }
+    void SetShader(Shader* shader) { _shader = shader, _defaultShader = {}; }
+    Shader& DrawnShader() const { return GetShader() ? *_shader : Shader::Error(); }
 
     int Queue() const { return QueueOverride >= 0 ? QueueOverride : DrawnShader().ActiveTechnique().queue; }
 
@@ -61,7 +62,10 @@ public:
     Material& Clone() const override;
 
 private:
-    Ref<Shader> _shader;
+    Shader* FindDefaultShader() const;
+
+    mutable Ref<Shader> _shader;
+    std::string_view _defaultShader;
     KeywordSet _disabledPasses;
 };
 

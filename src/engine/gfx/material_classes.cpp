@@ -2,6 +2,7 @@
 #include "engine/gfx/gfx_classes.h"
 #include "engine/gfx/lifetime.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/shader_asset.h"
 #include "engine/gfx/texture.h"
 
 #include <cstring>
@@ -224,6 +225,8 @@ void DeclareMaterialClasses(Classes& classes) {
     DeclareShader(classes);
     DeclareMaterial(classes);
     DeclareCompute(classes);
+    AssetTypes::Add(ShaderAssetType());
+    AssetTypes::Add(ComputeShaderAssetType());
 }
 
 }  // namespace qel

@@ -175,8 +175,9 @@ RenderTexture& RenderTexture::GetTemporary(const TargetDescription& description)
 }
 
 bool RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    if (!texture) return false;
     for (Pooled& entry : pool) {
-        if (texture && entry.texture == texture) return std::exchange(entry.isLent, false);
+        if (entry.texture == texture) return std::exchange(entry.isLent, false);
     }
     return false;
 }

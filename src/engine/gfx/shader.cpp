@@ -43,9 +43,8 @@ Shader& Shader::FromText(std::string_view text, const std::string& fileName) {
 Shader::Shader(std::string_view text, const std::string& fileName, bool isCompute) : _isCompute(isCompute) {
     try {
         _source.Parse(text, fileName);
-        SetName(_source.name);
     } catch (const Failure& failure) {
-        SetName(_source.name.empty() ? fileName : _source.name);
+        if (_source.name.empty()) _source.name = fileName;
         Report(failure);
         _source.techniques = Error()._source.techniques;
         if (isCompute) _source.techniques[0].passes.clear();

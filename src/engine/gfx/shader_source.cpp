@@ -214,6 +214,8 @@ private:
         const std::string_view type = arguments[0];
         if (type != "float" && type != "vec4" && type != "mat4")
             Fail("an instanced value is a float, vec4 or mat4");
+        const std::string_view keyword[] = {ShaderSource::PerInstanceKeyword};
+        ReadKeywords(keyword);
         _pass.instanced.push_back({arguments[1], type == "mat4" ? 4 : 1});
         if (first + _pass.instanced.back().vectors > ShaderSource::MaxInstancedVectors)
             Fail("too many instanced values");

@@ -16,6 +16,9 @@ enum class ShaderPropertyType { Color, Vector, Float, Texture, Cubemap };
 struct ShaderSource {
     static constexpr int MaxInstancedVectors = 32;
 
+    /// On while the instances of a draw differ in their instanced values.
+    static constexpr std::string_view PerInstanceKeyword = "_VALUES_PER_INSTANCE";
+
     struct Property {
         ShaderId id;
         ShaderPropertyType type;

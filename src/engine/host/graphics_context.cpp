@@ -5,6 +5,7 @@
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <malloc.h>
 
 namespace qel::GraphicsContext {
 namespace {
@@ -16,7 +17,18 @@ void Check(bool succeeded, const char* step) {
         throw Failure("No OpenGL ES 3.1 driver: cannot {} (EGL error {:#x})", step, eglGetError());
 }
 
+/// Software drivers take and free megabytes in every frame. Handing those back to the system each time can
+/// make a frame four times as slow.
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+}
+
 }  // namespace
+
+void UseCurrent() {
+    made = true;
+}
 
 void Require() {
     if (made) return;
@@ -28,6 +40,7 @@ void Require() {
     const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, version);
     Check(context != EGL_NO_CONTEXT, "make a context");
     Check(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context), "use the context");
+    KeepFreedMemory();
     made = true;
 }
 

@@ -54,6 +54,7 @@ void DeclareAllClasses() {
     DeclareFrameClasses(classes);
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
+    DeclareScreenClasses(classes);
     DeclareDeviceClasses(classes);
     DeclareAssetClasses(classes);
     DeclareGfxClasses(classes);
@@ -68,9 +69,9 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
-    DeclareRenderClasses(classes);
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);
+    DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }
 

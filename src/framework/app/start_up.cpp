@@ -67,6 +67,7 @@ void WireHooks() {
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
+    CoreHooks::ReloadPipeline = ReloadPipeline;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
     ResModule::Resetting += &AudioManager::Reset;

@@ -19,6 +19,7 @@ inline std::function<void()> ReloadManifest;
 
 /// The steps of the core's reset and run that belong to the rendering.
 inline std::function<void()> ResetRenderSettings;
+inline std::function<void()> ReloadPipeline;
 
 /// A new, empty script-file lookup for a new Lua state.
 inline std::function<std::unique_ptr<ScriptFiles>()> CreateScriptFiles;

@@ -1,6 +1,7 @@
 #include "framework/core/qel_core.h"
 
 #include "engine/base/preferences.h"
+#include "engine/host/screen.h"
 #include "engine/world/application.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/file_utils.h"
@@ -17,6 +18,7 @@ void QelCore::Reset() {
     DeviceID2Int = 0;
     DeviceID2Long = 0;
     Application::BackgroundLoadingPriority = Application::LoadingPriority::Low;
+    Screen::SetNeverSleeps(true);
     CoreHooks::ResetRenderSettings();
 }
 
@@ -25,6 +27,7 @@ void QelCore::Run() {
     CheckResaveStreamPrefs();
     ReloadManifest();
     InitEngineConfig();
+    ReloadPipeline();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
@@ -40,6 +43,10 @@ void QelCore::ReloadManifest() {
 
 void QelCore::InitEngineConfig() {
     QelConf::InitConfig(FileUtils::ReadResString(CONFIG_FILE));
+}
+
+void QelCore::ReloadPipeline() {
+    CoreHooks::ReloadPipeline();
 }
 
 void QelCore::CheckArabic() {

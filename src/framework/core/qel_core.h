@@ -38,6 +38,7 @@ private:
 
     static void ReloadManifest();
     static void InitEngineConfig();
+    static void ReloadPipeline();
     static void CheckArabic();
     static void LogSettings();
 

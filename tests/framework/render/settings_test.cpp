@@ -271,7 +271,7 @@ const Row Rows[] = {
     {"PostProcessingSwitch",
      "volume('ColorGrading', {exposure = -1})",
      "camera:EnablePostProcessing(false)",
-     {Brightens(Lit), DropsPass("Final Blit")}},
+     {Brightens(Lit), DropsPass("Post-processing")}},
     {"WorksWithUI",
      "volume('ColorGrading', {exposure = -1}) data.WorksWithUI = false",
      "data.WorksWithUI = true",

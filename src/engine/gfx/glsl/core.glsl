@@ -53,14 +53,17 @@ vec3 NormalToWorld(vec3 normal) {
     return normal * mat3(cross(y, z), cross(z, x), cross(x, y)) * sign(dot(x, cross(y, z)));
 }
 
+#ifdef _VALUES_PER_INSTANCE
 uniform sampler2D qel_InstancedValues;
-uniform int qel_InstancedStride;  // 0 when all instances have the shared values
-uniform vec4 qel_SharedValues[32];
+uniform int qel_InstancedStride;
 vec4 qel_Instanced_vec4(int offset) {
-    if (qel_InstancedStride == 0) return qel_SharedValues[offset];
     int texel = gl_InstanceID * qel_InstancedStride + offset;
     return texelFetch(qel_InstancedValues, ivec2(texel & 1023, texel >> 10), 0);
 }
+#else
+uniform vec4 qel_SharedValues[32];
+vec4 qel_Instanced_vec4(int offset) { return qel_SharedValues[offset]; }
+#endif
 float qel_Instanced_float(int offset) { return qel_Instanced_vec4(offset).x; }
 mat4 qel_Instanced_mat4(int offset) {
     return mat4(qel_Instanced_vec4(offset), qel_Instanced_vec4(offset + 1), qel_Instanced_vec4(offset + 2),
