@@ -9,6 +9,7 @@
 #include "support/mutation.h"
 
 #include <gmock/gmock.h>
+#include <sanitizer/lsan_interface.h>
 
 #include <thread>
 
@@ -239,6 +240,10 @@ TEST(SoundFiles, DamageIsRefusedOrPlaysAsSilence) {
         EXPECT_THAT([&] { Recording{file}; }, testing::ThrowsMessage<Failure>(HasSubstr(reason)));
     }
 
+#ifdef __SANITIZE_ADDRESS__
+    // The decoding library loses a few kilobytes over each Ogg file whose headers it refuses.
+    const __lsan::ScopedDisabler leaksOfTheLibrary;
+#endif
     std::mt19937 random(8);
     for (const std::string& file : {Wav(1000, 0.002), SampleFile("sounds/coin.ogg"), music}) {
         for (int round = 0; round < 150; ++round) {
