@@ -13,4 +13,5 @@ return {
     "downloads",
     "bundles",
     "game_server",
+    "audio",
 }

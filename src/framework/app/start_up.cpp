@@ -16,6 +16,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/crash_report.h"
 #include "framework/core/device_identity.h"
@@ -74,6 +75,7 @@ void WireHooks() {
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
+    ResModule::Resetting += &AudioManager::Reset;
 }
 
 void LoadStartScene() {
@@ -153,6 +155,7 @@ void QelApp::Run() {
     QelSDK::Instance()->Run();
     QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
+    AudioManager::Instance().LoadSFXObj();
 
     SetPcHorizontalPlayerPref();
     if (IsPcHorizontal()) {
