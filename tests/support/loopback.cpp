@@ -71,13 +71,35 @@ LoopbackSocket LoopbackSocket::Accept() const {
 }
 
 bool LoopbackSocket::Write(std::string_view bytes) const {
-    return send(_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL) == std::ssize(bytes);
+    // The thread sanitizer inspects all of a buffer before the first byte leaves.
+    constexpr size_t SendSize = 1 << 20;
+    while (!bytes.empty()) {
+        const ssize_t sent = send(_descriptor, bytes.data(), std::min(bytes.size(), SendSize), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        bytes.remove_prefix(sent);
+    }
+    return true;
 }
 
 std::string LoopbackSocket::Read(size_t count) const {
     std::string bytes(count, 0);
     bytes.resize(Check(static_cast<int>(recv(_descriptor, bytes.data(), count, MSG_WAITALL)), "recv"));
     return bytes;
+}
+
+std::string LoopbackSocket::ReadSome() const {
+    char buffer[16384];
+    const ssize_t count = recv(_descriptor, buffer, sizeof buffer, 0);
+    return std::string(buffer, std::max<ssize_t>(count, 0));
+}
+
+void LoopbackSocket::ShutDown() const {
+    shutdown(_descriptor, SHUT_RDWR);
+}
+
+void LoopbackSocket::ResetOnClose() const {
+    const linger none = {1, 0};
+    setsockopt(_descriptor, SOL_SOCKET, SO_LINGER, &none, sizeof none);
 }
 
 void LoopbackSocket::Close() {

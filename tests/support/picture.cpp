@@ -4,7 +4,6 @@
 #include "engine/gfx/graphics.h"
 
 #include <fmt/core.h>
-#include <stb/stb_image_write.h>
 
 namespace qel {
 
@@ -42,13 +41,6 @@ double Picture::Error(const Picture& other) const {
         sum += glm::dot(difference, difference);
     }
     return sum;
-}
-
-void Picture::SavePng(const std::string& path) const {
-    std::string bytes(_pixels.size() * 3, 0);
-    for (size_t i = 0; i < _pixels.size(); ++i) EncodePixel(TextureFormat::RGB24, _pixels[i], &bytes[i * 3]);
-    stbi_flip_vertically_on_write(true);
-    stbi_write_png(path.c_str(), _width, _height, 3, bytes.data(), 0);
 }
 
 }  // namespace test

@@ -32,8 +32,6 @@ public:
     /// The sum of the squared differences.
     double Error(const Picture& other) const;
 
-    void SavePng(const std::string& path) const;
-
 private:
     int _width, _height;
     std::vector<Color> _pixels;

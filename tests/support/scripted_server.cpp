@@ -3,46 +3,18 @@
 #include "engine/base/failure.h"
 #include "engine/base/text.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <optional>
 
 namespace qel::test {
 namespace {
 
-/// The thread sanitizer inspects all of a buffer before the first byte leaves.
-constexpr size_t SendSize = 1 << 20;
-
-sockaddr_in Loopback(int port) {
-    return {AF_INET, htons(static_cast<uint16_t>(port)), {htonl(INADDR_LOOPBACK)}};
+bool ReceiveMore(const LoopbackSocket& socket, std::string& bytes) {
+    const std::string more = socket.ReadSome();
+    bytes += more;
+    return !more.empty();
 }
 
-int NewSocket() {
-    return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-}
-
-/// Gives the port that the system chose.
-int Listen(int listener, int backlog) {
-    sockaddr_in address = Loopback(0);
-    socklen_t size = sizeof address;
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    if (bind(listener, generic, size) || listen(listener, backlog) || getsockname(listener, generic, &size)) {
-        throw Failure("cannot listen on loopback: {}", std::generic_category().message(errno));
-    }
-    return ntohs(address.sin_port);
-}
-
-bool ReceiveMore(int socket, std::string& bytes) {
-    char buffer[16384];
-    const ssize_t count = recv(socket, buffer, sizeof buffer, 0);
-    if (count > 0) bytes.append(buffer, count);
-    return count > 0;
-}
-
-std::optional<ScriptedServer::Request> ReadRequest(int socket) {
+std::optional<ScriptedServer::Request> ReadRequest(const LoopbackSocket& socket) {
     std::string bytes;
     while (!Text::Contains(bytes, "\r\n\r\n")) {
         if (!ReceiveMore(socket, bytes)) return std::nullopt;
@@ -61,11 +33,7 @@ std::optional<ScriptedServer::Request> ReadRequest(int socket) {
 }  // namespace
 
 bool ScriptedServer::Peer::Send(std::string_view bytes) {
-    while (_open && !bytes.empty()) {
-        const ssize_t sent = send(_socket, bytes.data(), std::min(bytes.size(), SendSize), MSG_NOSIGNAL);
-        _open = sent > 0;
-        if (_open) bytes.remove_prefix(sent);
-    }
+    _open = _open && _socket.Write(bytes);
     return _open;
 }
 
@@ -79,29 +47,29 @@ void ScriptedServer::Peer::Announce(uint64_t length, std::string_view status, st
 }
 
 void ScriptedServer::Peer::Reset() {
-    const linger none = {1, 0};
-    setsockopt(_socket, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+    _socket.ResetOnClose();
     Close();
 }
 
-ScriptedServer::ScriptedServer()
-    : _listener(NewSocket()), _port(Listen(_listener, SOMAXCONN)), _acceptor([this] { Accept(); }) {}
+ScriptedServer::ScriptedServer() : _acceptor([this] { Accept(); }) {}
 
 ScriptedServer::~ScriptedServer() {
-    shutdown(_listener, SHUT_RDWR);
-    _acceptor.join();
-    close(_listener);
     {
         std::lock_guard lock(_mutex);
         _ending = true;
-        for (const int socket : _sockets) shutdown(socket, SHUT_RDWR);
+    }
+    _listener.ShutDown();
+    _acceptor.join();
+    {
+        std::lock_guard lock(_mutex);
+        for (const LoopbackSocket& socket : _sockets) socket.ShutDown();
     }
     _gateOpened.notify_all();
     for (std::thread& talker : _talkers) talker.join();
 }
 
 std::string ScriptedServer::Url(std::string_view path) const {
-    return fmt::format("http://127.0.0.1:{}{}", _port, path);
+    return fmt::format("http://127.0.0.1:{}{}", _listener.Port(), path);
 }
 
 std::string ScriptedServer::On(const std::string& path, Script script) {
@@ -153,24 +121,28 @@ int ScriptedServer::Connections() const {
 }
 
 void ScriptedServer::Accept() {
-    for (int socket; (socket = accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-        const int on = 1;
-        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        std::lock_guard lock(_mutex);
-        _sockets.insert(socket);
-        _talkers.emplace_back([this, socket] { Talk(socket); });
+    for (;;) {
+        try {
+            LoopbackSocket accepted = _listener.Accept();
+            std::lock_guard lock(_mutex);
+            _talkers.emplace_back(
+                [this, &socket = _sockets.emplace_back(std::move(accepted))] { Talk(socket); });
+        } catch (const Failure&) {
+            // Accepting also fails after a quiet minute.
+            std::lock_guard lock(_mutex);
+            if (_ending) return;
+        }
     }
 }
 
-void ScriptedServer::Talk(int socket) {
+void ScriptedServer::Talk(LoopbackSocket& socket) {
     for (Peer peer(socket); peer._open;) {
         std::optional<Request> request = ReadRequest(socket);
         if (!request) break;
         Record(std::move(*request))(peer);
     }
     std::lock_guard lock(_mutex);
-    _sockets.erase(socket);
-    close(socket);
+    socket.Close();
 }
 
 ScriptedServer::Script ScriptedServer::Record(Request request) {
@@ -179,18 +151,6 @@ ScriptedServer::Script ScriptedServer::Record(Request request) {
     _requests.push_back(std::move(request));
     if (script != _scripts.end()) return script->second;
     return [](Peer& peer) { peer.Answer("404 Not Found", "There is nothing here."); };
-}
-
-CloggedPort::CloggedPort() : _listener(NewSocket()), _filler(NewSocket()), _port(Listen(_listener, 0)) {
-    const sockaddr_in address = Loopback(_port);
-    if (connect(_filler, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        throw Failure("cannot fill the backlog: {}", std::generic_category().message(errno));
-    }
-}
-
-CloggedPort::~CloggedPort() {
-    close(_filler);
-    close(_listener);
 }
 
 }  // namespace qel::test

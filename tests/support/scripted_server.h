@@ -1,8 +1,11 @@
 #pragma once
 
+#include "support/loopback.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -26,7 +29,7 @@ public:
     /// The line to one client. It stays open for further requests unless the script ends it.
     class Peer {
     public:
-        explicit Peer(int socket) : _socket(socket) {}
+        explicit Peer(const LoopbackSocket& socket) : _socket(socket) {}
 
         /// False when the client has gone.
         bool Send(std::string_view bytes);
@@ -42,7 +45,7 @@ public:
 
     private:
         friend class ScriptedServer;
-        int _socket;
+        const LoopbackSocket& _socket;
         bool _open = true;
     };
 
@@ -75,36 +78,19 @@ public:
 
 private:
     void Accept();
-    void Talk(int socket);
+    void Talk(LoopbackSocket& socket);
     Script Record(Request request);
 
-    int _listener;
-    int _port;
+    const LoopbackSocket _listener = LoopbackSocket::Listen();
     mutable std::mutex _mutex;
     std::condition_variable _gateOpened;
     std::map<std::string, Script> _scripts;
     std::set<std::string> _openGates;
     std::vector<Request> _requests;
-    std::set<int> _sockets;
+    std::list<LoopbackSocket> _sockets;
     std::vector<std::thread> _talkers;
     bool _ending = false;
     std::thread _acceptor;
-};
-
-/// A loopback port on which connecting never completes, because its backlog is full.
-class CloggedPort {
-public:
-    CloggedPort();
-    CloggedPort(const CloggedPort&) = delete;
-    CloggedPort& operator=(const CloggedPort&) = delete;
-    ~CloggedPort();
-
-    int Port() const { return _port; }
-
-private:
-    int _listener;
-    int _filler;
-    int _port;
 };
 
 }  // namespace qel::test

@@ -7,10 +7,12 @@ namespace qel::test {
 
 /// A client with a small screen, for tests of what is drawn. Its scripts have:
 ///
-///     camera                        the main camera: at (0, 0, -10), orthographic, 8 by 6 units, clearing to
-///     black asset, data                   the pipeline asset and its renderer data 0 V(x, y, z), RGB(r, g,
-///     b, a) material(shaderName, color), unlit(r, g, b) shape(typeName, material, position, scale)     gives
-///     the renderer light(typeName, position, eulerAngles)
+///     camera          the main camera: at (0, 0, -10), orthographic, 8 by 6 units, clearing to black
+///     asset, data     the pipeline asset and its renderer data 0
+///     V(x, y, z), RGB(r, g, b, a)
+///     material(shaderName, color), unlit(r, g, b)
+///     shape(typeName, material, position, scale), which gives the renderer
+///     light(typeName, position, eulerAngles)
 class Stage : public TestClient {
 public:
     static constexpr int Width = 160, Height = 120;

@@ -49,10 +49,13 @@ void SyncDirectoryOf(const std::string& path) {
     close(descriptor);
 }
 
+/// One fixed name, so that what a killed process left is reused instead of piling up.
+std::string TemporaryOf(const std::string& path) {
+    return path + ".writing";
+}
+
 template <class Fill>
-void ReplaceWith(const std::string& path, Fill fill) {
-    // One fixed name, so that what a killed process left is reused instead of piling up.
-    const std::string temporary = path + ".writing";
+void ReplaceWith(const std::string& path, const std::string& temporary, Fill fill) {
     File file(temporary, File::Mode::Create);
     try {
         fill(file);
@@ -145,14 +148,16 @@ std::string Files::Read(const std::string& path) {
 }
 
 void Files::Replace(const std::string& path, std::string_view bytes) {
-    ReplaceWith(path, [&](File& file) { file.Write(bytes); });
+    ReplaceWith(path, TemporaryOf(path), [&](File& file) { file.Write(bytes); });
 }
 
 void Files::Copy(const std::string& source, const std::string& target) {
     constexpr uint64_t Chunk = 1 << 20;
     const File from(source, File::Mode::Read);
     if (IsSameFile(source, target)) return;
-    ReplaceWith(target, [&](File& to) {
+    std::string temporary = TemporaryOf(target);
+    if (IsSameFile(source, temporary)) temporary = TemporaryOf(temporary);
+    ReplaceWith(target, temporary, [&](File& to) {
         for (uint64_t offset = 0, size = from.Size(); offset < size; offset += Chunk) {
             to.Write(from.Read(offset, Chunk));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Image {
 
     /// Decodes a PNG or a JPG, on any thread. Throws a Failure with the reason.
     static Image Decode(std::string_view bytes);
+
+    /// With an alpha channel when HasAlpha is set. Throws for a picture without pixels.
+    std::string EncodePng() const;
 };
 
 }  // namespace qel

@@ -38,6 +38,7 @@ RenderTexture& Graphics::Screen() {
 }
 
 void RenderFrame() {
+    Screen::FollowDevice();
     Shader::Globals().SetVector(TimeId, {Time::Now(), Time::DeltaTime(), Time::UnscaledTime(), 0});
     Log::Guard(RenderCameras);
     ClearQueuedMeshes();

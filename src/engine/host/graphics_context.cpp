@@ -26,6 +26,10 @@ void KeepFreedMemory() {
 
 }  // namespace
 
+void UseCurrent() {
+    made = true;
+}
+
 void Require() {
     if (made) return;
     const EGLDisplay display =

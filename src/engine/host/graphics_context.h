@@ -7,4 +7,7 @@ namespace qel::GraphicsContext {
 /// window only presents them. Throws a Failure of one line when the device has no driver for it.
 void Require();
 
+/// For the window: its context, which is current, is the one.
+void UseCurrent();
+
 }  // namespace qel::GraphicsContext

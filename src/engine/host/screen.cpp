@@ -1,15 +1,25 @@
 #include "engine/host/screen.h"
 
 #include "engine/base/failure.h"
+#include "engine/host/window.h"
+#include "engine/world/input.h"
 
 #include <algorithm>
 
 namespace qel::Screen {
 namespace {
 
-// A headless run has the screen of a small phone.
+constexpr int32_t LongestSide = 16384;
+
+// Until it is told otherwise, it is the screen of a small phone.
 int32_t currentWidth = 720, currentHeight = 1280;
-bool isFullScreen = false;
+bool isFullScreen = false, keepsAwake = false;
+Orientation heldOrientation = Orientation::AutoRotation;
+float currentBrightness = 1;
+
+void Turn(bool landscape) {
+    if ((currentWidth > currentHeight) != landscape) SetResolution(currentHeight, currentWidth, isFullScreen);
+}
 
 }  // namespace
 
@@ -22,7 +32,7 @@ int32_t Height() {
 }
 
 float Dpi() {
-    return 320;
+    return Window::Current() ? Window::Current()->Dpi() : 320;
 }
 
 bool IsFullScreen() {
@@ -30,17 +40,63 @@ bool IsFullScreen() {
 }
 
 void SetFullScreen(bool fullScreen) {
-    isFullScreen = fullScreen;
+    if (fullScreen != isFullScreen) SetResolution(currentWidth, currentHeight, fullScreen);
 }
 
 void SetResolution(int32_t width, int32_t height, bool fullScreen) {
-    constexpr int32_t Most = 16384;
-    if (std::min(width, height) < 1 || std::max(width, height) > Most) {
-        throw Failure("a screen's sides must be 1 to {} pixels, got {} x {}", Most, width, height);
+    if (std::min(width, height) < 1 || std::max(width, height) > LongestSide) {
+        throw Failure("a screen's sides must be 1 to {} pixels, got {} x {}", LongestSide, width, height);
     }
-    currentWidth = width;
-    currentHeight = height;
+    TakeSize(width, height);
     isFullScreen = fullScreen;
+    if (Window::Current()) Window::Current()->Reshape(width, height, fullScreen);
+}
+
+Resolution CurrentResolution() {
+    return Window::Current() ? Window::Current()->DisplayMode() : Resolution{currentWidth, currentHeight, 60};
+}
+
+std::vector<Resolution> Resolutions() {
+    return Window::Current() ? Window::Current()->DisplayModes() : std::vector{CurrentResolution()};
+}
+
+Orientation GetOrientation() {
+    return heldOrientation;
+}
+
+void SetOrientation(Orientation orientation) {
+    heldOrientation = orientation;
+    if (orientation != Orientation::AutoRotation) Turn(orientation == Orientation::Landscape);
+}
+
+bool NeverSleeps() {
+    return keepsAwake;
+}
+
+void SetNeverSleeps(bool neverSleeps) {
+    keepsAwake = neverSleeps;
+    if (Window::Current()) Window::Current()->KeepAwake(neverSleeps);
+}
+
+float Brightness() {
+    return currentBrightness;
+}
+
+void SetBrightness(float brightness) {
+    currentBrightness = std::clamp(brightness, 0.0f, 1.0f);
+}
+
+void TakeSize(int32_t width, int32_t height) {
+    currentWidth = std::clamp(width, 1, LongestSide);
+    currentHeight = std::clamp(height, 1, LongestSide);
+}
+
+void FollowDevice() {
+    using enum DeviceOrientation;
+    const DeviceOrientation device = Input::Current().Orientation;
+    if (heldOrientation != Orientation::AutoRotation || currentWidth == currentHeight) return;
+    if (device == Portrait || device == PortraitUpsideDown) Turn(false);
+    if (device == LandscapeLeft || device == LandscapeRight) Turn(true);
 }
 
 }  // namespace qel::Screen

@@ -75,14 +75,14 @@ public:
 
     void Bind(const ClassInfo& type) {
         const StackScope scope(L);
-        const int table = NewTable(L), methods = NewTable(L);
-        AddFunctions(type, table, methods);
+        const int table = NewTable(L);
+        AddFunctions(type, table);
         for (const auto& [name, value] : type.Values) {
             Push(L, value);
             SetField(L, table, name);
         }
         // The value types' scripts fill their class tables, so those stay open.
-        if (type.Kind != ClassKind::Struct) AddClassMetatable(type, table, methods);
+        if (type.Kind != ClassKind::Struct) AddClassMetatable(type, table);
 
         PushTableKey(L, type);
         lua_pushvalue(L, table);
@@ -92,7 +92,7 @@ public:
         lua_rawset(L, LUA_REGISTRYINDEX);
         if (type.Kind == ClassKind::Struct) AddStructMetatable(type, table);
         if (type.Kind == ClassKind::Object || type.Kind == ClassKind::Shared)
-            AddInstanceMetatable(type, methods);
+            AddInstanceMetatable(type, table);
     }
 
     /// Puts the class's table under its dotted name, among the globals.
@@ -112,13 +112,11 @@ public:
     }
 
 private:
-    void AddFunctions(const ClassInfo& type, int table, int methods) {
-        if (type.Base) AddFunctions(*type.Base, table, methods);
+    void AddFunctions(const ClassInfo& type, int table) {
+        if (type.Base) AddFunctions(*type.Base, table);
         for (const FunctionInfo& function : type.Functions) {
             PushFunction(L, function);
-            lua_pushvalue(L, -1);
             SetField(L, table, function.Name);
-            SetField(L, methods, function.Name);
         }
     }
 
@@ -133,14 +131,15 @@ private:
         }
     }
 
-    int NewMetatable(const ClassInfo& type, bool statics, int methods) {
+    int NewMetatable(const ClassInfo& type, bool statics, int table) {
         const int metatable = NewTable(L);
         lua_pushvalue(L, statics ? _staticAccess : _instanceAccess);
         Push(L, type.Name);
-        lua_pushvalue(L, methods);
+        lua_pushvalue(L, table);
+        type.Base ? PushClassTable(L, *type.Base) : lua_pushnil(L);
         const int getters = NewTable(L), setters = NewTable(L);
         AddProperties(type, statics, getters, setters);
-        lua_call(L, 4, 2);
+        lua_call(L, 5, 2);
         SetField(L, metatable, "__newindex");
         SetField(L, metatable, "__index");
         Push(L, type.Name);
@@ -148,8 +147,8 @@ private:
         return metatable;
     }
 
-    void AddClassMetatable(const ClassInfo& type, int table, int methods) {
-        const int metatable = NewMetatable(type, true, methods);
+    void AddClassMetatable(const ClassInfo& type, int table) {
+        const int metatable = NewMetatable(type, true, table);
         if (type.Kind == ClassKind::Delegate) {
             lua_pushcfunction(L, MakeDelegate);
             lua_pushvalue(L, -1);
@@ -167,9 +166,9 @@ private:
         lua_rawset(L, LUA_REGISTRYINDEX);
     }
 
-    void AddInstanceMetatable(const ClassInfo& type, int methods) {
+    void AddInstanceMetatable(const ClassInfo& type, int table) {
         PushMetatableKey(L, type);
-        const int metatable = NewMetatable(type, false, methods);
+        const int metatable = NewMetatable(type, false, table);
         lua_pushcfunction(L, InstanceToString);
         SetField(L, metatable, "__tostring");
         if (type.Kind == ClassKind::Shared || type.AnswersWhenDestroyed) {

@@ -25,9 +25,9 @@ std::string ErrorText(lua_State* L, int index) {
 }
 
 int KeepTrace(lua_State* L) {
-    const std::string trace = Traceback(L);
+    std::string trace = ErrorTraceback(L, 1, L, 1);
     if (!lua_isstring(L, 1)) luaL_callmeta(L, 1, "__tostring");
-    errorTrace = "stack traceback:\n" + trace;
+    errorTrace = std::move(trace);
     return 1;
 }
 
@@ -64,6 +64,16 @@ std::string Traceback(lua_State* L) {
     lua_pop(L, 1);
     const size_t heading = trace.find('\n');
     return heading == std::string::npos ? std::string() : trace.substr(heading + 1);
+}
+
+std::string ErrorTraceback(lua_State* L, int error, lua_State* thread, int level) {
+    // When compiled code overflows the stack, the innermost call is left half built, and LuaJIT crashes on
+    // looking at it.
+    const bool overflowed = Text::Contains(ErrorText(L, error), "stack overflow");
+    luaL_traceback(L, thread, nullptr, level + overflowed);
+    const std::string trace = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return trace;
 }
 
 StackScope::StackScope(lua_State* L, int room) : _state(L), _top(lua_gettop(L)) {

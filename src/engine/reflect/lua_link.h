@@ -29,6 +29,9 @@ unsigned Epoch();
 /// The Lua stack trace of a thread, without a heading.
 std::string Traceback(lua_State* L);
 
+/// The stack trace, with its heading, of the thread that raised the error at `error`, from `level` outward.
+std::string ErrorTraceback(lua_State* L, int error, lua_State* thread, int level);
+
 /// Puts the top of the stack back when it goes out of scope.
 class StackScope {
 public:

@@ -1,6 +1,6 @@
 -- Makes the __index and __newindex functions of a bound class. They are Lua, not C, so that the compiler can
 -- reduce the look-up of a method to a table read.
-local error, rawset, tostring, type = error, rawset, tostring, type
+local error, rawget, rawset, tostring, type = error, rawget, rawset, tostring, type
 
 local function refuse(class, key, getters)
     if getters[key] then
@@ -9,9 +9,17 @@ local function refuse(class, key, getters)
     error(class .. " has no field '" .. tostring(key) .. "'", 3)
 end
 
-local function instanceAccess(class, methods, getters, setters)
+-- What a script has added to a base class. The declared functions are in each class's own table.
+local function inherited(base, key)
+    local method = base and base[key]
+    if type(method) == "function" then
+        return method
+    end
+end
+
+local function instanceAccess(class, own, base, getters, setters)
     local function index(self, key)
-        local method = methods[key]
+        local method = rawget(own, key)
         if method then
             return method
         end
@@ -19,7 +27,7 @@ local function instanceAccess(class, methods, getters, setters)
         if get then
             return get(self)
         end
-        error(class .. " has no member '" .. tostring(key) .. "'", 2)
+        return inherited(base, key) or error(class .. " has no member '" .. tostring(key) .. "'", 2)
     end
     local function newindex(self, key, value)
         local set = setters[key]
@@ -31,12 +39,13 @@ local function instanceAccess(class, methods, getters, setters)
     return index, newindex
 end
 
-local function staticAccess(class, methods, getters, setters)
+local function staticAccess(class, _, base, getters, setters)
     local function index(self, key)
         local get = getters[key]
         if get then
             return get(self)
         end
+        return inherited(base, key)
     end
     local function newindex(self, key, value)
         local set = setters[key]
@@ -48,7 +57,6 @@ local function staticAccess(class, methods, getters, setters)
             refuse(class, key, getters)
         end
         rawset(self, key, value)
-        methods[key] = value
     end
     return index, newindex
 end

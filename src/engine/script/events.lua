@@ -1,15 +1,28 @@
--- The per-frame event tables: `UpdateBeat:Add(listener)`, or `UpdateBeat:Add(method, object)`.
+-- The per-frame event tables: `UpdateBeat:Add(listener)`, or `UpdateBeat:Add(method, object)`. Also guards
+-- the scripts' finalizers, which likewise run outside any call of the scripts' own.
 local Support = ...
-local traceback, xpcall = debug.traceback, xpcall
+local guardedCall, newproxy = Support.GuardedCall, newproxy
+
+-- A finalizer runs at any allocation, also at one of the engine's, where its error would end the process.
+local finalizerGuard = {}
+
+function finalizerGuard.__newindex(metatable, key, value)
+    local function finalize(proxy)
+        guardedCall(value, proxy)
+    end
+    rawset(metatable, key, key == "__gc" and value and finalize or value)
+end
+
+function _G.newproxy(model)
+    local proxy = newproxy(model)
+    if model == true then
+        setmetatable(getmetatable(proxy), finalizerGuard)
+    end
+    return proxy
+end
 
 local Beat = {}
 Beat.__index = Beat
-
-local trace
-local function keepTrace(message)
-    trace = traceback("", 2):sub(2)
-    return message
-end
 
 function Beat:Add(listener, object)
     if type(listener) ~= "function" then
@@ -48,14 +61,10 @@ function Beat:__call(...)
     local entries = self.entries
     for i = 1, #entries do
         local entry = entries[i]
-        local ok, message = true, nil
         if entry.object ~= nil then
-            ok, message = xpcall(entry.listener, keepTrace, entry.object, ...)
+            guardedCall(entry.listener, entry.object, ...)
         elseif entry.listener then
-            ok, message = xpcall(entry.listener, keepTrace, ...)
-        end
-        if not ok then
-            Support.ReportError(message, trace or "")
+            guardedCall(entry.listener, ...)
         end
     end
 end

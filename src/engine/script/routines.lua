@@ -1,18 +1,23 @@
 -- Lets any Lua coroutine wait for the frame loop. Each wait is an engine routine of the coroutine's owner.
 local Support, host = ...
 local create, resume, running = coroutine.create, coroutine.resume, coroutine.running
-local status, yield, traceback = coroutine.status, coroutine.yield, debug.traceback
+local status, yield = coroutine.status, coroutine.yield
 
 local function weakKeys()
     return setmetatable({}, { __mode = "k" })
 end
 local owners, waits, stopped = weakKeys(), weakKeys(), weakKeys()
 
+-- Each routine that starts inside another one takes C stack, of which Lua keeps no count.
+local maxDepth, depth = 100, 0
+
 local function continue(thread, ...)
     waits[thread] = nil
+    depth = depth + 1
     local ok, message = resume(thread, ...)
+    depth = depth - 1
     if not ok then
-        Support.ReportError(message, traceback(thread))
+        Support.ReportError(message, thread)
     end
 end
 
@@ -36,6 +41,11 @@ Routine = {}
 
 --- Runs `body` up to its first wait, and returns the routine. It ends with the component's activity.
 function Routine.StartOn(component, body, ...)
+    if type(component) ~= "userdata" then
+        error("Routine.StartOn: argument 1 must be a Component, got " .. type(component), 2)
+    elseif depth >= maxDepth then
+        error("routines start each other more than " .. maxDepth .. " levels deep", 2)
+    end
     local thread = create(body)
     owners[thread] = component
     continue(thread, ...)

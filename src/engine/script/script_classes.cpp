@@ -34,6 +34,20 @@ std::shared_ptr<PendingWait> StartWait(Component& owner, std::string_view kind, 
     return pending;
 }
 
+/// Calls a function with the further arguments, and reports its error.
+int GuardedCall(lua_State* L) {
+    const int arguments = lua_gettop(L) - 1;
+    // While a state is being closed, its finalizers find the engine's objects gone; that is no fault.
+    Lua::State() ? Lua::ProtectedCall(L, arguments, 0) : lua_pcall(L, arguments, 0, 0);
+    return 0;
+}
+
+/// Takes an error and the coroutine that it ended.
+int ReportError(lua_State* L) {
+    Lua::ErrorRaised(ToErrorText(LuaValue(L, 1)), Lua::ErrorTraceback(L, 1, lua_tothread(L, 2), 0));
+    return 0;
+}
+
 void DeclareSupport(Classes& classes) {
     classes.Add<PendingWait>("PendingWait")
         .WithoutGlobal()
@@ -46,9 +60,8 @@ void DeclareSupport(Classes& classes) {
         .Method<[](ScriptSupport& self, std::string_view name) { return self.Files.FindFileError(name); }>(
             "FindFileError")
         .Function<&Log::Print>("Print")
-        .Function<[](LuaValue error, const std::string& trace) {
-            Lua::ErrorRaised(ToErrorText(error), trace);
-        }>("ReportError")
+        .RawFunction("GuardedCall", GuardedCall)
+        .RawFunction("ReportError", ReportError)
         .Function<&StartWait>("StartWait");
 }
 

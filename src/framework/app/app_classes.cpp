@@ -52,6 +52,7 @@ void DeclareAllClasses() {
     DeclareFrameClasses(classes);
     DeclareScriptClasses(classes);
     DeclareHostClasses(classes);
+    DeclareScreenClasses(classes);
     DeclareDeviceClasses(classes);
     DeclareAssetClasses(classes);
     DeclareGfxClasses(classes);

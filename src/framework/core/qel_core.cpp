@@ -1,6 +1,7 @@
 #include "framework/core/qel_core.h"
 
 #include "engine/base/preferences.h"
+#include "engine/host/screen.h"
 #include "engine/world/application.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/file_utils.h"
@@ -17,6 +18,7 @@ void QelCore::Reset() {
     DeviceID2Int = 0;
     DeviceID2Long = 0;
     Application::BackgroundLoadingPriority = Application::LoadingPriority::Low;
+    Screen::SetNeverSleeps(true);
     CoreHooks::ResetRenderSettings();
 }
 

@@ -1,5 +1,10 @@
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/presenting.h"
 #include "engine/host/graphics_context.h"
+#include "engine/host/window.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/time.h"
@@ -30,17 +35,42 @@ private:
     std::optional<double> _last;
 };
 
+/// Null for a headless run.
+std::unique_ptr<Window> OpenScreen(const PlayerOptions& options) {
+    if (!options.Size.empty()) Screen::SetResolution(options.Size[0], options.Size[1], false);
+    if (!options.Headless && Window::IsPossible())
+        return std::make_unique<Window>("Qel", options.Size.empty());
+    GraphicsContext::Require();
+    return nullptr;
+}
+
+void SaveScreenshot(const std::string& path) {
+    RenderTexture& screen = Graphics::Screen();
+    Files::Replace(path, ReadImage(screen, screen.Area(), false).EncodePng());
+}
+
+void RunFrames(const PlayerOptions& options, Window* window) {
+    FramePacer pacer;
+    while (!Application::IsQuitRequested() && (options.Frames == 0 || Time::FrameCount() < options.Frames)) {
+        const double elapsed = options.Step > 0 ? options.Step : pacer.WaitForFrame();
+        if (window) window->PumpEvents();
+        if (Application::IsPaused()) continue;
+        FrameLoop::Step(elapsed);
+        if (window) Log::Guard([&] { Present(*window); });
+    }
+}
+
 void Play(const PlayerOptions& options) {
     for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { Application::Quit(); });
     std::signal(SIGPIPE, SIG_IGN);
 
-    GraphicsContext::Require();
+    const std::unique_ptr<Window> window = OpenScreen(options);
     DesktopActivity activity(options.Activity);
     const Client client(options.Client, activity);
-    FramePacer pacer;
-    while (!Application::IsQuitRequested() && (options.Frames == 0 || Time::FrameCount() < options.Frames)) {
-        FrameLoop::Step(options.Step > 0 ? options.Step : pacer.WaitForFrame());
-    }
+    if (window) window->SetTitle(Application::Info.ProductName);
+    if (!window && !options.Headless) Log::Message("There is no display, so the game runs headless.");
+    RunFrames(options, window.get());
+    if (!options.Screenshot.empty()) SaveScreenshot(options.Screenshot);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv) {
                     "The data directory (default: under $XDG_DATA_HOME)")
         ->type_name("DIR");
     command.add_flag("--headless", options.Headless, "Open no window");
+    command.add_option("--size", options.Size, "The screen's size in pixels")
+        ->delimiter('x')
+        ->expected(2)
+        ->allow_extra_args(false)
+        ->option_text("WxH");
+    command.add_option("--screenshot", options.Screenshot, "Save the last frame as a PNG")->type_name("FILE");
     command.add_option("--frames", options.Frames, "Quit after this many frames")
         ->option_text("N")
         ->check(CLI::Range(1, INT32_MAX));

@@ -1,4 +1,5 @@
 #include "engine/base/thread_pool.h"
+#include "engine/reflect/lua_link.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -62,6 +63,43 @@ TEST(Scripts, MessagesAndInvocationsCallMethodsByName) {
     EXPECT_EQ(client.Eval("heard, b.Transform:IsInvoking('Hear')"), "a!b!b?a?bb, false");
     EXPECT_THAT(client.ErrorOf("a:SendMessage('Shout')"),
                 HasSubstr("no component of 'a' has a method 'Shout'"));
+}
+
+TEST(Scripts, AddedMethodsCanBeReplacedAndAreInherited) {
+    TestClient client;
+    client.Run(R"(
+        function Transform:Word() return 'old' end
+        function Transform:Word() return 'new' end
+        function Component:Greet() heard = self.Name end
+        node = SceneObject.New('node').Transform
+        node:SendMessage('Greet'))");
+    EXPECT_EQ(client.Eval("node:Word(), heard, node.Greet == Component.Greet"), "new, node, true");
+}
+
+TEST(Scripts, EndlessRecursionIsAnErrorLikeAnyOther) {
+    TestClient client;
+    // Whether the stack ends inside compiled code depends on the size of the frames.
+    for (int locals = 0; locals < 8; ++locals) {
+        for (const char* call :
+             {"UpdateBeat:Add(Recurse)", "QelCo.WaitForFrame(1, Recurse)", "Routine.Start(Recurse)"}) {
+            client.Restart();
+            client.Run(fmt::format("loadstring('local function f() ' .. ('local a = 1 '):rep({}) .. "
+                                   "'return 1 + f() end Recurse = f')(); {}",
+                                   locals, call));
+            client.Step(3);
+            client.Run("UpdateBeat:Remove(Recurse)");
+            EXPECT_THAT(client.TakeErrors(), testing::Contains(HasSubstr("stack overflow"))) << call;
+        }
+    }
+    client.Run("local function again() Routine.Start(again) end again()");
+    EXPECT_THAT(client.TakeErrors(), ElementsAre(HasSubstr("levels deep")));
+}
+
+TEST(Scripts, AFinalizerMayFailWhileTheEngineAllocates) {
+    TestClient client;
+    client.Run("getmetatable(newproxy(true)).__gc = function() error('late regret') end");
+    lua_gc(Lua::State(), LUA_GCCOLLECT, 0);
+    EXPECT_THAT(client.TakeErrors(), ElementsAre(HasSubstr("late regret")));
 }
 
 TEST(ScriptThreads, LogListenersRunOnTheMainThreadAndMayLog) {

@@ -70,6 +70,10 @@ TEST(FileAccess, LosesNothingAndReportsWhatFailed) {
     EXPECT_EQ(
         client.Eval("F.ReadFileStringInData('save'), F.ReadResString('new'), F.IsFileInData('save.writing')"),
         "old, new, false");
+
+    client.Run("F.WriteFile('save.writing', 'rescued'); F.CopyFile('save.writing', 'save')");
+    EXPECT_EQ(client.Eval("F.ReadFileStringInData('save'), F.ReadFileStringInData('save.writing')"),
+              "rescued, rescued");
 }
 
 }  // namespace

@@ -76,15 +76,25 @@ TEST_F(ConnectionThreads, GivesTheSameFramesHoweverTheStreamIsCut) {
     }
 }
 
+/// An IPv6 address on loopback and its listener. Where there is no ::1, the IPv6 form of 127.0.0.1 takes the
+/// same path through the client.
+std::pair<std::string, LoopbackSocket> ListenForIpv6() {
+    try {
+        return {"::1", LoopbackSocket::Listen(true)};
+    } catch (const Failure&) {
+        return {"::ffff:127.0.0.1", LoopbackSocket::Listen()};
+    }
+}
+
 TEST_F(ConnectionThreads, SendsFramesOverIpv6) {
-    const LoopbackSocket v6 = LoopbackSocket::Listen(true);
-    client.Run(fmt::format("Open('::1', {})", v6.Port()));
+    const auto [host, v6] = ListenForIpv6();
+    client.Run(fmt::format("Open('{}', {})", host, v6.Port()));
     const LoopbackSocket peer = v6.Accept();
     EXPECT_EQ(Events(1), "up");
     client.Run("c:Send(0x0102, c:NextSequence(), 'hi'); c:Send(3, -2, '')");
     EXPECT_EQ(peer.Read(22), "\2\0\0\0\2\1\1\0\0\0hi"s + "\0\0\0\0\3\0\xFE\xFF\xFF\xFF"s);
     EXPECT_EQ(client.Eval("c.SendTimeout, c.ConnectionTimeout, c.Host, c.LastReceiveTime"),
-              "15000, 10, ::1, -1");
+              "15000, 10, " + host + ", -1");
     EXPECT_THAT(client.TakeLog(), Contains("[SockentConnection] Connect InterNetworkV6"));
 }
 
@@ -97,8 +107,7 @@ TEST_F(ConnectionThreads, AFailedConnectRaisesOneEvent) {
     client.Run("c:Connect(('no name '):rep(40), 1)");
     EXPECT_THAT(Events(1), StartsWith("error +EAI_"));
 
-    const LoopbackSocket full = LoopbackSocket::Listen(false, 0),
-                         filler = LoopbackSocket::Connect(full.Port());
+    const CloggedPort full;
     client.Run(fmt::format("c.ConnectionTimeout = 1; c:Connect('127.0.0.1', {})", full.Port()));
     EXPECT_EQ(Events(1), "no answer");
     EXPECT_THAT(client.TakeLog(),

@@ -1,0 +1,61 @@
+#include "engine/gfx/presenting.h"
+
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/settings.h"
+#include "engine/host/window.h"
+
+#include <GLES3/gl31.h>
+
+namespace qel {
+namespace {
+
+constexpr std::string_view DimShader = R"(@shader Hidden/Qel/Dim
+@include fullscreen
+@pass Dim
+@blend zero src-color
+@fragment
+uniform float _Brightness;
+void main() { outColor = vec4(vec3(_Brightness), 1.0); })";
+
+void Dim(float brightness) {
+    static Ref<Material> held;
+    Material& material = Material::BuiltIn(held, DimShader);
+    material.Values.SetFloat("_Brightness", brightness);
+    const Graphics::TargetScope scope;
+    Graphics::Blit(nullptr, nullptr, &material);
+}
+
+}  // namespace
+
+void Present(Window& window) {
+    if (Screen::Brightness() < 1) Dim(Screen::Brightness());
+    RenderTexture& screen = Graphics::Screen();
+    const glm::ivec4 area = [](Rect r) {
+        return Vector4(r.x, r.y, r.x + r.width, r.y + r.height);
+    }(window.PictureArea());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), area.x, area.y, area.z, area.w,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    window.Swap(glm::clamp(QualitySettings::Current().VSyncCount, 0, 4));
+}
+
+Image ReadImage(RenderTexture& texture, PixelRect area, bool withAlpha) {
+    const std::vector<Color> colors = texture.Read(area);
+    Image image{area.width, area.height, std::vector<uint8_t>(colors.size() * 4), withAlpha};
+    auto* pixel = reinterpret_cast<char*>(image.Pixels.data());
+    for (int y = area.height - 1; y >= 0; --y) {
+        for (Color color : std::span(colors).subspan(size_t(y) * area.width, area.width)) {
+            if (!withAlpha) color.a = 1;
+            EncodePixel(TextureFormat::RGBA32, color, pixel);
+            pixel += 4;
+        }
+    }
+    return image;
+}
+
+}  // namespace qel
