@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/reflect/object.h"
+#include "engine/reflect/script_assets.h"
 
-/// Who ends the graphics assets that no bundle and no component owns.
+/// Who ends the graphics assets that no bundle and no component owns: ScriptAssets, or the process.
 namespace qel {
 
 /// For the engine's own: hidden from searches, and kept until the process ends.
@@ -14,19 +14,4 @@ T& CreatePermanent(Args&&... args) {
     return object;
 }
 
-/// What a script makes lasts until it destroys it, or until the scripts are started anew.
-namespace ScriptAssets {
-
-void Add(Object& asset);
-void Remove(Object& asset);
-void DestroyAll();
-
-template <class T, class... Args>
-T& Create(Args&&... args) {
-    T& asset = qel::Create<T>(std::forward<Args>(args)...);
-    Add(asset);
-    return asset;
-}
-
-}  // namespace ScriptAssets
 }  // namespace qel

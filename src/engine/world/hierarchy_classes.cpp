@@ -1,4 +1,5 @@
 #include "engine/reflect/classes.h"
+#include "engine/reflect/script_assets.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/world_classes.h"
@@ -48,6 +49,13 @@ void DeclareLookups(ClassBuilder<T> builder) {
             "CompareTag", "tag");
 }
 
+Object& Instantiate(const Object& original) {
+    Object& copy = original.Clone();
+    // What stands in a scene ends with that scene.
+    if (!dynamic_cast<SceneObject*>(&copy) && !dynamic_cast<Component*>(&copy)) ScriptAssets::Add(copy);
+    return copy;
+}
+
 SceneObject& InstantiateAt(SceneObject& original, Vector3 position, Quaternion rotation) {
     SceneObject& copy = original.CloneDetached();
     copy.GetTransform().SetLocalPosition(position);
@@ -58,7 +66,7 @@ SceneObject& InstantiateAt(SceneObject& original, Vector3 position, Quaternion r
 
 void DeclareObjects(Classes& classes) {
     classes.Extend<Object>()
-        .Function<&Object::Clone>("Instantiate", "original")
+        .Function<&Instantiate>("Instantiate", "original")
         .Function<&SceneObject::Instantiate>("Instantiate", "original", "parent")
         .Function<&InstantiateAt>("Instantiate", "original", "position", "rotation");
 

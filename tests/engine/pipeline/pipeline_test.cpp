@@ -187,6 +187,7 @@ TEST(Pipeline, RestartsAndResizesLeaveTheNumberOfDriverObjectsWhereItWas) {
             own:GetComponent(MeshFilter).Mesh:RecalculateNormals()
             own.Material.MainTexture = Texture2D.New(4, 4)
             RenderTexture.GetTemporary(8, 8):Create()
+            Graphics.Blit(Object.Instantiate(Texture2D.New(4, 4)), Object.Instantiate(RenderTexture.New(4, 4)))
             ComputeBuffer.New(1, 4).Counter = 1)");
         for (int size = 0; size < 3; ++size) {
             Screen::SetResolution(100 + round * 10 + size, 120, false);

@@ -1,4 +1,4 @@
-#include "engine/gfx/lifetime.h"
+#include "engine/reflect/script_assets.h"
 
 #include <utility>
 
