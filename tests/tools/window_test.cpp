@@ -30,6 +30,11 @@ const GameFiles Game = {{"src/main.lua", R"(
             if Input.Text ~= '' then print('typed ' .. Input.Text .. ' ' .. tostring(Input.WasKeyPressed(KeyCode.Q))) end
             if Input.MouseScrollDelta.y > 0 then Clipboard.SetText('wheel'); print(Clipboard.GetText()) end
             if Input.WasKeyPressed(KeyCode.F2) then Screen.Brightness = 0 end
+            if Input.WasKeyPressed(KeyCode.F3) then
+                local corner = Texture2D.New(1, 1)
+                corner:ReadPixels(Rect.New(0, 0, 1, 1))
+                print(corner:GetPixel(0, 0).b > 0.4 and 'reads the sky' or 'reads the dark')
+            end
         end)
     end)"}};
 
@@ -99,6 +104,8 @@ TEST_F(Windowed, ShowsTheSamePictureAsAHeadlessRun) {
     Do("windowfocus --sync key --window 0 F2", "");
     for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = i % 4 == 3 ? 255 : 0;
     EXPECT_TRUE(ComesToShow(picture.Pixels));
+    Do("key --window 0 F3", "reads the");
+    EXPECT_THAT(player->Output(), testing::HasSubstr("reads the sky"));
 }
 
 TEST_F(Windowed, PassesOnTheMouseTheKeyboardAndItsSize) {

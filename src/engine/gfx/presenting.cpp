@@ -12,24 +12,27 @@ namespace {
 constexpr std::string_view DimShader = R"(@shader Hidden/Qel/Dim
 @include fullscreen
 @pass Dim
-@blend zero src-color
 @fragment
 uniform float _Brightness;
-void main() { outColor = vec4(vec3(_Brightness), 1.0); })";
+void main() { outColor = vec4(texture(_MainTex, uv).rgb * _Brightness, 1.0); })";
 
-void Dim(float brightness) {
+/// A copy, because scripts and captures read the screen as it was drawn.
+TemporaryTexture Dimmed(RenderTexture& screen, float brightness) {
     static Ref<Material> held;
     Material& material = Material::BuiltIn(held, DimShader);
     material.Values.SetFloat("_Brightness", brightness);
     const Graphics::TargetScope scope;
-    Graphics::Blit(nullptr, nullptr, &material);
+    TemporaryTexture dimmed(screen.Description().Flat());
+    Graphics::Blit(&screen, dimmed, &material);
+    return dimmed;
 }
 
 }  // namespace
 
 void Present(Window& window) {
-    if (Screen::Brightness() < 1) Dim(Screen::Brightness());
-    RenderTexture& screen = Graphics::Screen();
+    const TemporaryTexture dimmed =
+        Screen::Brightness() < 1 ? Dimmed(Graphics::Screen(), Screen::Brightness()) : TemporaryTexture();
+    RenderTexture& screen = dimmed ? *dimmed : Graphics::Screen();
     const glm::ivec4 area = [](Rect r) {
         return Vector4(r.x, r.y, r.x + r.width, r.y + r.height);
     }(window.PictureArea());

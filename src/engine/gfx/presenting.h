@@ -8,7 +8,7 @@ class RenderTexture;
 class Window;
 struct PixelRect;
 
-/// Shows the screen's picture in the window. It dims that picture to the screen's brightness, so it comes last.
+/// Shows the screen's picture in the window, dimmed to the screen's brightness.
 void Present(Window& window);
 
 /// `area` must lie inside the texture. Waits for the device.

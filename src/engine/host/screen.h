@@ -29,7 +29,8 @@ void SetResolution(int32_t width, int32_t height, bool fullScreen);
 Resolution CurrentResolution();
 std::vector<Resolution> Resolutions();
 
-/// Holding an orientation swaps the screen's sides when they lie the other way. AutoRotation follows the device.
+/// Holding an orientation swaps the screen's sides when they lie the other way. AutoRotation follows the
+/// device.
 Orientation GetOrientation();
 void SetOrientation(Orientation orientation);
 

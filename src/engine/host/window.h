@@ -11,8 +11,8 @@ union SDL_Event;
 
 namespace qel {
 
-/// The desktop window, with the process's graphics context, so it has to outlive all that draws. Without one the
-/// client runs headless. Main thread only.
+/// The desktop window, with the process's graphics context, so it has to outlive all that draws. Without one
+/// the client runs headless. Main thread only.
 class Window {
 public:
     /// Whether there is a display to open one on.
