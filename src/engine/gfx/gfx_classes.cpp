@@ -52,11 +52,18 @@ void Blit(Texture* source, RenderTexture* destination, Material* material, int p
     Graphics::Blit(source, destination, material, pass);
 }
 
+/// The first may always be asked for: an empty mesh just draws nothing.
+void RequireDrawable(const Mesh* mesh, int subMesh) {
+    if (mesh && subMesh != 0) RequireSubMesh(*mesh, subMesh);
+}
+
 void DrawMeshNow(Mesh& mesh, Matrix4x4 matrix, Material& material, int subMesh, int pass) {
+    RequireDrawable(&mesh, subMesh);
     Graphics::DrawMesh(mesh, matrix, material, subMesh, pass);
 }
 
 void DrawRenderer(Renderer& renderer, Material& material, int subMesh, int pass) {
+    RequireDrawable(renderer.Shape(), subMesh);
     renderer.DrawNow(material, subMesh, pass);
 }
 
@@ -102,6 +109,7 @@ void DeclareDrawing(Classes& classes) {
         .Function<&Blit>("Blit", "source", "destination", material, Arg("pass", 0))
         .Function<[](Mesh& mesh, Matrix4x4 matrix, Material& material, int layer, int subMesh,
                      const PropertyBlock* block) {
+            RequireDrawable(&mesh, subMesh);
             QueueMesh(mesh, matrix, material, layer, subMesh, block ? &block->Values : nullptr);
         }>("QueueMesh", "mesh", "matrix", "material", Arg("layer", 0), subMesh, Arg("block", nullptr))
         .Property<[] { return Graphics::Counters.draws; }>("DrawCount");

@@ -5,6 +5,8 @@
 
 namespace qel {
 
+class Mesh;
+
 void DeclareGfxClasses(Classes& classes);
 
 /// Its parts, in their order.
@@ -13,6 +15,9 @@ void DeclareMaterialClasses(Classes& classes);
 void DeclareMeshClasses(Classes& classes);
 void DeclareRendererClasses(Classes& classes);
 void DeclareViewClasses(Classes& classes);
+
+/// Throws for a script's index that the mesh does not have.
+void RequireSubMesh(const Mesh& mesh, int subMesh);
 
 /// Scripts give a name, or the number that Shader.PropertyToId gave for it.
 template <>

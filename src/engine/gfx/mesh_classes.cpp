@@ -31,11 +31,6 @@ void AddVertexArray(ClassBuilder<Mesh>& builder, const char* name) {
     builder.Field<&Part<Member>::Get, &Part<Member>::SetPerVertex>(name);
 }
 
-void RequireSubMesh(const Mesh& mesh, int subMesh) {
-    if (subMesh < 0 || subMesh >= mesh.SubMeshCount())
-        throw Failure("the mesh '{}' has no sub-mesh {}", mesh.Name(), subMesh);
-}
-
 void SetSubMeshCount(Mesh& mesh, int count) {
     if (count < 0 || count > MaxSubMeshes) throw Failure("a mesh cannot have {} sub-meshes", count);
     mesh.Edit().subMeshes.resize(count);
@@ -72,6 +67,11 @@ int FindBlendShape(const Mesh& mesh, std::string_view name) {
 }
 
 }  // namespace
+
+void RequireSubMesh(const Mesh& mesh, int subMesh) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount())
+        throw Failure("the mesh '{}' has no sub-mesh {}", mesh.Name(), subMesh);
+}
 
 void DeclareMeshClasses(Classes& classes) {
     classes.Add<Bounds>("Bounds").Field<&Bounds::center>("center").Field<&Bounds::extents>("extents");

@@ -78,7 +78,9 @@ int WrapCoordinate(int value, int size, TextureWrap mode) {
 void PixelTexture::Reshape(int width, int height, TextureFormat format, bool hasMipmaps, std::string bytes) {
     if (format == TextureFormat::Depth) throw Failure("only a render texture can have the format Depth");
     SetShape(width, height, format, hasMipmaps);
-    _keepsPixels = true;
+    // Should the new pixels not come about, the old ones must not be read in the new shape.
+    _pixels.clear();
+    _keepsPixels = false;
     if (bytes.empty()) bytes.resize(Offset(_faces, 0, 0));
     LoadRawData(std::move(bytes));
 }

@@ -13,6 +13,9 @@
 namespace qel {
 namespace {
 
+// Far above what a game needs, and below what makes a driver, or the system, give up on the process.
+constexpr int64_t MaxMebibytes = 512;
+
 int64_t totalMemorySize = 0;
 
 float AllowedAnisotropy(int wanted) {
@@ -39,6 +42,11 @@ void Texture::SetMemorySize(int64_t bytes) {
 void Texture::SetShape(int width, int height, TextureFormat format, bool hasMipmaps) {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize)
         throw Failure("a texture cannot be {} x {}: each side must be from 1 to {}", width, height, MaxSize);
+    const int pixelBytes = format == TextureFormat::Depth ? 4 : FormatInfo::Of(format).bytesPerPixel;
+    if (int64_t{width} * height * pixelBytes * (_isCube ? 6 : 1) > MaxMebibytes << 20) {
+        throw Failure("a texture of {} x {} would take more than {} MiB in this format", width, height,
+                      MaxMebibytes);
+    }
     Release();
     _width = width;
     _height = height;

@@ -41,7 +41,7 @@ public:
 protected:
     explicit Texture(bool isCube = false) : _isCube(isCube) {}
 
-    /// Throws for a size outside 1 to MaxSize. Gives up what the device holds.
+    /// Throws for a side outside 1 to MaxSize, or too many bytes. Gives up what the device holds.
     void SetShape(int width, int height, TextureFormat format, bool hasMipmaps);
 
     /// Makes the storage when there is none and refreshes what is stale, leaving the texture bound.

@@ -9,7 +9,7 @@
 namespace qel::Screen {
 namespace {
 
-constexpr int32_t LongestSide = 16384;
+constexpr int32_t LongestSide = 8192;
 
 // Until it is told otherwise, it is the screen of a small phone.
 int32_t currentWidth = 720, currentHeight = 1280;
