@@ -172,6 +172,7 @@ TEST(PackageUpdate, AGameThatWasPackedAnewNeverLoadsTheLazyBundlesOfTheBuildBefo
         {"only recorded", R"("*.object")", false, 0},
         {"packaged", "", true, 0},
     };
+    // The pattern also matches templates of the framework, which must stay in the package.
     const TempDirectory data;
     for (const auto& start : starts) {
         SCOPED_TRACE(start.Name);
