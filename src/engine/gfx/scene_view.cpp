@@ -23,6 +23,10 @@ bool InMask(int32_t mask, int layer) {
     return mask >> layer & 1;
 }
 
+const ShaderValues* UnlessEmpty(const ShaderValues& values) {
+    return values.IsEmpty() ? nullptr : &values;
+}
+
 /// A number that falls as the depth grows.
 uint32_t FarFirst(float depth) {
     const uint32_t bits = std::bit_cast<uint32_t>(depth);
@@ -101,6 +105,15 @@ void SceneView::DrawShadowCasters(const DrawFilter& filter, const Frustum& frust
     Flush(filter.stencil);
 }
 
+SceneView::Key SceneView::SortKey(const Item& item, int queue, uint64_t step, const Material* byState) const {
+    const uint64_t group = uint64_t(item.source->SortingLayer + 0x8000) << 48 |
+                           uint64_t(item.source->SortingOrder + 0x8000) << 32 | uint32_t(queue);
+    const uint64_t place =
+        byState ? step << 48 | uint64_t(byState->Slot() & 0xFFFFFF) << 24 | (item.mesh->Slot() & 0xFFFFFF)
+                : FarFirst(glm::dot(_depthRow, {item.bounds.center, 1}));
+    return {group, place, uint64_t(item.age) << 16 | step};
+}
+
 void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShadow) {
     const Drawable& source = *item.source;
     bool isPrepared = false;
@@ -119,22 +132,16 @@ void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShad
             if (!technique) continue;
         }
 
-        const uint64_t group = uint64_t(source.SortingLayer + 0x8000) << 48 |
-                               uint64_t(source.SortingOrder + 0x8000) << 32 | uint32_t(queue);
-        uint64_t step = std::min<uint64_t>(slot, 255) << 8;
+        int step = 0;
         const auto add = [&](const Material& drawn, Shader& drawnShader, const Shader::Pass& pass) {
             if (item.renderer && !std::exchange(isPrepared, true)) item.renderer->BeforeDraw(_camera);
+            const int subMesh = std::min(item.firstSubMesh + int(slot), item.mesh->SubMeshCount() - 1);
             const bool byState = isShadow || queue <= RenderQueue::LastOpaque;
-            const uint64_t state = uint64_t(drawn.Slot() & 0xFFFFFF) << 24 | (item.mesh->Slot() & 0xFFFFFF);
-            _entries.push_back(
-                {{group,
-                  byState ? step << 48 | state : FarFirst(glm::dot(_depthRow, {item.bounds.center, 1})),
-                  uint64_t(item.age) << 16 | step},
-                 {item.mesh, std::min(item.firstSubMesh + int(slot), item.mesh->SubMeshCount() - 1), &drawn,
-                  &drawnShader, &pass, &item.instance, source.Block.IsEmpty() ? nullptr : &source.Block,
-                  source.RendererValues.IsEmpty() ? nullptr : &source.RendererValues,
-                  isShadow && source.ShadowCasting == ShadowCastingMode::TwoSided}});
-            ++step;
+            _entries.push_back({SortKey(item, queue, std::min<size_t>(slot, 255) << 8 | (step++ & 255),
+                                        byState ? &drawn : nullptr),
+                                {item.mesh, subMesh, &drawn, &drawnShader, &pass, &item.instance,
+                                 UnlessEmpty(source.Block), UnlessEmpty(source.RendererValues),
+                                 isShadow && source.ShadowCasting == ShadowCastingMode::TwoSided}});
         };
         for (const ShaderId tag : filter.passTags) {
             for (const Shader::Pass& pass : technique->passes) {
@@ -142,7 +149,7 @@ void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShad
                 const Material* other = filter.overrideMaterial;
                 if (!other)
                     add(*material, *shader, pass);
-                else if ((step & 255) == 0)
+                else if (step == 0)
                     add(*other, other->DrawnShader(), other->PassAt(filter.overridePass));
             }
         }

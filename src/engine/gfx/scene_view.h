@@ -49,10 +49,14 @@ public:
     void DrawShadowCasters(const DrawFilter& filter, const Frustum& frustum);
 
 private:
+    using Key = std::array<uint64_t, 3>;
     struct Entry {
-        std::array<uint64_t, 3> key;
+        Key key;
         Graphics::Draw draw;
     };
+
+    /// `step` orders the draws of one item. Without a material to sort by, the distance counts.
+    Key SortKey(const Item& item, int queue, uint64_t step, const Material* byState) const;
 
     void Add(Item item, const Frustum& frustum);
     void AddDraws(const Item& item, const DrawFilter& filter, bool isShadow);
