@@ -73,7 +73,8 @@ AssetRequest::Pointer AssetRequest::Begin(std::vector<Wanted> wanted, Mode mode)
 std::vector<Object*> AssetRequest::Assets() const {
     std::vector<Object*> assets;
     for (const auto& [entry, index] : _wanted) {
-        if (_done && entry->IsBuilt() && entry->Assets()[index]) assets.push_back(entry->Assets()[index]);
+        Object* asset = _done && index < entry->Assets().size() ? entry->Assets()[index].Get() : nullptr;
+        if (asset) assets.push_back(asset);
     }
     return assets;
 }

@@ -205,9 +205,10 @@ void ImportScene(AssetImport& import) {
 
 AssetType::Finish DecodeScene(std::string bytes) {
     return [nodes = ReadScene(std::move(bytes))](AssetBuild& build) mutable {
-        build.Create<SceneAsset>([nodes = std::move(nodes), references = build.KeepReferences()] {
-            return Hierarchy(nodes, *references).Build();
-        });
+        build.Create<SceneAsset>(build.Path(),
+                                 [nodes = std::move(nodes), references = build.KeepReferences()] {
+                                     return Hierarchy(nodes, *references).Build();
+                                 });
     };
 }
 

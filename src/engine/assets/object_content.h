@@ -12,7 +12,9 @@ class SceneAsset final : public Object {
 public:
     using Builder = std::function<std::vector<SceneObject*>()>;
 
-    explicit SceneAsset(Builder builder) : Build(std::move(builder)) {}
+    SceneAsset(std::string path, Builder builder) : Path(std::move(path)), Build(std::move(builder)) {}
+
+    const std::string Path;
 
     /// Makes the root objects anew, detached. It may throw.
     const Builder Build;

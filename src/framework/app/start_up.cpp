@@ -5,7 +5,10 @@
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
 #include "engine/gfx/lifetime.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/rendering.h"
+#include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
@@ -62,14 +65,15 @@ void WireHooks() {
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
+    SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
+    SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>(), &ClassOf<Material>(), &ClassOf<Sprite>(),
+                                        &ClassOf<Texture>(), &ClassOf<RenderTexture>()};
     FrameLoop::Render += &RenderFrame;
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
-    SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
-    SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>()};
 }
 
 void LoadStartScene() {

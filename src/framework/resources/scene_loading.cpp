@@ -3,6 +3,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/log.h"
 #include "engine/world/application.h"
+#include "framework/resources/loaders/asset_loaders.h"
 #include "framework/resources/res_manager.h"
 #include "framework/resources/res_module.h"
 
@@ -45,7 +46,9 @@ Routine Enter(std::string sceneName, SceneLoadMode mode, AbstractLoader::Pointer
 
 ResManager::LoadSceneDelegate EnterWhenReady(const std::string& sceneName, SceneLoadMode mode) {
     return [sceneName, mode, raised = RaisedSlice::Share()](bool success, AbstractLoader* loader) {
-        if (success) ResModule::Host(Enter(sceneName, mode, loader->Holder(), raised));
+        if (!success) return;
+        ResModule::Host(
+            Enter(static_cast<SceneLoader*>(loader)->PathOf(sceneName), mode, loader->Holder(), raised));
     };
 }
 

@@ -7,10 +7,10 @@
 /// The pattern of every attach call: load an asset, put it on a target, and tie the reference to the target's
 /// life. A call gives only the middle step:
 ///
-///     Texture* ResCache::SetUITexture(Target<UITexture> widget, const std::string& path) {
-///         return Attach<Texture>(widget, path, [](UITexture& target, Texture& texture, Binding&) {
-///             target.SetMainTexture(&texture);
-///             return &texture;
+///     Mesh* SetMesh(Target<MeshFilter> filter, const std::string& path) {
+///         return Attach<Mesh>(filter, path, [](MeshFilter& target, Mesh& mesh, Binding&) {
+///             target.SharedMesh = &mesh;
+///             return &mesh;
 ///         });
 ///     }
 ///

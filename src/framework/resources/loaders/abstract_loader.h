@@ -85,7 +85,7 @@ public:
     /// Raised by DisposeUnusedLoaders before the assets are swept, for caches to let go.
     static inline Delegate<> DroppingCaches;
 
-    /// Disposes every loader. Nothing is called back.
+    /// Disposes every loader, once the routines of background loads are stopped. Nothing is called back.
     static void ReleaseAll();
 
     /// A lazy download that this load starts is queued as one of a group.

@@ -1,8 +1,10 @@
 #include "framework/resources/loaders/asset_loaders.h"
 
 #include "engine/assets/bundle.h"
-#include "engine/base/failure.h"
+#include "engine/assets/object_content.h"
+#include "engine/base/text.h"
 #include "framework/core/main_thread_detect.h"
+#include "framework/core/qel_log.h"
 #include "framework/resources/loaders/bundle_loader.h"
 #include "framework/resources/res_module.h"
 
@@ -59,12 +61,19 @@ Bundle* BundleContentLoader::RecordBundle(const BundleLoader& loader) {
 }
 
 Object* BundleContentLoader::Conclude() {
-    if (!_request->Error().empty()) throw Failure("{}", _request->Error());
-    return MakeResult(*_request);
+    if (_request->Error().empty()) return MakeResult(*_request);
+    QelLog::Error(ClassName(), _request->Error());
+    return nullptr;
 }
 
 AssetRequest::Pointer AssetLoader::Request(const Bundle& bundle, AssetRequest::Mode mode) {
     return bundle.Request(ResModule::GetResName(Url()), Type(), mode);
+}
+
+Object* AssetLoader::MakeResult(const AssetRequest& request) {
+    Object* asset = request.Asset();
+    if (!asset) QelLog::Warning(ClassName(), "there is no {0} at [{1}].", Type().Name, Url());
+    return asset;
 }
 
 bool AssetLoader::IsUnloadedAtOnce() const {
@@ -96,6 +105,15 @@ bool AssetsLoader::IsUnloadedAtOnce() const {
 
 AssetRequest::Pointer SceneLoader::Request(const Bundle& bundle, AssetRequest::Mode mode) {
     return bundle.Request(ResModule::GetResName(Url()), Type(), mode);
+}
+
+Object* SceneLoader::MakeResult(const AssetRequest& request) {
+    _scene = dynamic_cast<SceneAsset*>(request.Asset());
+    return &CreateOwnResult<Object>();
+}
+
+std::string SceneLoader::PathOf(const std::string& sceneName) const {
+    return _scene && Text::EqualsIgnoringCase(_scene->Name(), sceneName) ? _scene->Path : sceneName;
 }
 
 }  // namespace qel

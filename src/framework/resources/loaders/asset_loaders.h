@@ -7,6 +7,7 @@ namespace qel {
 
 class Bundle;
 class BundleLoader;
+class SceneAsset;
 
 /// A loader that holds the bundle of its path and takes something out of it.
 class BundleContentLoader : public AbstractLoader {
@@ -61,7 +62,7 @@ public:
 private:
     const char* ClassName() const override { return "AssetLoader"; }
     AssetRequest::Pointer Request(const Bundle& bundle, AssetRequest::Mode mode) override;
-    Object* MakeResult(const AssetRequest& request) override { return request.Asset(); }
+    Object* MakeResult(const AssetRequest& request) override;
     bool IsUnloadedAtOnce() const override;
     void Mark(int step, std::string_view assetName) const override;
 };
@@ -92,11 +93,17 @@ public:
         return AutoNew<SceneLoader>(url, type, loaderMode);
     }
 
+    /// The whole path of its own scene when that has this name, since other open bundles may have a scene of
+    /// the same name. Any other name comes back as it is.
+    std::string PathOf(const std::string& sceneName) const;
+
 private:
     const char* ClassName() const override { return "SceneLoader"; }
     AssetRequest::Pointer Request(const Bundle& bundle, AssetRequest::Mode mode) override;
-    Object* MakeResult(const AssetRequest&) override { return &CreateOwnResult<Object>(); }
+    Object* MakeResult(const AssetRequest& request) override;
     bool IsUnloadedAtOnce() const override { return false; }
+
+    Ref<SceneAsset> _scene;
 };
 
 }  // namespace qel

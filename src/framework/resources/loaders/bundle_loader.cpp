@@ -22,6 +22,13 @@ std::optional<std::string> OpeningPath(const std::string& name) {
     return info->PathType == PathType::InApp ? "jar:" + QelDef::GetFileProtocol() + info->Url : info->Url;
 }
 
+Bundle& OpenBlocking(const std::string& path) {
+    MainThreadDetect::SetLastFuncName(ThreadDetectRecordFuncType::LoadFromFile, 1, path);
+    Bundle& bundle = Bundle::Open(path);
+    MainThreadDetect::SetLastFuncName(ThreadDetectRecordFuncType::LoadFromFile, 2, path);
+    return bundle;
+}
+
 }  // namespace
 
 std::shared_ptr<BundleLoader> BundleLoader::Loader(const std::string& url, LoaderMode loaderMode) {
@@ -77,18 +84,20 @@ Object* BundleLoader::Load() {
     Mark(4);
     if (!path) return nullptr;
 
-    Bundle* bundle = TakeOverOpening();
-    if (!bundle) {
-        MainThreadDetect::SetLastFuncName(ThreadDetectRecordFuncType::LoadFromFile, 1, *path);
-        bundle = &Bundle::Open(*path);
-        MainThreadDetect::SetLastFuncName(ThreadDetectRecordFuncType::LoadFromFile, 2, *path);
+    Bundle* bundle = nullptr;
+    try {
+        bundle = TakeOverOpening();
+        if (!bundle) bundle = &OpenBlocking(*path);
+    } catch (const Failure& failure) {
+        QelLog::Error(ClassName(), failure.what());
     }
+    _hasTriedToOpen = true;
     Mark(7);
     return bundle;
 }
 
 void BundleLoader::OnLoaded() {
-    if (IsSuccess()) Mark(8);
+    if (_hasTriedToOpen) Mark(8);
 }
 
 Task<Object*> BundleLoader::LoadAsync() {

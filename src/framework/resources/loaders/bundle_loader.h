@@ -46,6 +46,7 @@ private:
     Task<Object*> OpenInBackground(std::string path);
 
     std::shared_ptr<BundleOpening> _bundleCreateRequest;
+    bool _hasTriedToOpen = false;
 };
 
 /// Loads the dependency manifest from the bundle that is named after the platform.
