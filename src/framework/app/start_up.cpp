@@ -36,6 +36,7 @@
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
+#include "framework/resources/shader_cache.h"
 
 namespace qel {
 namespace {
@@ -153,6 +154,7 @@ void QelApp::Run() {
     QelSDK::Instance()->Run();
     QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
+    ShaderCache::Initialize();
 
     SetPcHorizontalPlayerPref();
     if (IsPcHorizontal()) {
