@@ -5,6 +5,8 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+
 namespace qel {
 
 /// A parsed glTF file. The parser checks few indices and no lengths, so all reading goes through here. Every

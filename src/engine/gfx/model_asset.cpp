@@ -8,12 +8,16 @@
 #include "engine/gfx/texture_asset.h"
 #include "engine/reflect/classes.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qel {
 namespace {
 
 constexpr char LitShader[] = "shaders/lit.shader";
+
+// The numbers that stand for these words of the render state; see docs/shaders.md.
+constexpr float CullOff = 0, SrcAlpha = 5, OneMinusSrcAlpha = 10;
 
 struct ModelSettings {
     /// From a material's name in the model to a reference that takes its place.
@@ -31,7 +35,6 @@ std::string PathBeside(std::string_view model, const std::string& file) {
 
 void Describe(Material& material, const Model::Surface& surface, const std::vector<Texture*>& textures) {
     ShaderValues& values = material.Values;
-    const auto set = [&](ShaderId id, auto state) { values.SetFloat(id, static_cast<float>(state)); };
     values.SetColor(MainColorId, surface.color);
     values.SetColor("_EmissionColor", surface.emission);
     values.SetFloat("_Metallic", surface.metallic);
@@ -41,15 +44,15 @@ void Describe(Material& material, const Model::Surface& surface, const std::vect
         values.SetTexture("_NormalMap", textures[surface.normalTexture]);
         material.Keywords.Set("_NORMALMAP", true);
     }
-    if (surface.isTwoSided) set("_Cull", CullMode::Off);
+    if (surface.isTwoSided) values.SetFloat("_Cull", CullOff);
     if (surface.alpha == Model::Surface::Cut) {
         values.SetFloat("_Cutoff", surface.cutoff);
         material.Keywords.Set("_ALPHATEST", true);
         material.QueueOverride = RenderQueue::AlphaTest;
     } else if (surface.alpha == Model::Surface::Blended) {
-        set("_SrcBlend", BlendFactor::SrcAlpha);
-        set("_DstBlend", BlendFactor::OneMinusSrcAlpha);
-        set("_ZWrite", false);
+        values.SetFloat("_SrcBlend", SrcAlpha);
+        values.SetFloat("_DstBlend", OneMinusSrcAlpha);
+        values.SetFloat("_ZWrite", 0);
         material.QueueOverride = RenderQueue::Transparent;
     }
 }

@@ -23,7 +23,7 @@ Material& QelUtils::CreateMaterialWithShader(const std::string& shaderName) {
 
 Mesh& QelUtils::CreatePlane(float width, float height, float pivotX, float pivotZ, Rect uvRect, Color color) {
     MeshData data{.subMeshes = {{0, 1, 2, 0, 2, 3}}};
-    for (const Vector2 corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
         data.vertices.emplace_back(width * (corner.x - 0.5f - pivotX), 0,
                                    height * (corner.y - 0.5f - pivotZ));
         data.uv.emplace_back(uvRect.x + corner.x * uvRect.width, uvRect.y + corner.y * uvRect.height);
