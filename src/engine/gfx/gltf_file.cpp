@@ -68,7 +68,7 @@ GltfFile::GltfFile(std::string bytes, const qel::Model::FileReader& readFile) {
     if (bytes.size() > INT_MAX) throw Failure("it is 2 GiB or larger");
     const bool isBinary = bytes.starts_with("glTF");
     const auto size = static_cast<unsigned>(bytes.size());
-    // The parser has no limit on nesting, and lets a binary chunk overhang the file by the size of its header.
+    // The parser has no limit on nesting, and lets a binary chunk overhang the file by 8 bytes.
     Json::Parse(isBinary ? JsonChunk(bytes) : bytes);
     bytes.append(8, '\0');
 

@@ -101,8 +101,8 @@ private:
     void AddMaterial(const tinygltf::Material& material) {
         using Surface = Model::Surface;
         const tinygltf::PbrMetallicRoughness& base = material.pbrMetallicRoughness;
-        // The lit shader has no maps for metal, roughness and emission, and the factors that go with such maps
-        // are usually 1. Taken alone, they would make everything a glowing metal.
+        // The lit shader has no maps for metal, roughness and emission, and the factors that go with such
+        // maps are usually 1. Taken alone, they would make everything a glowing metal.
         const bool hasMetalMap = base.metallicRoughnessTexture.index != -1;
         const bool hasEmissionMap = material.emissiveTexture.index != -1;
         const Vector3 emission =

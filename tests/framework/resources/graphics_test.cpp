@@ -168,9 +168,10 @@ TEST(Captures, SaveWhatTheCamerasSeeInsideTheTarget) {
         function done(...) md5, bytes = ... end
         CaptureUtils.CapturePNG(Rect.New(70, 50, 100.9, 70.2), {nil, camera, gone, [7] = over}, 24, "a/b.png", done)
         CaptureUtils.CaptureJPG(Rect.New(0, 0, 40, 40), {camera}, 0, "c.jpg"))");
-    EXPECT_EQ(stage.Eval("md5 == QelUtils.CalcMD5(bytes), bytes == FileUtils.ReadFileBytesInData('a/b.png'), "
-                         "over.TargetTexture"),
-              "true, true, nil");
+    EXPECT_EQ(
+        stage.Eval("md5 == QelUtils.CalcDataMD5(bytes), bytes == FileUtils.ReadFileBytesInData('a/b.png'), "
+                   "over.TargetTexture"),
+        "true, true, nil");
     const Image png = Image::Decode(FileUtils::ReadFileBytesInData("a/b.png").value());
     ASSERT_EQ(std::pair(png.Width, png.Height), std::pair(100, 70));
     const auto pixel = [&](int x, int y) {
