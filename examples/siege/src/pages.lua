@@ -14,4 +14,5 @@ return {
     "downloads",
     "bundles",
     "game_server",
+    "audio",
 }

@@ -24,6 +24,11 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+/// Clamps, and gives `otherwise` for what is not a number.
+inline float ClampOr(float value, float lowest, float highest, float otherwise) {
+    return std::isnan(value) ? otherwise : glm::clamp(value, lowest, highest);
+}
+
 /// Turns about z, then x, then y.
 Quaternion FromEulerAngles(Vector3 degrees);
 

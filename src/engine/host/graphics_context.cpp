@@ -7,6 +7,13 @@
 #include <EGL/eglext.h>
 #include <malloc.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The software driver sometimes loses one small block of its own. What we hold of it is counted by GpuObject.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so";
+}
+#endif
+
 namespace qel::GraphicsContext {
 namespace {
 
@@ -27,6 +34,7 @@ void KeepFreedMemory() {
 }  // namespace
 
 void UseCurrent() {
+    KeepFreedMemory();
     made = true;
 }
 
@@ -40,8 +48,7 @@ void Require() {
     const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, version);
     Check(context != EGL_NO_CONTEXT, "make a context");
     Check(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context), "use the context");
-    KeepFreedMemory();
-    made = true;
+    UseCurrent();
 }
 
 }  // namespace qel::GraphicsContext

@@ -1,7 +1,6 @@
 #include "engine/host/system_info.h"
 
 #include "engine/base/failure.h"
-#include "engine/base/files.h"
 #include "engine/base/text.h"
 #include "engine/host/device.h"
 
@@ -16,6 +15,8 @@ namespace qel::SystemInfo {
 namespace {
 
 constexpr const char* Unsupported = "n/a";
+
+bool hasSoundDevice = false;
 
 /// What follows `label` and its `separator` in one of the system's text files; without a label, the first
 /// line.
@@ -150,7 +151,7 @@ constexpr Query Queries[] = {
     {"supportsAccelerometer", No},
     OfGraphics("supportsAsyncCompute"),
     OfGraphics("supportsAsyncGPUReadback"),
-    {"supportsAudio", [] { return Json(Files::IsDirectory("/dev/snd")); }},
+    {"supportsAudio", [] { return Json(hasSoundDevice); }},
     OfGraphics("supportsCompressed3DTextures"),
     OfGraphics("supportsComputeShaders"),
     OfGraphics("supportsConservativeRaster"),
@@ -233,6 +234,10 @@ void SetGraphics(Graphics graphics) {
             throw Failure("'{}' takes another kind of answer", name);
     }
     device = std::move(graphics);
+}
+
+void SetSupportsAudio(bool supported) {
+    hasSoundDevice = supported;
 }
 
 bool SupportsCompressedFormat(std::string_view name) {

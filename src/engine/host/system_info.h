@@ -36,6 +36,9 @@ struct Graphics {
 /// for a name that is no graphics query, and for an answer of the wrong kind.
 void SetGraphics(Graphics graphics);
 
+/// The sound output says here whether it has a device.
+void SetSupportsAudio(bool supported);
+
 bool SupportsCompressedFormat(std::string_view name);
 
 }  // namespace qel::SystemInfo

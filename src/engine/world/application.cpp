@@ -20,7 +20,7 @@ LoadingPriority BackgroundLoadingPriority = LoadingPriority::Normal;
 int32_t UploadTimeSlice = 2;
 bool RunInBackground = true;
 Delegate<> LowMemory;
-Delegate<bool> FocusChanged;
+Delegate<bool> FocusChanged, PauseChanged;
 Delegate<> Quitting;
 
 std::string StreamingAssetsPath() {
@@ -55,6 +55,7 @@ void SetFocused(bool focused) {
 
 void SetPaused(bool paused) {
     if (std::exchange(isPaused, paused) == paused) return;
+    Log::Guard([=] { PauseChanged(paused); });
     Component::AnnouncePause(paused);
     // A paused application may be ended without another word.
     if (paused) Preferences::Save();

@@ -35,7 +35,7 @@ extern int32_t UploadTimeSlice;
 extern bool RunInBackground;
 
 extern Delegate<> LowMemory;
-extern Delegate<bool> FocusChanged;
+extern Delegate<bool> FocusChanged, PauseChanged;
 extern Delegate<> Quitting;
 
 /// Ends the application in order, after the current frame. From any thread, and from a signal handler.

@@ -11,7 +11,7 @@
 
 namespace qel::FrameLoop {
 
-Delegate<> Physics, Animation, Render;
+Delegate<> Physics, Animation, Sound, Render;
 
 void Step(double elapsed) {
     Time::BeginFrame(elapsed);
@@ -30,6 +30,7 @@ void Step(double elapsed) {
     Log::Guard(Animation);
     Component::RunCallbacks(FrameCallback::LateUpdate);
 
+    Log::Guard(Sound);
     Log::Guard(Render);
     ResumeRoutines(RoutinePhase::EndOfFrame);
     Objects::Collect();

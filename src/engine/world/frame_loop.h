@@ -11,7 +11,8 @@ extern Delegate<> Physics;
 /// Between the routines and LateUpdate.
 extern Delegate<> Animation;
 
-/// After LateUpdate.
+/// After LateUpdate, in this order.
+extern Delegate<> Sound;
 extern Delegate<> Render;
 
 /// Runs one frame that stands for `elapsed` seconds.

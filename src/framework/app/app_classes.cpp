@@ -7,9 +7,11 @@
 #include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
+#include "engine/sound/sound_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
+#include "framework/audio/audio_classes.h"
 #include "framework/core/core_classes.h"
 #include "framework/net/net_classes.h"
 #include "framework/platform/platform_classes.h"
@@ -57,6 +59,7 @@ void DeclareAllClasses() {
     DeclareAssetClasses(classes);
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
+    DeclareSoundClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -67,6 +70,7 @@ void DeclareAllClasses() {
     DeclareBidiClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);
+    DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
     DeclareRoot(classes);
 }

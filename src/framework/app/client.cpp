@@ -6,6 +6,7 @@
 #include "engine/base/preferences.h"
 #include "engine/host/device.h"
 #include "engine/host/local_notification.h"
+#include "engine/sound/sound_output.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "framework/app/app_classes.h"
@@ -50,10 +51,12 @@ Client::Client(const Options& options, Activity& activity) {
     DeclareAllClasses();
     WireHooks();
     LoadStartScene();
+    SoundOutput::Open(options.UseSoundDevice);
 }
 
 Client::~Client() {
     FrameLoop::Shutdown();
+    SoundOutput::Close();
     LocalNotification::CancelAll();
     Activity::SetCurrent(nullptr);
 }

@@ -12,6 +12,7 @@ public:
     struct Options {
         std::string PackagePath;
         std::string DataDirectory;  ///< The device's default when empty.
+        bool UseSoundDevice = false;
     };
 
     /// Throws when the package cannot be read or the data directory cannot be made.

@@ -16,6 +16,7 @@
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "framework/app/qel_app.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/crash_report.h"
 #include "framework/core/device_identity.h"
@@ -75,6 +76,7 @@ void WireHooks() {
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
+    ResModule::Resetting += &AudioManager::Reset;
 }
 
 void LoadStartScene() {
@@ -154,6 +156,7 @@ void QelApp::Run() {
     QelSDK::Instance()->Run();
     QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
+    AudioManager::Instance().LoadSFXObj();
     ShaderCache::Initialize();
 
     SetPcHorizontalPlayerPref();

@@ -12,7 +12,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv) {
         .add_option("--data", options.Client.DataDirectory,
                     "The data directory (default: under $XDG_DATA_HOME)")
         ->type_name("DIR");
-    command.add_flag("--headless", options.Headless, "Open no window");
+    command.add_flag("--headless", options.Headless, "Open no window and no sound device");
     command.add_option("--size", options.Size, "The screen's size in pixels")
         ->delimiter('x')
         ->expected(2)
@@ -35,6 +35,7 @@ std::optional<PlayerOptions> PlayerOptions::Parse(int argc, char** argv) {
         command.exit(request);
         return std::nullopt;
     }
+    options.Client.UseSoundDevice = !options.Headless;
     return options;
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qel {
+
+class Classes;
+
+void DeclareAudioClasses(Classes& classes);
+
+}  // namespace qel
