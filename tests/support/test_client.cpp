@@ -54,6 +54,8 @@ TestClient::TestClient(Setup setup)
         if (type == LogType::Error || type == LogType::Exception) _errors.push_back(message);
     };
     Log::AddListener(_listener);
+    // Or the crash reporter would make it on a pool thread, as a stray step of a test's DiskFault.
+    Files::CreateDirectories(DataPath("Crashes"));
     _client.emplace(Client::Options{package, _dataDirectory}, Native);
     if (setup.RunFirstFrame) Step();
 }

@@ -3,6 +3,8 @@
 #include "engine/base/failure.h"
 #include "engine/base/text.h"
 
+#include <cstdlib>
+
 namespace qel {
 namespace {
 
@@ -69,6 +71,8 @@ void CurlTransfer::Configure() {
     Set(CURLOPT_FOLLOWLOCATION, 1L);
     Set(CURLOPT_MAXREDIRS, MaxRedirects);
     Set(CURLOPT_PROXY, "");
+    // For servers under a team's own authority. libcurl does not read this variable by itself.
+    if (const char* trusted = std::getenv("SSL_CERT_FILE"); trusted && *trusted) Set(CURLOPT_CAINFO, trusted);
     Set(CURLOPT_USERAGENT, "Qel");
     Set(CURLOPT_CONNECTTIMEOUT_MS, std::clamp<long>(_options.ConnectTimeout.count(), 0, INT32_MAX));
     Set(CURLOPT_NOSIGNAL, 1L);

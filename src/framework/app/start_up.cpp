@@ -69,8 +69,9 @@ void WireHooks() {
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>(), &ClassOf<Material>(), &ClassOf<Sprite>(),
-                                        &ClassOf<Texture>(), &ClassOf<RenderTexture>()};
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>(), &ClassOf<AudioClip>(),
+                                        &ClassOf<Material>(),  &ClassOf<Sprite>(),
+                                        &ClassOf<Texture>(),   &ClassOf<RenderTexture>()};
     FrameLoop::Render += &RenderFrame;
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;

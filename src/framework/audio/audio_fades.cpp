@@ -39,19 +39,21 @@ float AudioFadeQueue::Fade::Step() {
 
 void AudioCloseQueue::Start(AudioSource* source, float maxFadeTime) {
     _audioSource = source;
+    _runs = true;
     _startVolume = source ? source->Volume() : 0;
     _fadeTime = 0;
     _maxFadeTime = maxFadeTime;
 }
 
 bool AudioCloseQueue::Update() {
-    if (!_audioSource) return false;
+    if (!_runs || !_audioSource) return std::exchange(_runs, false);
     _audioSource->SetVolume(_startVolume * FadeOutCurve(_fadeTime, _maxFadeTime));
     if (_fadeTime <= _maxFadeTime) {
         _fadeTime += Time::DeltaTime();
         return false;
     }
-    std::exchange(_audioSource, nullptr)->Stop();
+    _audioSource->Stop();
+    _runs = false;
     return true;
 }
 

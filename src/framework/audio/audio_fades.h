@@ -37,11 +37,12 @@ class AudioCloseQueue {
 public:
     void Start(AudioSource* source, float maxFadeTime);
 
-    /// True in the frame that it stops the source.
+    /// True in the frame that it stops the source, or finds it gone.
     bool Update();
 
 private:
-    Ref<AudioSource> _audioSource;  ///< Null unless it runs.
+    Ref<AudioSource> _audioSource;
+    bool _runs = false;
     float _startVolume = 0, _fadeTime = 0, _maxFadeTime = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/md5.h"
 #include "engine/base/preferences.h"
 #include "engine/base/text.h"
 #include "engine/world/application.h"
@@ -26,6 +27,7 @@ namespace {
 using QelUtils::VersionInfo;
 
 constexpr const char* ArchKey = "__currarch__";
+constexpr const char* ListMd5Key = "__package_md5__";
 constexpr const char* MigratedKey = "__use_stream_prefs__";
 
 /// While one of these is empty, the hot-update directory may be in an older format.
@@ -56,8 +58,14 @@ std::string ReadPackageList() {
                                                             : QelCore::VERSION_FILE);
 }
 
-bool IsUpdateDue() {
+/// `listMd5` is that of the package's list.
+bool IsUpdateDue(const std::string& listMd5) {
     const std::string stored = StreamPrefs::GetString(QelCore::VersionKey, "", true).value_or("");
+    // The version does not tell of a package that was packed anew, nor of anything while none is stored.
+    const bool isOtherPackage = Preferences::GetString(ListMd5Key, listMd5) != listMd5;
+    if (isOtherPackage && (stored.empty() || stored == Application::Info.Version)) return true;
+    if (AppFlags::IsNewPackage) return false;
+
     const std::string arch = Preferences::GetString(ArchKey);
     return stored.empty() || QelUtils::CompVersion(stored, Application::Info.Version) < 0 ||
            std::ranges::any_of(FormatFlags, [](auto flag) { return Preferences::GetString(flag).empty(); }) ||
@@ -82,6 +90,10 @@ bool SupersedeDownloads(const Json& packageList) {
         if (changed || JsonUtils::IntegerOf(entry["type"]) == VersionInfo::LazyLua) {
             QelCore::SetLazyDownload(Application::Info.Version, entry);
         }
+        // A bundle that is lazy no longer, or its record would fetch the old one over it.
+        if (FileUtils::IsResInApp(path) && JsonUtils::IntegerOf(entry["type"]) != VersionInfo::LazyWeb) {
+            StreamPrefs::DeleteKey(QelDef::LazyWebDownloadPrefix + path);
+        }
         if (changed && FileUtils::IsResInData(path)) allGone &= FileUtils::DeleteRes(path);
     }
     for (const std::string& directory :
@@ -93,8 +105,7 @@ bool SupersedeDownloads(const Json& packageList) {
 }
 
 /// Makes the hot-update directory match the package, or throws.
-void UpdateFromPackage() {
-    const std::string list = ReadPackageList();
+void UpdateFromPackage(const std::string& list) {
     const bool allGone = SupersedeDownloads(JsonUtils::Decode(list));
     Preferences::SetInt("__IOS32__FIRST__UPDATED__", 0);
     Preferences::SetInt("__IS__UPDATING__", 0);
@@ -110,7 +121,8 @@ void UpdateFromPackage() {
     StreamPrefs::SetString(QelCore::VersionKey, Application::Info.Version, true);
 }
 
-void RecordFormatAndArch() {
+void RecordPackage(const std::string& listMd5) {
+    if (Preferences::GetString(ListMd5Key) != listMd5) Preferences::SetString(ListMd5Key, listMd5);
     for (const char* flag : FormatFlags) {
         if (Preferences::GetString(flag).empty()) Preferences::SetString(flag, Application::Info.Version);
     }
@@ -135,9 +147,10 @@ void QelCore::SetLazyDownload(const std::string& version, Json entry) {
 
 void QelCore::CheckPkgUpdate() {
     try {
-        const bool due = !AppFlags::IsNewPackage && IsUpdateDue();
-        if (due) UpdateFromPackage();
-        RecordFormatAndArch();
+        const std::string list = ReadPackageList(), listMd5 = Md5::ToHex(Md5::Of(list));
+        const bool due = IsUpdateDue(listMd5);
+        if (due) UpdateFromPackage(list);
+        RecordPackage(listMd5);
         due ? StreamPrefs::Save(true) : Preferences::Save();
     } catch (const Failure& failure) {
         QelLog::Error("Core",

@@ -19,8 +19,7 @@ public:
     using Value = std::variant<int32_t, float, String>;
 
     uint32_t Version = 0;  ///< Counts the changes.
-    int32_t HashSize =
-        0;  ///< The capacity that the file announces to other readers; 0 until the first entry.
+    int32_t HashSize = 0;  ///< The capacity announced to other readers of the file; 0 until the first entry.
 
     PreferenceTable() = default;
     PreferenceTable(PreferenceTable&&) = default;

@@ -51,10 +51,10 @@ void DeclareConfiguration(Classes& classes) {
         .Function<[] { return QelConf::AvatarUrl; }>("AvatarUrl")
         .Function<[] { return QelConf::ChatResUrl; }>("ChatResUrl")
         .Function<[] { return QelConf::UploadUrl; }>("UploadUrl")
-        .Function<[](std::string url) { SetCdnUrlAndDomain(url, ""); }>("SetCdnUrl", "url")
-        .Function<[](std::optional<std::string> url, std::string domain) {
-            SetCdnUrlAndDomain(url, domain);
-        }>("SetCdnUrl", "url", "domain");
+        // Two forms, since either text may be nil but a call with neither is an error.
+        .Function<[](std::string url, std::string domain) { SetCdnUrlAndDomain(url, domain); }>(
+            "SetCdnUrl", "url", Arg("domain", ""))
+        .Function<&SetCdnUrlAndDomain>("SetCdnUrl", "url", "domain");
 }
 
 std::string CalcArrayMD5(const std::optional<std::vector<uint8_t>>& data) {

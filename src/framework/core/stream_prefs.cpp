@@ -9,6 +9,8 @@
 #include "framework/core/qel_def.h"
 #include "framework/core/qel_log.h"
 
+#include <set>
+
 namespace qel::StreamPrefs {
 namespace {
 
@@ -17,6 +19,7 @@ using Value = PreferenceTable::Value;
 
 PreferenceTable dictionary;
 std::string pathInUse;
+std::set<std::string> unloadedFiles;  // Those whose last load failed, so that the table lacks what they hold.
 
 std::string OrDefault(const std::string& path) {
     return path.empty() ? DefaultPath() : path;
@@ -47,8 +50,17 @@ std::optional<std::string> GetOldString(const std::string& key,
     return Preferences::GetString(key, defaultValue.value_or(""));
 }
 
+/// A script may switch the store on again after a failed load. Its save must not destroy the only copy.
+void SetAsideIfUnloaded() {
+    if (unloadedFiles.contains(pathInUse) && Files::IsFile(pathInUse)) {
+        Files::Move(pathInUse, pathInUse + ".damaged");
+    }
+    unloadedFiles.erase(pathInUse);
+}
+
 bool SaveFile() {
     try {
+        SetAsideIfUnloaded();
         Files::CreateDirectoryOf(pathInUse);
         Files::Replace(pathInUse, PreferenceFile::Encode(dictionary));
         return true;
@@ -85,8 +97,10 @@ bool Load(const std::string& path, bool reload) {
     if (!Files::IsFile(wanted)) return false;
     try {
         dictionary = PreferenceFile::Decode(Files::Read(wanted));
+        unloadedFiles.erase(wanted);
         return true;
     } catch (const Failure& failure) {
+        unloadedFiles.insert(wanted);
         Enabled = false;
         QelLog::Error("StreamPrefs.Load", fmt::format("cannot load '{}': {}", wanted, failure.what()));
         return false;

@@ -64,19 +64,17 @@ std::optional<Record> CheckOut(const std::string& bundle) {
     return isWhole ? std::optional(record) : std::nullopt;
 }
 
-void Forget(const std::string& bundle) {
-    StreamPrefs::DeleteKey(KeyOf(bundle));
-}
-
-std::shared_ptr<ResDownloader> Download(const Record& record, DownloadInfo info) {
-    info.Url = FileUtils::GetCdnResPath(record.Res, record.Md5);
-    info.MD5 = record.Md5;
-    info.Path = info.ProgressKey = record.Bundle;
-    info.FilePath = FileUtils::GetDataResPath2(record.Bundle);
-    info.ServerUrl = QelConf::ResDomain;
-    info.TotalSize = record.Size;
-    info.Root = DownloadRoot::Bundles;
-    const auto download = DownloadQueue::Add(std::move(info));
+std::shared_ptr<ResDownloader> Download(const Record& record, bool isGroup, bool isSilent) {
+    const auto download = DownloadQueue::Add({.Url = FileUtils::GetCdnResPath(record.Res, record.Md5),
+                                              .MD5 = record.Md5,
+                                              .Path = record.Bundle,
+                                              .FilePath = FileUtils::GetDataResPath2(record.Bundle),
+                                              .ABUrl = record.Bundle,
+                                              .ServerUrl = QelConf::ResDomain,
+                                              .TotalSize = record.Size,
+                                              .IsGroup = isGroup,
+                                              .IsSilenceDownload = isSilent,
+                                              .Root = DownloadRoot::Bundles});
     DownloadQueue::Start();
     return download;
 }

@@ -21,10 +21,9 @@ bool HasWholeRecord(const std::string& bundle);
 
 /// Deletes a record that lacks a field.
 std::optional<Record> CheckOut(const std::string& bundle);
-void Forget(const std::string& bundle);
 
-/// Queues it. `info` brings the flags, and the `ABUrl` when the download is to delete the record.
-std::shared_ptr<ResDownloader> Download(const Record& record, DownloadInfo info);
+/// Queues it. Its success deletes the record before anyone is told.
+std::shared_ptr<ResDownloader> Download(const Record& record, bool isGroup, bool isSilent = false);
 
 /// The version list is read again when it is next needed.
 void Reset();

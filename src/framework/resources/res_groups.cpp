@@ -22,9 +22,7 @@ Downloads StartDownloads(const ResModule::Names& bundles, bool isSilent) {
     Downloads downloads;
     for (const std::string& bundle : bundles) {
         const auto record = LazyBundles::IsPending(bundle) ? LazyBundles::CheckOut(bundle) : std::nullopt;
-        if (!record) continue;
-        downloads.push_back(LazyBundles::Download(
-            *record, {.ABUrl = bundle, .IsGroup = true, .IsSilenceDownload = isSilent}));
+        if (record) downloads.push_back(LazyBundles::Download(*record, true, isSilent));
     }
     return downloads;
 }

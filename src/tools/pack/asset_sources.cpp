@@ -133,6 +133,9 @@ AssetSources ImportAssets(const std::vector<std::string>& folders) {
 
     AssetSources sources;
     for (auto& [key, importer] : imported) sources[key] = importer.TakeResult();
+    for (const auto& [key, file] : ListSources(folders.front())) {
+        if (sources.contains(key)) sources[key].IsOfBase = true;
+    }
     return sources;
 }
 

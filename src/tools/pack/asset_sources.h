@@ -11,6 +11,7 @@ struct AssetSource {
     std::string File;     ///< Where it lies, for messages.
     BundleRecord Record;  ///< Its references have their paths, in lower case, but no bundles.
     std::string Bytes;
+    bool IsOfBase = false;  ///< The first folder has its path, whether or not a later one overrides it.
 };
 
 /// By their path in lower case.

@@ -93,6 +93,10 @@ public:
                 bundles.insert(BundleOf(source.Record.Path));
         }
         bundles.erase(BuiltIn::BundleName);
+        // The framework loads its own assets before any script could fetch them.
+        for (const auto& [key, source] : _sources) {
+            if (source.IsOfBase) bundles.erase(BundleOf(source.Record.Path));
+        }
         return bundles;
     }
 
@@ -154,7 +158,8 @@ std::map<std::string, PackedBundle> MakeBundles(AssetSources sources, const Bund
     for (const std::string& pattern : lazyPatterns) {
         const std::set<std::string> matching = bundling.Matching(pattern);
         if (matching.empty())
-            throw Failure("{}: the lazy pattern '{}' matches no asset", AppManifest::FileName, pattern);
+            throw Failure("{}: the lazy pattern '{}' matches no asset that may be lazy",
+                          AppManifest::FileName, pattern);
         for (const std::string& name : matching) bundles[name].IsLazy = true;
     }
     return bundles;

@@ -1,6 +1,7 @@
 #include "engine/http/http.h"
 
 #include "engine/base/failure.h"
+#include "engine/base/files.h"
 #include "engine/base/main_thread.h"
 #include "engine/base/text.h"
 #include "support/mutation.h"
@@ -77,23 +78,49 @@ TEST_F(HttpThreads, SpeaksOnlyHttpAlsoAfterARedirect) {
     }
 }
 
-TEST_F(HttpThreads, RefusesACertificateThatNobodyVouchesFor) {
-    const TempDirectory directory;
-    const std::string key = directory / "key", certificate = directory / "certificate";
-    ASSERT_EQ(Process({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=127.0.0.1",
-                       "-keyout", key, "-out", certificate})
-                  .Wait(),
-              0);
-    Process secure(
-        {"openssl", "s_server", "-www", "-accept", "127.0.0.1:0", "-key", key, "-cert", certificate});
-    ASSERT_TRUE(secure.WaitForOutput("ACCEPT 127.0.0.1:"));
-    const std::string output = secure.Output();
-    const std::string url =
-        fmt::format("https://127.0.0.1:{}/", std::stoi(output.substr(output.rfind(':') + 1)));
-    // Trust is all that this server lacks.
-    ASSERT_EQ(Process({"curl", "--noproxy", "*", "--fail", "--cacert", certificate, url}).Wait(), 0);
+/// An https server on loopback with a self-signed certificate for `address`. Every path gives a status page.
+class SecureServer {
+public:
+    explicit SecureServer(const std::string& address) {
+        const std::string key = _directory / "key";
+        Process({"openssl", "req", "-x509", "-newkey", "ed25519", "-nodes", "-subj", "/CN=" + address,
+                 "-keyout", key, "-out", Certificate()})
+            .Wait();
+        _server.emplace(std::vector<std::string>{"openssl", "s_server", "-www", "-accept", "127.0.0.1:0",
+                                                 "-key", key, "-cert", Certificate()});
+        if (!_server->WaitForOutput("ACCEPT 127.0.0.1:")) throw Failure("the https server did not start");
+        const std::string output = _server->Output();
+        Url = fmt::format("https://127.0.0.1:{}/", std::stoi(output.substr(output.rfind(':') + 1)));
+    }
 
-    const HttpOutcome outcome = Get(url);
+    std::string Certificate() const { return _directory / "certificate"; }
+
+    std::string Url;
+
+private:
+    TempDirectory _directory;
+    std::optional<Process> _server;
+};
+
+TEST_F(HttpThreads, FetchesOverHttpsFromTrustedServersOnly) {
+    const SecureServer trusted("127.0.0.1"), stranger("127.0.0.1"), misnamed("127.0.0.2");
+    const TempDirectory directory;
+    const std::string certificates = Files::Read(trusted.Certificate()) + Files::Read(misnamed.Certificate());
+    setenv("SSL_CERT_FILE", directory.Write("trusted", certificates).c_str(), true);
+
+    server.On("/secure",
+              [&](Peer& peer) { peer.Answer("302 Found", "", "Location: " + trusted.Url + "\r\n"); });
+    for (const std::string& url : {trusted.Url, server.Url("/secure")}) {
+        const HttpOutcome outcome = Get(url);
+        ASSERT_EQ(outcome.State, HttpState::Finished) << outcome.Reason;
+        EXPECT_THAT(outcome.Answer->Body, HasSubstr("s_server"));
+    }
+    EXPECT_THAT(Get(stranger.Url).Reason, HasSubstr("self-signed certificate"));
+    EXPECT_THAT(Get(misnamed.Url).Reason, HasSubstr("does not match target host name"));
+}
+
+TEST_F(HttpThreads, RefusesACertificateThatNobodyVouchesFor) {
+    const HttpOutcome outcome = Get(SecureServer("127.0.0.1").Url);
     EXPECT_EQ(outcome.State, HttpState::Error);
     EXPECT_THAT(outcome.Reason, HasSubstr("self-signed certificate"));
 }

@@ -5,6 +5,7 @@
 #include "engine/world/scene_object.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/core/file_utils.h"
+#include "framework/resources/loaders/asset_loaders.h"
 #include "framework/resources/res_manager.h"
 #include "support/ears.h"
 #include "support/process.h"
@@ -258,6 +259,18 @@ TEST_F(Audio, ClosingFadesTheMusicFromItsOwnVolumeAndThenPlaysEveryHeldSound) {
     EXPECT_NEAR(Hear.Level(1200), 1, Near);
     Hear.Listen(1);
     EXPECT_EQ(CheckReferences(), 1);
+}
+
+TEST_F(Audio, AHeldSoundPlaysAlsoWhenTheMusicSourceIsDestroyed) {
+    Do("play('800.wav', nil, 'PlaySFXCloseBGM') Object.Destroy(audio:GetComponent(AudioSource))", 0.1);
+    EXPECT_NEAR(Hear.Level(800), 1, Near);
+}
+
+TEST_F(Audio, AClipGoesWithItsLoader) {
+    const Ref<AudioClip> clip = ResManager::LoadAsset<AudioClip>("400.wav");
+    ASSERT_TRUE(clip);
+    AbstractLoader::GetCacheLoader<AssetLoader>("400.wav", ClassOf<AudioClip>())->Release(true);
+    EXPECT_FALSE(clip);
 }
 
 TEST_F(Audio, WhilePausedOnlyTheCrossfadeGoesOn) {

@@ -47,7 +47,7 @@ TEST(Configuration, IsReadFromThePackageAndThenFromAHotUpdate) {
 TEST(Configuration, ScriptsSetTheCdnUrlAndItsDomainApart) {
     TestClient client;
     const std::string domain = QelConf::ResDomain;
-    client.Run("QelUtils.SetCdnUrl('url/')");
+    client.Run("QelUtils.SetCdnUrl('first/'); QelUtils.SetCdnUrl('url/', nil)");
     EXPECT_EQ(QelConf::ResDomain, domain);
     client.Run("QelUtils.SetCdnUrl('', 'domain/')");
     EXPECT_EQ(QelConf::ResDomain, "domain/");

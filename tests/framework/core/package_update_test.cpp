@@ -5,6 +5,7 @@
 #include "framework/core/stream_prefs.h"
 #include "support/disk_faults.h"
 #include "support/process.h"
+#include "support/scripted_server.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -155,6 +156,45 @@ TEST(PackageUpdate, ANewInstallationOnlySetsItsFlagsUntilItRestarts) {
     EXPECT_EQ(Preferences::GetString("__bundleflag__"), "1.2.10");
     client.Restart();
     EXPECT_TRUE(data.IsUpdated());
+}
+
+TEST(PackageUpdate, AGameThatWasPackedAnewNeverLoadsTheLazyBundlesOfTheBuildBefore) {
+    const struct {
+        std::string Name, Lazy;
+        bool Loads;
+        size_t Downloads;
+    } starts[] = {
+        {"first", R"("*.object")", true, 1},
+        {"first", R"("*.object")", true, 0},
+        {"second", R"("*.object")", true, 1},
+        {"third", R"("*.object")", true, 1},
+        {"third", R"("*.object")", true, 0},
+        {"only recorded", R"("*.object")", false, 0},
+        {"packaged", "", true, 0},
+    };
+    // The pattern also matches templates of the framework, which must stay in the package.
+    const TempDirectory data;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.Name);
+        InChildProcess([&] {
+            ScriptedServer server;
+            TestClient client(
+                {.Files = {{"app.json", R"({"lazy": [)" + start.Lazy + "]}"},
+                           {"assets/camp.object", R"({"Children": [{"Name": ")" + start.Name + R"("}]})"}},
+                 .DataDirectory = data.Path()});
+            if (!start.Loads) return;
+            const std::string cdn = client.Directory() / "out/cdn/res";
+            for (const std::string& file : Files::ListTree(cdn))
+                server.Serve("/" + file, Files::Read(cdn + "/" + file));
+            client.Run("QelUtils.SetCdnUrl('" + server.Url("/") + "')" + R"(
+                ResCache.PreloadSceneObject("camp", function(_, camp)
+                    name = camp and camp.Transform:GetChild(0).Name or "none"
+                end))");
+            client.StepUntil("name");
+            EXPECT_EQ(client.Eval("name"), start.Name);
+            EXPECT_THAT(server.Targets(), SizeIs(start.Downloads));
+        });
+    }
 }
 
 TEST(PackageUpdate, ADamagedPackageListDeletesNothing) {

@@ -92,6 +92,18 @@ TEST(StreamPrefs, ADamagedFileSwitchesTheStoreOffAndStaysOnDisk) {
     EXPECT_EQ(Files::Read(path), damaged);
 }
 
+TEST(StreamPrefs, AFileThatDidNotLoadIsKeptWhenAScriptSavesOverIt) {
+    const TempDirectory data;
+    const std::string damaged = MixedFile().substr(0, 1400);
+    const std::string path = data.Write("StreamPrefs/Data", damaged);
+    TestClient client({.DataDirectory = data.Path()});
+    EXPECT_THAT(client.TakeErrors(), SizeIs(1));
+    client.Run(SwitchOn);
+    client.Run("StreamPrefs.SetInt('gold', 1); assert(StreamPrefs.Save() and StreamPrefs.Save())");
+    EXPECT_EQ(Files::Read(path + ".damaged"), damaged);
+    EXPECT_EQ(client.Eval("StreamPrefs.Load('', true), StreamPrefs.GetInt('gold')"), "true, 1");
+}
+
 TEST(StreamPrefs, ASaveThatFailsAtAnyStepLeavesAWholeTableAndSaysWhich) {
     TestClient client;
     client.Run(SwitchOn);

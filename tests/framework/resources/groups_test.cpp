@@ -41,8 +41,13 @@ TEST_F(LazyBundlesThreads, ABackgroundLoadFetchesABundleAndItsDependencies) {
         "ResManager.IsLocalAsset('flags/lion'), ResManager.IsLocalRes('flags/lion.asset.bytes', true), "
         "ResManager.IsLocalAssets{'army/foot/knight'}";
     EXPECT_EQ(client.Eval(isLocal), "false, true, false");
-    client.Run("ResCache.AddSceneObjectAsync(camp, 'army/foot/knight', function(_, k) knight = k end)");
+    client.Run(R"(
+        ResManager.SetDownloadAssetCallback(function(status, _, bundle)
+            if status == DownloadStatus.Success then note("local")(ResManager.IsLocalRes(bundle, true)) end
+        end)
+        ResCache.AddSceneObjectAsync(camp, "army/foot/knight", function(_, k) knight = k end))");
     client.StepUntil("knight");
+    EXPECT_EQ(Await(2), "local:true local:true");
     EXPECT_EQ(client.Eval("knight:GetComponent(Herald).Banner.Song.Text"), "left, right");
     EXPECT_EQ(client.Eval(isLocal), "true, true, true");
     EXPECT_FALSE(StreamPrefs::HasKey(Key(Army)) || StreamPrefs::HasKey(Key(Song)));

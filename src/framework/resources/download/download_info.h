@@ -17,7 +17,6 @@ struct DownloadInfo {
     std::string Path;      ///< The requester's name for it, which the download-asset callback gets.
     std::string FilePath;  ///< The target. Empty downloads into memory.
     std::string ABUrl;     ///< The bundle whose lazy-download record a success deletes, if any.
-    std::string ProgressKey;
     std::string ServerUrl;
     int64_t TotalSize = 0;  ///< Zero or less trusts the length that the server announces.
     bool IsGroup = false;

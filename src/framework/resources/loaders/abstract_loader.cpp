@@ -2,17 +2,11 @@
 
 #include "framework/resources/loaders/abstract_loader.h"
 
-#include "engine/world/time.h"
 #include "framework/core/main_thread_detect.h"
 #include "framework/core/qel_log.h"
 #include "framework/resources/res_module.h"
 
 namespace qel {
-
-void AbstractLoader::SetDesc(std::string desc) {
-    _desc = std::move(desc);
-    SetDescEvent(_desc);
-}
 
 void AbstractLoader::AddCallback(LoaderDelgate callback) {
     if (callback) _finishCallbacks.push_back(std::move(callback));
@@ -65,7 +59,6 @@ void AbstractLoader::OnFinish(Object* result) {
     _isLoading = false;
     _isCompleted = true;
     _isError = !result;
-    _finishTiming = Time::RealTime();
 
     if (_isError || _isAbandon) {
         mark(5);
@@ -105,6 +98,11 @@ void AbstractLoader::Release(bool gcNow) {
     }
 }
 
+AbstractLoader::Pointer AbstractLoader::Holder() {
+    if (!IsSuccess()) return nullptr;
+    return _isDisposed ? Twin() : Self();
+}
+
 Dependency AbstractLoader::ToDependency() const {
     if (!_isCompleted) QelLog::Error(ClassName(), "you can use it when complete.");
     return {typeid(*this), _url, _type, IsSuccess()};
@@ -115,7 +113,6 @@ void AbstractLoader::Dispose() {
     // First, so that nothing which the freeing sets off can find it or dispose it again.
     if (std::exchange(_isDisposed, true)) return;
     LeavePool();
-    Log::Guard(DisposeEvent);
     for (const Dependency& dependency : std::exchange(Dependencies, {})) ReleaseByDependency(dependency);
     DoDispose();
 }
@@ -123,7 +120,6 @@ void AbstractLoader::Dispose() {
 void AbstractLoader::ForceDispose() {
     Dependencies.clear();
     _finishCallbacks.clear();
-    if (!_isCompleted) DisposeEvent = nullptr;
     Dispose();
 }
 

@@ -91,29 +91,17 @@ public:
     /// A lazy download that this load starts is queued as one of a group.
     bool UseDownloadGroup = false;
 
-    Delegate<const std::string&> SetDescEvent;
-    Delegate<> DisposeEvent;
-
     uint32_t UID() const { return _uid; }
     const std::string& Url() const { return _url; }
     const ClassInfo& Type() const { return *_type; }
     LoaderMode Mode() const { return _mode; }
     int32_t RefCount() const { return _refCount; }
 
-    const std::string& Desc() const { return _desc; }
-    void SetDesc(std::string desc);
-
-    float Progress() const { return _isCompleted ? 1 : 0; }
-    bool IsLoading() const { return _isLoading; }
     bool IsCompleted() const { return _isCompleted; }
     bool IsError() const { return _isError; }
-    bool IsAbandon() const { return _isAbandon; }
     bool IsDisposed() const { return _isDisposed; }
     bool IsSuccess() const { return _isCompleted && !_isError; }
     bool IsTrulySuccess() const { return IsSuccess() && !_isAbandon; }
-
-    /// The seconds from its creation to its completion, or -1.
-    double FinishUsedTime() const { return _isCompleted ? _finishTiming - _initTiming : -1; }
 
     Object* ResultObject() const { return _result; }
 
@@ -141,7 +129,7 @@ public:
     void Release(bool gcNow = false);
 
     /// The loader that carries its references now: itself or a twin. Null unless it has succeeded.
-    Pointer Holder() const { return IsSuccess() ? Twin() : nullptr; }
+    Pointer Holder();
 
     Dependency ToDependency() const;
 
@@ -166,7 +154,7 @@ protected:
     virtual void DoDispose() {}
 
     /// Disposes it, finished or not, and gives back no reference.
-    virtual void ForceDispose();
+    void ForceDispose();
 
 private:
     using Table = std::unordered_map<std::string, Pointer>;
@@ -200,8 +188,6 @@ private:
     bool _isLoading = false, _isCompleted = false, _isError = false, _isAbandon = false, _isDisposed = false;
     std::list<AbstractLoader*>* _warmList = nullptr;  ///< Null unless it is warm.
     std::list<AbstractLoader*>::iterator _warmPlace;
-    double _initTiming = 0, _finishTiming = -1;
-    std::string _desc;
 };
 
 }  // namespace qel

@@ -135,14 +135,13 @@ void BundleLoader::StartLazyDownload() const {
         ClassName(),
         "Load asset bundle sync, but is's web, try to download web res [{0}], md5 [{1}], path [{2}].",
         record->Res, record->Md5, Url());
-    LazyBundles::Download(*record, {.ABUrl = Url(), .IsGroup = UseDownloadGroup});
+    LazyBundles::Download(*record, UseDownloadGroup);
 }
 
 Task<bool> BundleLoader::DownloadLazyBundle() const {
     if (!LazyBundles::HasWholeRecord(Url())) co_return false;
-    const auto download = LazyBundles::Download(*LazyBundles::CheckOut(Url()), {.IsGroup = UseDownloadGroup});
+    const auto download = LazyBundles::Download(*LazyBundles::CheckOut(Url()), UseDownloadGroup);
     while (!download->IsCompleted()) co_await Wait::NextFrame();
-    if (download->IsSuccess()) LazyBundles::Forget(Url());
     co_return download->IsSuccess();
 }
 

@@ -63,7 +63,6 @@ AbstractLoader::Pointer AbstractLoader::AutoNew(std::type_index kind, Pointer (*
         loader->_type = &type;
         loader->_mode = loaderMode;
         loader->_pool = pool;
-        loader->_initTiming = Time::RealTime();
         loader->Init();
         GetTypeDict(pool, kind, type)[url] = loader;
     }
@@ -135,7 +134,7 @@ void AbstractLoader::Trim(std::list<AbstractLoader*>& warm, int32_t threshold) {
     std::vector<Pointer> oldest;
     while (std::ssize(warm) > std::max(threshold, 0)) oldest.emplace_back(warm.front()->Self())->Revive();
     for (const Pointer& loader : oldest | std::views::reverse) {
-        // A listener of an earlier disposal may have asked for it again.
+        // What an earlier disposal set off may have asked for it again.
         if (loader->_refCount == 0) loader->Dispose();
     }
 }

@@ -58,8 +58,11 @@ Bidi::Forms FormsOf(char16_t letter) {
     return Bidi::UnicodeCharMap::GetForms(letter == AlefMaksura ? FarsiYeh : letter);
 }
 
-/// Whether a letter never joins the next one, like ALEF, WAW and TEH MARBUTA.
+/// Whether a letter never joins the next one, like ALEF, WAW and TEH MARBUTA. Pasted text may hold such
+/// letters in their isolated forms.
 bool IsNonJoining(char16_t letter) {
+    if (IsAmong(letter, u"\uFB8A\uFE80\uFE81\uFE83\uFE85\uFE87\uFE8D\uFEA9\uFEAB\uFEAD\uFEAF\uFEED"))
+        return true;
     const Bidi::Forms forms = FormsOf(letter);
     return forms[Bidi::ISOLATED] && !forms[Bidi::INITIAL];
 }

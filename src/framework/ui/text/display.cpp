@@ -121,8 +121,8 @@ std::u16string IsolateTags(View line) {
             result += line[i++];
             continue;
         }
-        result.append(1, IsClosingTag(tag) ? LeftToRightIsolate : RightToLeftIsolate).append(tag) +=
-            PopIsolate;
+        result += IsClosingTag(tag) ? LeftToRightIsolate : RightToLeftIsolate;
+        result.append(tag) += PopIsolate;
         depth += IsClosingTag(tag) ? -1 : 1;
         i += tag.size();
     }

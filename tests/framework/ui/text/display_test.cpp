@@ -159,6 +159,7 @@ TEST(ArabicFixer, ShapesWords) {
              {"\u0628\u0621\u0628\u061F", "\u061F\uFE8F\uFE80\uFE8F"},  // HAMZA and punctuation
              {"\u0628\u0629\u0628 \u0629\u0628", "\uFE8F\uFE93 \uFE8F\uFE94\uFE91"},  // TEH MARBUTA inside
              {"\uFE91\uFE92\uFE90\uFEFB", "\uFEFB\uFE90\uFE92\uFE91"},                // shaped already
+             {"\uFE8D\u0628\u0628", "\uFE90\uFE91\uFE8D"},  // typed after a shaped ALEF
              {"\u0628\u0651\u064E\u0628\u0650\u0651\u0628\u064F", "\u064F\uFE90\uFC62\uFE92\uFC60\uFE91"},
              {"\u0644\u064E\u0627\u0628\u0652", "\u0652\uFE8F\u064E\uFEFB"},
              {"\u0661\u0662\u066B\u0665\u061F", "\u061F\u0661\u0662\u066B\u0665"},
