@@ -12,23 +12,10 @@
 @colormask [_SpriteColorMask]
 
 @pass Sprite
-@instanced vec4 _RendererColor
-uniform sampler2D _MainTex;
-uniform float _MainTex_MipBias;
-uniform vec4 _Color;
-uniform float _SpriteColorMask;
-varying vec2 uv;
-varying vec4 tint;
-
-@vertex
-void main() {
-    uv = inUv.xy;
-    tint = _Color * _RendererColor * inColor;
-    gl_Position = ObjectToClip(inPosition);
-}
-
+@include sprite
 @fragment
+uniform float _SpriteColorMask;
 void main() {
-    outColor = texture(_MainTex, uv, _MainTex_MipBias) * tint;
+    outColor = SpriteColor();
     if (_SpriteColorMask == 0.0 && outColor.a < 0.5) discard;
 }

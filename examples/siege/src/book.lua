@@ -1,7 +1,7 @@
 -- Shows one page at a time.
 local names = require("pages")
 
-local Book = { PageCount = #names }
+local Book = { PageCount = #names, Names = names }
 local current
 
 function Book.Close()

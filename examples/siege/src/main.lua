@@ -9,6 +9,17 @@ function __G__TRACKBACK_ERROR__(prefix, message, trace)
     QelUtils.SetCrashReportLogException(message)
 end
 
+--- Saves what the last frame has left on the screen.
+local function savePicture(number)
+    local picture = QelUtils.CreateTexture2D(Screen.Width, Screen.Height, TextureFormat.RGB24, false)
+    picture:ReadPixels(Rect.New(0, 0, picture.Width, picture.Height))
+    local path = ("%s/%02d_%s.png"):format(os.getenv("SIEGE_TOUR"), number, Book.Names[number])
+    local file = assert(io.open(path, "wb"))
+    assert(file:write(QelUtils.EncodeToPNG(picture)))
+    assert(file:close())
+    Object.Destroy(picture)
+end
+
 local function tour()
     for number = 1, Book.PageCount do
         local showing, deadline = Book.Open(number), Time.RealTime + 120
@@ -19,6 +30,7 @@ local function tour()
             Debug.LogError("The page did not finish.")
         end
         Routine.Yield()
+        savePicture(number)
     end
     Book.Close()
     Routine.Yield()

@@ -7,6 +7,7 @@
 -- The tour goes on when Show has returned, and fails when it raises.
 return {
     "castle",
+    "yard",
     "boot",
     "state",
     "right_to_left",

@@ -19,6 +19,9 @@ struct Image {
 
     /// With an alpha channel when HasAlpha is set. Throws for a picture without pixels.
     std::string EncodePng() const;
+
+    /// At the encoder's default quality, and without alpha. Throws in the same case.
+    std::string EncodeJpg() const;
 };
 
 }  // namespace qel

@@ -12,6 +12,10 @@ void Append(void* bytes, void* piece, int size) {
     static_cast<std::string*>(bytes)->append(static_cast<const char*>(piece), size);
 }
 
+[[noreturn]] void ThrowNotEncoded(const Image& image) {
+    throw Failure("a picture of {} x {} pixels cannot be encoded", image.Width, image.Height);
+}
+
 }  // namespace
 
 std::string Image::EncodePng() const {
@@ -21,8 +25,15 @@ std::string Image::EncodePng() const {
     std::string bytes;
     if (Pixels.empty() || !stbi_write_png_to_func(Append, &bytes, Width, Height, HasAlpha ? 4 : 3,
                                                   (HasAlpha ? Pixels : opaque).data(), 0)) {
-        throw Failure("a picture of {} x {} pixels cannot be encoded", Width, Height);
+        ThrowNotEncoded(*this);
     }
+    return bytes;
+}
+
+std::string Image::EncodeJpg() const {
+    std::string bytes;
+    if (Pixels.empty() || !stbi_write_jpg_to_func(Append, &bytes, Width, Height, 4, Pixels.data(), 0))
+        ThrowNotEncoded(*this);
     return bytes;
 }
 

@@ -1,9 +1,13 @@
 #include "engine/gfx/gfx_classes.h"
 
 #include "engine/gfx/debug_lines.h"
+#include "engine/gfx/graphics_device.h"
 #include "engine/gfx/light.h"
+#include "engine/gfx/model_asset.h"
 #include "engine/gfx/scene_view.h"
 #include "engine/gfx/settings.h"
+#include "engine/gfx/texture_asset.h"
+#include "engine/host/system_info.h"
 
 namespace qel {
 namespace {
@@ -206,6 +210,15 @@ void DeclareRenderSettings(Classes& classes) {
         .Field<&RenderSettings::SortingLayers>("SortingLayers");
 }
 
+void DeclareFormatQueries(Classes& classes) {
+    classes.Static("SystemInfo")
+        .Function<[](TextureFormat format) { return format != TextureFormat::Depth; }>(
+            "SupportsTextureFormat", "format")
+        .Function<[](TextureFormat format) { return GraphicsDevice::Get().CanRenderTo(format); }>(
+            "SupportsRenderTextureFormat", "format")
+        .Function<&SystemInfo::SupportsCompressedFormat>("SupportsCompressedFormat", "name");
+}
+
 }  // namespace
 
 void DeclareGfxClasses(Classes& classes) {
@@ -217,6 +230,9 @@ void DeclareGfxClasses(Classes& classes) {
     DeclareDrawing(classes);
     DeclareQualitySettings(classes);
     DeclareRenderSettings(classes);
+    DeclareFormatQueries(classes);
+    DeclareTextureAssets(classes);
+    DeclareModelAssets(classes);
 }
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "engine/gfx/graphics_device.h"
 
+#include "engine/gfx/device_report.h"
 #include "engine/host/graphics_context.h"
 
 #include <GLES3/gl31.h>
@@ -25,6 +26,7 @@ GraphicsDevice Query() {
     device.RendersToFloats = device.HasExtension("GL_EXT_color_buffer_float");
     device.FiltersFloats = device.HasExtension("GL_OES_texture_float_linear");
     device.HasBlockCompression = device.HasExtension("GL_EXT_texture_compression_s3tc");
+    SystemInfo::SetGraphics(ReportOf(device));
     return device;
 }
 

@@ -16,7 +16,7 @@ struct GraphicsDevice {
     bool FiltersFloats = false;  ///< Textures of 32-bit floats.
     bool HasBlockCompression = false;
 
-    /// Opens the graphics context, and throws when there is no driver.
+    /// Opens the graphics context and describes it to SystemInfo. Throws when there is no driver.
     static const GraphicsDevice& Get();
 
     bool CanRenderTo(TextureFormat format) const;

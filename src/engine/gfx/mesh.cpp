@@ -2,6 +2,7 @@
 
 #include "engine/base/failure.h"
 #include "engine/base/log.h"
+#include "engine/gfx/graphics_device.h"
 
 #include <GLES3/gl31.h>
 
@@ -180,8 +181,15 @@ void Mesh::Upload() {
     _isDrawable = true;
 }
 
+void Mesh::Prepare() {
+    if (_uploadedRevision == _revision) return;
+    GraphicsDevice::Get();
+    _uploadedRevision = _revision;
+    Upload();
+}
+
 void Mesh::Draw(int subMesh, unsigned instances, size_t offset, int count) {
-    if (std::exchange(_uploadedRevision, _revision) != _revision) Upload();
+    Prepare();
     if (!_isDrawable || subMesh < 0 || subMesh >= SubMeshCount()) return;
     size_t first = 0;
     for (int i = 0; i < subMesh; ++i) first += ByteSize(_data.subMeshes[i]);

@@ -71,6 +71,9 @@ public:
     void SetBounds(const Bounds& bounds) { _bounds = bounds; }
     void RecalculateBounds() { _bounds.reset(); }
 
+    /// Brings it up to date on the device now, instead of when it is next drawn.
+    void Prepare();
+
     /// Draws instances, whose records begin at `offset` of the driver's buffer `instances`. A mesh with bad
     /// indices logs that once and draws nothing.
     void Draw(int subMesh, unsigned instances, size_t offset, int count);

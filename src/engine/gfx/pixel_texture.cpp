@@ -75,6 +75,35 @@ int WrapCoordinate(int value, int size, TextureWrap mode) {
 
 }  // namespace
 
+std::string ToRawData(const Image& image, TextureFormat format, bool bottomUp) {
+    const size_t size = FormatInfo::Of(format).bytesPerPixel, width = image.Width;
+    std::string bytes(width * image.Height * size, '\0');
+    for (int y = 0; y < image.Height; ++y) {
+        const uint8_t* from = &image.Pixels[(bottomUp ? image.Height - 1 - y : y) * width * 4];
+        char* to = &bytes[y * width * size];
+        if (format == TextureFormat::RGBA32) {
+            std::memcpy(to, from, width * 4);
+            continue;
+        }
+        for (size_t x = 0; x < width; ++x, from += 4, to += size)
+            EncodePixel(format, ToColor(Vector4(from[0], from[1], from[2], from[3]) / 255.f), to);
+    }
+    return bytes;
+}
+
+Image ToImage(std::span<const Color> colors, int width, int height, bool withAlpha) {
+    Image image{width, height, std::vector<uint8_t>(colors.size() * 4), withAlpha};
+    auto* pixel = reinterpret_cast<char*>(image.Pixels.data());
+    for (int y = height - 1; y >= 0; --y) {
+        for (Color color : colors.subspan(size_t(y) * width, width)) {
+            if (!withAlpha) color.a = 1;
+            EncodePixel(TextureFormat::RGBA32, color, pixel);
+            pixel += 4;
+        }
+    }
+    return image;
+}
+
 void PixelTexture::Reshape(int width, int height, TextureFormat format, bool hasMipmaps, std::string bytes) {
     if (format == TextureFormat::Depth) throw Failure("only a render texture can have the format Depth");
     SetShape(width, height, format, hasMipmaps);
@@ -205,6 +234,16 @@ Texture2D& Texture2D::Solid(Color color) {
 
 Object& Texture2D::Clone() const {
     return WithSettingsOf(*this, Create<Texture2D>(Width(), Height(), Format(), HasMipmaps(), RawData()));
+}
+
+void Texture2D::LoadImage(const Image& image) {
+    const TextureFormat format = image.HasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    Reshape(image.Width, image.Height, format, HasMipmaps(), ToRawData(image, format));
+}
+
+Image Texture2D::ToImage() const {
+    const bool hasAlpha = FormatInfo::Of(Format()).channels == 4 || Format() == TextureFormat::Alpha8;
+    return qel::ToImage(GetPixels(Area()), Width(), Height(), hasAlpha);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/image.h"
 #include "engine/gfx/geometry.h"
 #include "engine/gfx/texture.h"
 
@@ -8,6 +9,12 @@
 namespace qel {
 
 class RenderTexture;
+
+/// A picture's pixels as a texture's raw data, on any thread. Only a cubemap's rows are not `bottomUp`.
+std::string ToRawData(const Image& image, TextureFormat format, bool bottomUp = true);
+
+/// The picture of colours whose rows run from the bottom up.
+Image ToImage(std::span<const Color> colors, int width, int height, bool withAlpha);
 
 /// A texture whose pixels are kept in memory, and sent to the device when it is next drawn after an Apply.
 class PixelTexture : public Texture {
@@ -62,6 +69,10 @@ public:
     void Resize(int width, int height, TextureFormat format, bool hasMipmaps) {
         Reshape(width, height, format, hasMipmaps);
     }
+
+    /// Takes the picture's size, and the format RGBA32 or, for one without alpha, RGB24.
+    void LoadImage(const Image& image);
+    Image ToImage() const;
 
     /// Reading outside the texture follows the wrap mode; writing there does nothing.
     Color GetPixel(int x, int y) const;

@@ -48,17 +48,7 @@ void Present(Window& window) {
 }
 
 Image ReadImage(RenderTexture& texture, PixelRect area, bool withAlpha) {
-    const std::vector<Color> colors = texture.Read(area);
-    Image image{area.width, area.height, std::vector<uint8_t>(colors.size() * 4), withAlpha};
-    auto* pixel = reinterpret_cast<char*>(image.Pixels.data());
-    for (int y = area.height - 1; y >= 0; --y) {
-        for (Color color : std::span(colors).subspan(size_t(y) * area.width, area.width)) {
-            if (!withAlpha) color.a = 1;
-            EncodePixel(TextureFormat::RGBA32, color, pixel);
-            pixel += 4;
-        }
-    }
-    return image;
+    return ToImage(texture.Read(area), area.width, area.height, withAlpha);
 }
 
 }  // namespace qel

@@ -41,6 +41,11 @@ const std::vector<Ref<Material>>& Renderer::OwnMaterials() {
     return SharedMaterials;
 }
 
+Material& Renderer::AddOwnMaterial(Material& original) {
+    Own(SharedMaterials.emplace_back(&original));
+    return *SharedMaterials.back();
+}
+
 Bounds Renderer::WorldBounds() {
     Mesh* shape = Shape();
     return (shape ? ShapeBounds(*shape) : Bounds()).Transformed(DrawMatrix());

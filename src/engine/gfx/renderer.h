@@ -54,6 +54,9 @@ public:
     Material* OwnMaterial();
     const std::vector<Ref<Material>>& OwnMaterials();
 
+    /// Appends such a copy to the materials.
+    Material& AddOwnMaterial(Material& original);
+
     /// Whether a camera saw it in the last frame that was rendered.
     bool IsVisible() const { return _isVisible; }
 

@@ -73,6 +73,10 @@ std::map<std::string, std::string, std::less<>>& Includes() {
             "fullscreen",
 #include "glsl/fullscreen.glsl.inc"
         },
+        {
+            "sprite",
+#include "glsl/sprite.glsl.inc"
+        },
     };
     return includes;
 }

@@ -37,6 +37,7 @@
 #include "framework/resources/lua_file_utils.h"
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
+#include "framework/resources/shader_cache.h"
 
 namespace qel {
 namespace {
@@ -157,6 +158,7 @@ void QelApp::Run() {
     QelNotification::Instance()->Run();
     LuaManager::Instance()->Run();
     AudioManager::Instance().LoadSFXObj();
+    ShaderCache::Initialize();
 
     SetPcHorizontalPlayerPref();
     if (IsPcHorizontal()) {

@@ -1,5 +1,6 @@
 #include "framework/platform/platform_classes.h"
 
+#include "engine/gfx/pixel_texture.h"
 #include "engine/reflect/classes.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
@@ -12,6 +13,8 @@ void DeclarePlatformClasses(Classes& classes) {
         .WithoutFactory()
         .Property<&QelSDK::Instance>("Instance")
         .Property<&QelSDK::onSdkCallback, &QelSDK::onSdkCallback>("onSdkCallback")
+        .Property<&QelSDK::chatTexture, &QelSDK::SetChatTexture>("chatTexture")
+        .Method<&QelSDK::GetScreenShot>("GetScreenShot")
         .Method<&QelSDK::AddSdkCallBack>("AddSdkCallBack", "callback")
         .Method<&QelSDK::DeleteSdkCallBack>("DeleteSdkCallBack", "callback")
         .Method<&QelSDK::AddSdkCallback>("AddSdkCallback", "opCode", "callback")

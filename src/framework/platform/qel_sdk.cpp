@@ -1,6 +1,8 @@
 #include "framework/platform/qel_sdk.h"
 
 #include "engine/base/thread_pool.h"
+#include "engine/gfx/lifetime.h"
+#include "engine/gfx/pixel_texture.h"
 #include "engine/world/application.h"
 #include "framework/core/device_identity.h"
 #include "framework/core/json_utils.h"
@@ -27,10 +29,18 @@ void CallNativeEscaped(const std::string& jsonStr) {
 
 void QelSDK::Wake() {
     Singleton::Wake();
+    chatTexture = &Create<Texture2D>(2, 2, TextureFormat::RGB24);
+    chatTexture->SetName("ChatTexture");
     Activity::MessageReceived = [](const std::string& entry, const std::string& text) {
         MacSDKCallback({}, entry, text);
     };
     QelUtils::LogGameLoginEvent("QelSDK", -15, Application::Info.Version, true);
+}
+
+void QelSDK::SetChatTexture(Texture2D* texture) {
+    if (chatTexture && !chatTexture->IsPinned()) ScriptAssets::Add(*chatTexture);
+    if (texture) ScriptAssets::Remove(*texture);
+    chatTexture = texture;
 }
 
 void QelSDK::Reset() {

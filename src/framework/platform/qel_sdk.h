@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/image.h"
 #include "engine/host/activity.h"
 #include "framework/core/singleton.h"
 
@@ -8,6 +7,8 @@
 #include <optional>
 
 namespace qel {
+
+class Texture2D;
 
 /// The bridge to the host's native SDK. Requests are calls of the activity, whose failures reach the caller.
 /// Answers are JSON texts that arrive on the main thread.
@@ -17,6 +18,10 @@ public:
 
     /// Gets every general answer.
     SdkCallback onSdkCallback;
+
+    /// Takes the screenshots. It outlasts a restart, also when a script has made it.
+    Ref<Texture2D> chatTexture;
+    void SetChatTexture(Texture2D* texture);
 
     /// Drops all listeners.
     void Reset();
@@ -70,8 +75,8 @@ public:
     void UpdatePrivacyState(int32_t performanceState, int32_t marketingCookieState);
     void LogGameLoginEvent(const std::string& info, int32_t stageId, const std::string& appVersion);
 
-    /// The native side's screenshot; nothing when its bytes are no picture.
-    static std::optional<Image> ReadScreenShot();
+    /// The chat texture, filled with the native side's screenshot; null when its bytes are no picture.
+    Texture2D* GetScreenShot();
 
     /// The largest window on a PC.
     static int32_t GetAppMaxWidth() { return 1920; }

@@ -2,6 +2,7 @@
 // sdk_operation_classes.cpp.
 
 #include "engine/base/json.h"
+#include "engine/gfx/pixel_texture.h"
 #include "framework/platform/qel_sdk.h"
 
 #include <algorithm>
@@ -84,12 +85,13 @@ void QelSDK::LogGameLoginEvent(const std::string& info, int32_t stageId, const s
     Send("logGameLoginEvent", {info, stageId, appVersion});
 }
 
-std::optional<Image> QelSDK::ReadScreenShot() {
+Texture2D* QelSDK::GetScreenShot() {
     const auto bytes = Activity::Current().Ask<std::string>("getScreenShot");
     try {
-        return Image::Decode(bytes);
+        if (chatTexture) chatTexture->LoadImage(Image::Decode(bytes));
+        return chatTexture;
     } catch (const Failure&) {
-        return std::nullopt;
+        return nullptr;
     }
 }
 

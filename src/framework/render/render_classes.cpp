@@ -55,6 +55,7 @@ void DeclareGraphicsManager(Classes& classes) {
 void DeclareRenderClasses(Classes& classes) {
     DeclareCameraMethods(classes);
     DeclareGraphicsManager(classes);
+    DeclareMaterialParameterClasses(classes);
     classes.Enum<GatherType>("GatherType", {{"RENDER_RESULT", GatherType::RENDER_RESULT},
                                             {"BLUR_RESULT", GatherType::BLUR_RESULT}});
     classes.Static("QelUtils")

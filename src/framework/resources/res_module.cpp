@@ -10,6 +10,7 @@
 #include "framework/resources/download/download_queue.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/lazy_bundles.h"
+#include "framework/resources/shader_cache.h"
 
 namespace qel {
 namespace {
@@ -25,6 +26,7 @@ void EndNetworking() {
 
 void ResModule::Reset() {
     if (Instance()) Instance()->Clear();
+    ShaderCache::Clear();
     Log::Guard(Resetting);
     ReleaseOnDestroy::ClearAll();
     DownloadQueue::ReleaseAll();

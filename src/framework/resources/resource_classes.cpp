@@ -160,6 +160,7 @@ void DeclareResourceClasses(Classes& classes) {
     DeclareObjectCalls(classes);
     DeclareGroupCalls(classes);
     DeclareSceneCalls(classes);
+    DeclareGraphicsResourceClasses(classes);
 }
 
 }  // namespace qel

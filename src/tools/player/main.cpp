@@ -2,8 +2,8 @@
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/graphics_device.h"
 #include "engine/gfx/presenting.h"
-#include "engine/host/graphics_context.h"
 #include "engine/host/window.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -40,7 +40,6 @@ std::unique_ptr<Window> OpenScreen(const PlayerOptions& options) {
     if (!options.Size.empty()) Screen::SetResolution(options.Size[0], options.Size[1], false);
     if (!options.Headless && Window::IsPossible())
         return std::make_unique<Window>("Qel", options.Size.empty());
-    GraphicsContext::Require();
     return nullptr;
 }
 
@@ -65,6 +64,7 @@ void Play(const PlayerOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::unique_ptr<Window> window = OpenScreen(options);
+    GraphicsDevice::Get();  // The start-up records what it can do.
     DesktopActivity activity(options.Activity);
     const Client client(options.Client, activity);
     if (window) window->SetTitle(Application::Info.ProductName);

@@ -170,7 +170,7 @@ TEST_F(DesktopSdk, RefusesWhatItCannotDoAndLogsNoArguments) {
     EXPECT_THAT(Client.Eval("answers[1]"), StartsWith(R"({"opCode":0,"status":0,"method":"tpLoginNew")"));
     EXPECT_THAT(Client.Eval("#answers, answers[2]"), StartsWith(R"(2, {"opCode":103,"status":0,)"));
     EXPECT_THAT(Client.TakeLog(), AllOf(Contains(HasSubstr("'tracking'")), Each(Not(HasSubstr("secret")))));
-    EXPECT_FALSE(QelSDK::ReadScreenShot());
+    EXPECT_EQ(Client.Eval("S:GetScreenShot()"), "nil");
 }
 
 TEST_F(DesktopSdk, KeepsExternalFilesInsideTheirStorage) {
