@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.WaitForOutput("\n")) << server.Errors();
         display = "DISPLAY=:" + std::string(Text::Trim(server.Output()));
-        player.emplace(Command({}), std::vector{display});
+        player.emplace(Command({}), std::vector<std::string>{display, "ALSOFT_DRIVERS=null"});
         ASSERT_TRUE(player->WaitForOutput("shown")) << player->Errors();
     }
 

@@ -52,6 +52,8 @@ Window::Window(const std::string& title, bool fitDisplay) : _window(nullptr, SDL
     if (!_window || !SDL_GL_CreateContext(_window.get())) {
         throw Failure("No OpenGL ES 3.1 driver: cannot open a window ({})", SDL_GetError());
     }
+    // The driver and SDL stay loaded until the process ends: neither frees all it has on unloading.
+    SDL_GL_LoadLibrary(nullptr);
     GraphicsContext::UseCurrent();
     KeepAwake(Screen::NeverSleeps());
     SDL_StartTextInput();
@@ -61,8 +63,6 @@ Window::Window(const std::string& title, bool fitDisplay) : _window(nullptr, SDL
 Window::~Window() {
     current = nullptr;
     SDL_GL_DeleteContext(SDL_GL_GetCurrentContext());
-    _window.reset();
-    SDL_Quit();
 }
 
 Vector2 Window::Size() const {
