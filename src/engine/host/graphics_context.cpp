@@ -9,8 +9,9 @@
 
 #ifdef __SANITIZE_ADDRESS__
 // The software driver sometimes loses one small block of its own. What we hold of it is counted by GpuObject.
+// SDL loses the error text of a session bus that it cannot reach.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so";
+    return "leak:swrast_dri.so\nleak:libdbus-1.so";
 }
 #endif
 
