@@ -48,8 +48,8 @@ public:
         std::vector<InstanceRecord> records;
         for (const Renderer* renderer : Renderer::All()) records.emplace_back(renderer->DrawMatrix());
         glBindVertexArray(_vertices);
-        Fill(GL_ELEMENT_ARRAY_BUFFER, _buffers[0], cube.subMeshes[0]);
-        Fill(GL_ARRAY_BUFFER, _buffers[1], cube.vertices);
+        Fill(GL_ELEMENT_ARRAY_BUFFER, _buffers[0], cube.SubMeshes[0]);
+        Fill(GL_ARRAY_BUFFER, _buffers[1], cube.Vertices);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         Fill(GL_ARRAY_BUFFER, _buffers[2], records);
         for (GLuint row = 0; row < 3; ++row) {
@@ -105,10 +105,10 @@ QEL_BENCHMARK(CrowdDrawsAndAllocations) {
         camera:EnablePostProcessing(true)
         camera:SetAntialiasing(1, 0))");
 
-    int64_t most = 0, atPassStart = Graphics::Counters.draws;
+    int64_t most = 0, atPassStart = Graphics::Counters.Draws;
     PipelineRenderer::PassBegins = [&](const RenderPass*) {
         most =
-            std::max(most, Graphics::Counters.draws - std::exchange(atPassStart, Graphics::Counters.draws));
+            std::max(most, Graphics::Counters.Draws - std::exchange(atPassStart, Graphics::Counters.Draws));
     };
     stage.Step(3);
     ReportAmount("draws in the busiest pass, for 10,000 lit renderers with four cascades", double(most), 20);

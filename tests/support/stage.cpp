@@ -66,9 +66,9 @@ Stage::~Stage() {
 Picture Stage::Draw(const std::string& code) {
     Run(code);
     _passes.clear();
-    const int64_t before = Graphics::Counters.draws;
+    const int64_t before = Graphics::Counters.Draws;
     Step();
-    _drawCalls = Graphics::Counters.draws - before;
+    _drawCalls = Graphics::Counters.Draws - before;
     return Picture::OfScreen();
 }
 

@@ -84,11 +84,11 @@ void ComputeBuffer::OnEnd() {
 }
 
 ComputeShader::ComputeShader(std::string_view text, const std::string& fileName)
-    : Shader(text, fileName, true), _kernelValues(Source().techniques[0].passes.size()) {}
+    : Shader(text, fileName, true), _kernelValues(Source().Techniques[0].Passes.size()) {}
 
 int ComputeShader::FindKernel(std::string_view name) const {
-    const auto& kernels = Source().techniques[0].passes;
-    const auto found = std::ranges::find(kernels, name, &Pass::name);
+    const auto& kernels = Source().Techniques[0].Passes;
+    const auto found = std::ranges::find(kernels, name, &Pass::Name);
     if (found == kernels.end()) throw Failure("the compute shader '{}' has no kernel '{}'", Name(), name);
     return static_cast<int>(found - kernels.begin());
 }
@@ -103,12 +103,12 @@ void ComputeShader::Dispatch(int kernel, int x, int y, int z) {
     const ValueLayers values{{&KernelValues(kernel), &Values, &Defaults(), &Globals()}};
     if (std::min({x, y, z}) < 0 || std::max({x, y, z}) > MaxGroups)
         throw Failure("{} x {} x {} groups cannot be dispatched", x, y, z);
-    const Program* program = ProgramFor(Source().techniques[0].passes[kernel], Keywords);
+    const Program* program = ProgramFor(Source().Techniques[0].Passes[kernel], Keywords);
     if (!program) return;
     program->Use(values);
     glDispatchCompute(x, y, z);
     glMemoryBarrier(GL_ALL_BARRIER_BITS);
-    ++Graphics::Counters.dispatches;
+    ++Graphics::Counters.Dispatches;
 }
 
 }  // namespace qel

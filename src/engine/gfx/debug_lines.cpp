@@ -23,10 +23,10 @@ void main() { outColor = color; }
 @pass Hidden)";
 
 struct Line {
-    Vector3 from, to;
-    Color color;
-    double until;
-    bool depthTest;
+    Vector3 From, To;
+    qel::Color Color;
+    double Until;
+    bool DepthTest;
 };
 std::vector<Line> lines;
 
@@ -45,12 +45,12 @@ void Draw() {
     static Ref<Material> material;
     if (!mesh) mesh = &CreatePermanent<Mesh>();
     MeshData& data = mesh->Edit();
-    data = {.subMeshes = {{}, {}}, .topology = Topology::Lines};
+    data = {.SubMeshes = {{}, {}}, .Topology = Topology::Lines};
     for (const Line& line : lines) {
-        for (const Vector3& end : {line.from, line.to}) {
-            data.subMeshes[line.depthTest].push_back(static_cast<uint32_t>(data.vertices.size()));
-            data.vertices.push_back(end);
-            data.colors.push_back(line.color);
+        for (const Vector3& end : {line.From, line.To}) {
+            data.SubMeshes[line.DepthTest].push_back(static_cast<uint32_t>(data.Vertices.size()));
+            data.Vertices.push_back(end);
+            data.Colors.push_back(line.Color);
         }
     }
     for (const int kind : {1, 0})
@@ -58,7 +58,7 @@ void Draw() {
 }
 
 void DropExpired() {
-    std::erase_if(lines, [](const Line& line) { return line.until <= Time::Now(); });
+    std::erase_if(lines, [](const Line& line) { return line.Until <= Time::Now(); });
 }
 
 }  // namespace qel::DebugLines

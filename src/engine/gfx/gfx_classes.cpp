@@ -15,24 +15,24 @@ namespace {
 /// Remembers a command's argument. One that was an object and has been destroyed spoils the command.
 template <class T>
 struct Kept {
-    T value;
+    T Value;
     bool IsLost() const { return false; }
-    const T& Get() const { return value; }
+    const T& Get() const { return Value; }
 };
 
 template <class T>
 struct Kept<T*> {
-    Kept(T* object) : value(object), wasSet(object != nullptr) {}
-    Ref<T> value;
-    bool wasSet;
-    bool IsLost() const { return wasSet && !value; }
-    T* Get() const { return value; }
+    Kept(T* object) : Value(object), WasSet(object != nullptr) {}
+    Ref<T> Value;
+    bool WasSet;
+    bool IsLost() const { return WasSet && !Value; }
+    T* Get() const { return Value; }
 };
 
 template <class T>
 struct Kept<T&> : Kept<T*> {
     Kept(T& object) : Kept<T*>(&object) {}
-    T& Get() const { return *this->value; }
+    T& Get() const { return *this->Value; }
 };
 
 /// Makes a method of the command buffer out of a function that acts at once.
@@ -116,7 +116,7 @@ void DeclareDrawing(Classes& classes) {
             RequireDrawable(&mesh, subMesh);
             QueueMesh(mesh, matrix, material, layer, subMesh, block ? &block->Values : nullptr);
         }>("QueueMesh", "mesh", "matrix", "material", Arg("layer", 0), subMesh, Arg("block", nullptr))
-        .Property<[] { return Graphics::Counters.draws; }>("DrawCount");
+        .Property<[] { return Graphics::Counters.Draws; }>("DrawCount");
     classes.Static("Debug")
         .Function<[](Vector3 from, Vector3 to, std::optional<Color> color, float seconds, bool depthTest) {
             DebugLines::Add(from, to, color.value_or(Color{1, 1, 1}), seconds, depthTest);

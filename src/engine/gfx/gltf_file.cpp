@@ -106,14 +106,14 @@ std::string_view GltfFile::EncodedImage(const tinygltf::Image& image) const {
 }
 
 std::vector<double> GltfFile::ReadView(const Source& source, size_t count, int width) const {
-    const auto read = ReaderOf(source.componentType);
-    ByteReader reader(View(source.view));
-    const size_t size = tinygltf::GetComponentSizeInBytes(source.componentType) * width;
-    const size_t gap = std::max(bufferViews[source.view].byteStride, size) - size;
+    const auto read = ReaderOf(source.ComponentType);
+    ByteReader reader(View(source.View));
+    const size_t size = tinygltf::GetComponentSizeInBytes(source.ComponentType) * width;
+    const size_t gap = std::max(bufferViews[source.View].byteStride, size) - size;
     std::vector<double> numbers;
     for (size_t element = 0; element < count; ++element) {
-        reader.Take(element == 0 ? source.offset : gap);
-        for (int i = 0; i < width; ++i) numbers.push_back(read(reader, source.isNormalized));
+        reader.Take(element == 0 ? source.Offset : gap);
+        for (int i = 0; i < width; ++i) numbers.push_back(read(reader, source.IsNormalized));
     }
     return numbers;
 }
@@ -124,7 +124,7 @@ std::vector<double> GltfFile::Numbers(int index, int width) {
         throw Failure("the elements of its accessor {} must have {} numbers", index, width);
     Reserve(accessor.count, width);
     Source source{accessor.bufferView, accessor.byteOffset, accessor.componentType, accessor.normalized};
-    std::vector<double> numbers = source.view == -1 ? std::vector<double>(accessor.count * width)
+    std::vector<double> numbers = source.View == -1 ? std::vector<double>(accessor.count * width)
                                                     : ReadView(source, accessor.count, width);
     const auto& sparse = accessor.sparse;
     if (!sparse.isSparse) return numbers;
@@ -133,8 +133,8 @@ std::vector<double> GltfFile::Numbers(int index, int width) {
     const std::vector<double> places = ReadView(
         {sparse.indices.bufferView, size_t(sparse.indices.byteOffset), sparse.indices.componentType, false},
         sparse.count, 1);
-    source.view = sparse.values.bufferView;
-    source.offset = sparse.values.byteOffset;
+    source.View = sparse.values.bufferView;
+    source.Offset = sparse.values.byteOffset;
     const std::vector<double> values = ReadView(source, sparse.count, width);
     for (size_t i = 0; i < places.size(); ++i) {
         if (places[i] < 0 || places[i] >= accessor.count)

@@ -41,10 +41,10 @@ public:
 
 private:
     struct Source {
-        int view;
-        size_t offset;
-        int componentType;
-        bool isNormalized;
+        int View;
+        size_t Offset;
+        int ComponentType;
+        bool IsNormalized;
     };
 
     std::string_view View(int index) const;

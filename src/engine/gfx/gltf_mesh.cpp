@@ -66,40 +66,40 @@ std::vector<uint32_t> ReadIndices(GltfFile& file, const tinygltf::Primitive& pri
 MeshData ReadPrimitive(GltfFile& file, const tinygltf::Primitive& primitive) {
     const Attributes& attributes = primitive.attributes;
     MeshData part;
-    part.topology = TopologyOf(primitive);
-    part.vertices = ReadDirections(file, attributes, "POSITION");
-    if (part.vertices.empty()) throw Failure("a primitive has no positions");
-    part.normals = ReadDirections(file, attributes, "NORMAL");
-    part.tangents = ReadAttribute<Vector4>(file, attributes, "TANGENT",
+    part.Topology = TopologyOf(primitive);
+    part.Vertices = ReadDirections(file, attributes, "POSITION");
+    if (part.Vertices.empty()) throw Failure("a primitive has no positions");
+    part.Normals = ReadDirections(file, attributes, "NORMAL");
+    part.Tangents = ReadAttribute<Vector4>(file, attributes, "TANGENT",
                                            [](Vector4 tangent) { return tangent * Vector4(GltfMirror, -1); });
-    part.colors = ReadColors(file, attributes);
-    part.uv = ReadUv(file, attributes, "TEXCOORD_0");
-    part.uv1 = ReadUv(file, attributes, "TEXCOORD_1");
+    part.Colors = ReadColors(file, attributes);
+    part.Uv = ReadUv(file, attributes, "TEXCOORD_0");
+    part.Uv1 = ReadUv(file, attributes, "TEXCOORD_1");
     const auto same = [](Vector4 value) { return value; };
-    part.boneIndices = ReadAttribute<Vector4>(file, attributes, "JOINTS_0", same);
-    part.boneWeights = ReadAttribute<Vector4>(file, attributes, "WEIGHTS_0", same);
+    part.BoneIndices = ReadAttribute<Vector4>(file, attributes, "JOINTS_0", same);
+    part.BoneWeights = ReadAttribute<Vector4>(file, attributes, "WEIGHTS_0", same);
     for (const Attributes& target : primitive.targets) {
-        part.blendShapes.push_back(
+        part.BlendShapes.push_back(
             {"", ReadDirections(file, target, "POSITION"), ReadDirections(file, target, "NORMAL")});
     }
-    part.subMeshes = {ReadIndices(file, primitive, part.vertices.size())};
+    part.SubMeshes = {ReadIndices(file, primitive, part.Vertices.size())};
 
-    if (part.topology != Topology::Triangles) return part;
-    if (part.normals.empty()) part.RecalculateNormals();
+    if (part.Topology != Topology::Triangles) return part;
+    if (part.Normals.empty()) part.RecalculateNormals();
     const bool hasNormalMap =
         primitive.material != -1 &&
         GltfFile::At(file.materials, primitive.material, "material").normalTexture.index != -1;
-    if (hasNormalMap && part.tangents.empty() && !part.uv.empty()) part.RecalculateTangents();
+    if (hasNormalMap && part.Tangents.empty() && !part.Uv.empty()) part.RecalculateTangents();
     return part;
 }
 
 /// An array that only some primitives have is filled up for the others.
 void Append(GltfFile& file, MeshData& mesh, MeshData part) {
-    const size_t first = mesh.vertices.size(), count = part.vertices.size();
-    if (first > 0 && (mesh.topology != part.topology || mesh.blendShapes.size() != part.blendShapes.size()))
+    const size_t first = mesh.Vertices.size(), count = part.Vertices.size();
+    if (first > 0 && (mesh.Topology != part.Topology || mesh.BlendShapes.size() != part.BlendShapes.size()))
         throw Failure("its primitives differ in their mode or in their morph targets");
-    mesh.topology = part.topology;
-    mesh.blendShapes.resize(part.blendShapes.size());
+    mesh.Topology = part.Topology;
+    mesh.BlendShapes.resize(part.BlendShapes.size());
 
     const auto append = [&]<class T>(std::vector<T>& whole, const std::vector<T>& more, T filler = {}) {
         if (whole.empty() && more.empty()) return;
@@ -110,19 +110,19 @@ void Append(GltfFile& file, MeshData& mesh, MeshData part) {
         whole.insert(whole.end(), more.begin(), more.end());
         whole.resize(first + count, filler);
     };
-    append(mesh.vertices, part.vertices);
-    append(mesh.normals, part.normals);
-    append(mesh.tangents, part.tangents, Vector4(1, 0, 0, 1));
-    append(mesh.colors, part.colors, Color{1, 1, 1, 1});
-    append(mesh.uv, part.uv);
-    append(mesh.uv1, part.uv1);
-    append(mesh.boneIndices, part.boneIndices);
-    append(mesh.boneWeights, part.boneWeights);
-    for (size_t i = 0; i < part.blendShapes.size(); ++i) {
-        append(mesh.blendShapes[i].vertices, part.blendShapes[i].vertices);
-        append(mesh.blendShapes[i].normals, part.blendShapes[i].normals);
+    append(mesh.Vertices, part.Vertices);
+    append(mesh.Normals, part.Normals);
+    append(mesh.Tangents, part.Tangents, Vector4(1, 0, 0, 1));
+    append(mesh.Colors, part.Colors, Color{1, 1, 1, 1});
+    append(mesh.Uv, part.Uv);
+    append(mesh.Uv1, part.Uv1);
+    append(mesh.BoneIndices, part.BoneIndices);
+    append(mesh.BoneWeights, part.BoneWeights);
+    for (size_t i = 0; i < part.BlendShapes.size(); ++i) {
+        append(mesh.BlendShapes[i].Vertices, part.BlendShapes[i].Vertices);
+        append(mesh.BlendShapes[i].Normals, part.BlendShapes[i].Normals);
     }
-    for (uint32_t& index : mesh.subMeshes.emplace_back(std::move(part.subMeshes[0]))) index += first;
+    for (uint32_t& index : mesh.SubMeshes.emplace_back(std::move(part.SubMeshes[0]))) index += first;
 }
 
 /// Exporters agree on this place for the names.
@@ -149,7 +149,7 @@ MeshData ReadGltfMesh(GltfFile& file, const tinygltf::Mesh& mesh) {
     } catch (const Failure& failure) {
         throw Failure("mesh '{}': {}", mesh.name, failure.what());
     }
-    for (int i = 0; i < std::ssize(data.blendShapes); ++i) data.blendShapes[i].name = BlendShapeName(mesh, i);
+    for (int i = 0; i < std::ssize(data.BlendShapes); ++i) data.BlendShapes[i].Name = BlendShapeName(mesh, i);
     return data;
 }
 

@@ -11,7 +11,7 @@ template <class T>
 void NameApart(std::vector<T>& things, const char* kind) {
     std::set<std::string> taken;
     for (size_t i = 0; i < things.size(); ++i) {
-        std::string& name = things[i].name;
+        std::string& name = things[i].Name;
         if (name.empty()) name = fmt::format("{}{}", kind, i);
         while (!taken.insert(name).second) name += fmt::format(".{}", i);
     }
@@ -47,18 +47,18 @@ void Place(Model::Node& node, const tinygltf::Node& source) {
     Vector3 position = FromNumbers(source.translation, Vector3(0));
     const Vector4 xyzw = FromNumbers(source.rotation, Vector4(0, 0, 0, 1));
     Quaternion turn(xyzw.w, xyzw.x, xyzw.y, xyzw.z);
-    node.scale = FromNumbers(source.scale, Vector3(1));
+    node.Scale = FromNumbers(source.scale, Vector3(1));
     if (!source.matrix.empty()) {
         const Matrix4x4 matrix = FromNumbers(source.matrix, Matrix4x4(1));
         glm::mat3 axes(matrix);
         position = matrix[3];
-        node.scale = {glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])};
-        if (glm::determinant(axes) < 0) node.scale.x = -node.scale.x;
-        for (int i = 0; i < 3; ++i) axes[i] = node.scale[i] != 0 ? axes[i] / node.scale[i] : glm::mat3(1)[i];
+        node.Scale = {glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2])};
+        if (glm::determinant(axes) < 0) node.Scale.x = -node.Scale.x;
+        for (int i = 0; i < 3; ++i) axes[i] = node.Scale[i] != 0 ? axes[i] / node.Scale[i] : glm::mat3(1)[i];
         turn = glm::quat_cast(axes);
     }
-    node.position = position * GltfMirror;
-    node.rotation = glm::normalize(Quaternion(turn.w, turn.x, -turn.y, -turn.z));
+    node.Position = position * GltfMirror;
+    node.Rotation = glm::normalize(Quaternion(turn.w, turn.x, -turn.y, -turn.z));
 }
 
 class Conversion {
@@ -69,10 +69,10 @@ public:
         for (const tinygltf::Material& material : _file.materials) AddMaterial(material);
         for (const tinygltf::Mesh& mesh : _file.meshes) AddMesh(mesh);
         AddNodes();
-        for (size_t i = 0; i < _sources.size(); ++i) AddSkin(_model.nodes[i], *_sources[i]);
-        NameApart(_model.textures, "texture");
-        NameApart(_model.materials, "material");
-        NameApart(_model.meshes, "mesh");
+        for (size_t i = 0; i < _sources.size(); ++i) AddSkin(_model.Nodes[i], *_sources[i]);
+        NameApart(_model.Textures, "texture");
+        NameApart(_model.Materials, "material");
+        NameApart(_model.Meshes, "mesh");
         return std::move(_model);
     }
 
@@ -82,19 +82,19 @@ private:
         if (index == -1) return -1;
         const tinygltf::Texture& texture = GltfFile::At(_file.textures, index, "texture");
         const tinygltf::Image& image = GltfFile::At(_file.images, texture.source, "image");
-        const auto [place, isNew] = _textures.try_emplace(texture.source, _model.textures.size());
+        const auto [place, isNew] = _textures.try_emplace(texture.source, _model.Textures.size());
         if (!isNew) return place->second;
 
         Model::Picture& picture =
-            _model.textures.emplace_back(Model::Picture{image.name, Unescape(image.uri)});
-        if (picture.file.empty()) picture.image = Image::Decode(_file.EncodedImage(image));
+            _model.Textures.emplace_back(Model::Picture{image.name, Unescape(image.uri)});
+        if (picture.File.empty()) picture.Image = Image::Decode(_file.EncodedImage(image));
         if (texture.sampler == -1) return place->second;
         const tinygltf::Sampler& sampler = GltfFile::At(_file.samplers, texture.sampler, "sampler");
-        if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) picture.wrap = TextureWrap::Clamp;
-        if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT) picture.wrap = TextureWrap::Mirror;
+        if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) picture.Wrap = TextureWrap::Clamp;
+        if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT) picture.Wrap = TextureWrap::Mirror;
         if (sampler.minFilter == TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR)
-            picture.filter = FilterMode::Trilinear;
-        if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = FilterMode::Point;
+            picture.Filter = FilterMode::Trilinear;
+        if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.Filter = FilterMode::Point;
         return place->second;
     }
 
@@ -107,18 +107,18 @@ private:
         const bool hasEmissionMap = material.emissiveTexture.index != -1;
         const Vector3 emission =
             hasEmissionMap ? Vector3(0) : FromNumbers(material.emissiveFactor, Vector3(0));
-        _model.materials.push_back({.name = material.name,
-                                    .color = ToDisplayColor(FromNumbers(base.baseColorFactor, Vector4(1))),
-                                    .emission = ToDisplayColor({emission, 1}),
-                                    .colorTexture = TextureOf(base.baseColorTexture.index),
-                                    .normalTexture = TextureOf(material.normalTexture.index),
-                                    .metallic = hasMetalMap ? 0 : float(base.metallicFactor),
-                                    .smoothness = float(1 - base.roughnessFactor),
-                                    .cutoff = float(material.alphaCutoff),
-                                    .alpha = material.alphaMode == "BLEND"  ? Surface::Blended
-                                             : material.alphaMode == "MASK" ? Surface::Cut
-                                                                            : Surface::Opaque,
-                                    .isTwoSided = material.doubleSided});
+        _model.Materials.push_back({.Name = material.name,
+                                    .Color = ToDisplayColor(FromNumbers(base.baseColorFactor, Vector4(1))),
+                                    .Emission = ToDisplayColor({emission, 1}),
+                                    .ColorTexture = TextureOf(base.baseColorTexture.index),
+                                    .NormalTexture = TextureOf(material.normalTexture.index),
+                                    .Metallic = hasMetalMap ? 0 : float(base.metallicFactor),
+                                    .Smoothness = float(1 - base.roughnessFactor),
+                                    .Cutoff = float(material.alphaCutoff),
+                                    .AlphaMode = material.alphaMode == "BLEND"  ? Surface::Blended
+                                                 : material.alphaMode == "MASK" ? Surface::Cut
+                                                                                : Surface::Opaque,
+                                    .IsTwoSided = material.doubleSided});
     }
 
     /// Primitives without a material share a plain one, which comes after the file's.
@@ -127,14 +127,14 @@ private:
             GltfFile::At(_file.materials, primitive.material, "material");
             return primitive.material;
         }
-        _model.materials.resize(_file.materials.size() + 1, {.name = "default"});
+        _model.Materials.resize(_file.materials.size() + 1, {.Name = "default"});
         return static_cast<int>(_file.materials.size());
     }
 
     void AddMesh(const tinygltf::Mesh& mesh) {
-        Model::Shape& shape = _model.meshes.emplace_back(Model::Shape{mesh.name, ReadGltfMesh(_file, mesh)});
+        Model::Shape& shape = _model.Meshes.emplace_back(Model::Shape{mesh.name, ReadGltfMesh(_file, mesh)});
         for (const tinygltf::Primitive& primitive : mesh.primitives)
-            shape.materials.push_back(MaterialOf(primitive));
+            shape.Materials.push_back(MaterialOf(primitive));
     }
 
     void AddNodes() {
@@ -151,13 +151,13 @@ private:
         if (!_nodes.try_emplace(index, _sources.size()).second)
             throw Failure("its node {} is in the scene twice", index);
         _sources.push_back(&source);
-        Model::Node& node = _model.nodes.emplace_back(Model::Node{
+        Model::Node& node = _model.Nodes.emplace_back(Model::Node{
             source.name.empty() ? fmt::format("node{}", index) : source.name, parent, source.mesh});
         Place(node, source);
         if (source.mesh == -1) return;
         const tinygltf::Mesh& mesh = GltfFile::At(_file.meshes, source.mesh, "mesh");
         for (const double weight : source.weights.empty() ? mesh.weights : source.weights)
-            node.blendShapeWeights.push_back(static_cast<float>(weight * 100));
+            node.BlendShapeWeights.push_back(static_cast<float>(weight * 100));
     }
 
     std::vector<Matrix4x4> BindPoses(const tinygltf::Skin& skin) {
@@ -171,16 +171,16 @@ private:
     }
 
     void AddSkin(Model::Node& node, const tinygltf::Node& source) {
-        if (source.skin == -1 || node.mesh == -1) return;
+        if (source.skin == -1 || node.Mesh == -1) return;
         const tinygltf::Skin& skin = GltfFile::At(_file.skins, source.skin, "skin");
         for (const int joint : skin.joints) {
             if (!_nodes.contains(joint)) throw Failure("its joint {} is not in the scene", joint);
-            node.bones.push_back(_nodes[joint]);
+            node.Bones.push_back(_nodes[joint]);
         }
-        Model::Shape& shape = _model.meshes[node.mesh];
-        const auto others = std::exchange(shape.data.bindPoses, BindPoses(skin));
-        if (!others.empty() && others != shape.data.bindPoses)
-            throw Failure("its mesh '{}' has skins with different bind matrices", shape.name);
+        Model::Shape& shape = _model.Meshes[node.Mesh];
+        const auto others = std::exchange(shape.Data.BindPoses, BindPoses(skin));
+        if (!others.empty() && others != shape.Data.BindPoses)
+            throw Failure("its mesh '{}' has skins with different bind matrices", shape.Name);
     }
 
     GltfFile& _file;

@@ -54,16 +54,16 @@ private:
 
 /// What drawing needs on the device. It is an object so that it ends with all the others.
 struct Workspace final : Object {
-    GpuObject instances{GpuObject::Buffer};
-    GpuObject mixedFramebuffer{GpuObject::Framebuffer};
-    GpuObject noVertices{GpuObject::VertexArray};
-    ValueTexture& valueTexture = CreatePermanent<ValueTexture>();
-    Mesh& quad = CreatePermanent<Mesh>(MeshData{.vertices = {{-1, -1, -1}, {-1, 3, -1}, {3, -1, -1}},
-                                                .uv = {{0, 0}, {0, 2}, {2, 0}},
-                                                .subMeshes = {{0, 1, 2}}});
-    std::vector<InstanceRecord> records;
-    std::vector<Vector4> values;
-    ShaderValues fullscreenValues;
+    GpuObject Instances{GpuObject::Buffer};
+    GpuObject MixedFramebuffer{GpuObject::Framebuffer};
+    GpuObject NoVertices{GpuObject::VertexArray};
+    ValueTexture& BlockValues = CreatePermanent<ValueTexture>();
+    Mesh& Quad = CreatePermanent<Mesh>(MeshData{.Vertices = {{-1, -1, -1}, {-1, 3, -1}, {3, -1, -1}},
+                                                .Uv = {{0, 0}, {0, 2}, {2, 0}},
+                                                .SubMeshes = {{0, 1, 2}}});
+    std::vector<InstanceRecord> Records;
+    std::vector<Vector4> Values;
+    ShaderValues FullscreenValues;
 
     static Workspace& Get() {
         static Ref<Workspace> workspace;
@@ -78,24 +78,24 @@ struct Workspace final : Object {
 };
 
 struct Target {
-    Ref<RenderTexture> color, depth;
-    std::optional<PixelRect> viewport;
+    Ref<RenderTexture> Color, Depth;
+    std::optional<PixelRect> Viewport;
 } target;
 
 /// Binds the target anew each time: it may have been resized or released since it was set.
 RenderTexture& BindTarget(PixelRect* viewport = nullptr) {
-    RenderTexture& color = target.color ? *target.color : Screen();
+    RenderTexture& color = target.Color ? *target.Color : Screen();
     const GLuint framebuffer = color.Framebuffer();
-    if (target.depth && target.depth != &color) {
-        target.depth->Create();
-        glBindFramebuffer(GL_FRAMEBUFFER, Workspace::Get().mixedFramebuffer);
+    if (target.Depth && target.Depth != &color) {
+        target.Depth->Create();
+        glBindFramebuffer(GL_FRAMEBUFFER, Workspace::Get().MixedFramebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         color.AttachColor();
-        target.depth->AttachDepth();
+        target.Depth->AttachDepth();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    const PixelRect area = target.viewport.value_or(color.Area());
+    const PixelRect area = target.Viewport.value_or(color.Area());
     const Vector2 size(std::max(area.width, 1), std::max(area.height, 1));
     glViewport(area.x, area.y, std::max(area.width, 0), std::max(area.height, 0));
     Shader::Globals().SetVector(TargetSizeId, {size, 1.f / size});
@@ -165,23 +165,23 @@ void ApplyState(const RenderState::Values& state, bool isMirrored) {
 
 RenderState::Values ResolveState(const RenderState& state, const ValueLayers& values,
                                  const StencilState& stencil) {
-    RenderState::Values resolved = state.values;
+    RenderState::Values resolved = state.Numbers;
     for (size_t slot = 0; slot < resolved.size(); ++slot) {
-        if (state.properties[slot])
-            resolved[slot] = values.GetVector(state.properties[slot], Vector4(resolved[slot])).x;
+        if (state.Properties[slot])
+            resolved[slot] = values.GetVector(state.Properties[slot], Vector4(resolved[slot])).x;
     }
-    if (stencil.enabled) {
-        resolved[Slot::StencilReference] = static_cast<float>(stencil.reference);
-        resolved[Slot::StencilCompare] = static_cast<float>(stencil.compare);
-        resolved[Slot::StencilPass] = static_cast<float>(stencil.pass);
-        resolved[Slot::StencilFail] = static_cast<float>(stencil.fail);
-        resolved[Slot::StencilDepthFail] = static_cast<float>(stencil.depthFail);
+    if (stencil.Enabled) {
+        resolved[Slot::StencilReference] = static_cast<float>(stencil.Reference);
+        resolved[Slot::StencilCompare] = static_cast<float>(stencil.Compare);
+        resolved[Slot::StencilPass] = static_cast<float>(stencil.Pass);
+        resolved[Slot::StencilFail] = static_cast<float>(stencil.Fail);
+        resolved[Slot::StencilDepthFail] = static_cast<float>(stencil.DepthFail);
     }
     return resolved;
 }
 
 ValueLayers LayersOf(const Draw& draw) {
-    return {{draw.block, draw.rendererValues, &draw.material->Values, &draw.shader->Defaults(),
+    return {{draw.Block, draw.RendererValues, &draw.Material->Values, &draw.Shader->Defaults(),
              &Shader::Globals()}};
 }
 
@@ -190,9 +190,9 @@ bool AgreeInSharedValues(const ShaderValues* a, const ShaderValues* b, const Sha
     if (a == b) return true;
     const auto covers = [&](const ShaderValues* values, const ShaderValues* other) {
         return !values || std::ranges::all_of(values->All(), [&](const ShaderValues::Value& value) {
-            if (std::ranges::count(pass.instanced, value.id, &ShaderSource::InstancedValue::id) > 0)
+            if (std::ranges::count(pass.Instanced, value.Id, &ShaderSource::InstancedValue::Id) > 0)
                 return true;
-            const ShaderValues::Value* match = other ? other->Find(value.id) : nullptr;
+            const ShaderValues::Value* match = other ? other->Find(value.Id) : nullptr;
             return match && *match == value;
         });
     };
@@ -201,69 +201,69 @@ bool AgreeInSharedValues(const ShaderValues* a, const ShaderValues* b, const Sha
 
 int InstancedVectors(const Shader::Pass& pass) {
     int vectors = 0;
-    for (const auto& value : pass.instanced) vectors += value.vectors;
+    for (const auto& value : pass.Instanced) vectors += value.Vectors;
     return vectors;
 }
 
 /// How many of the first draws go into one call.
 size_t BatchLength(std::span<const Draw> draws) {
     const Draw& first = draws[0];
-    const bool isMirrored = first.instance->IsMirrored();
+    const bool isMirrored = first.Instance->IsMirrored();
     const size_t limit = std::min<size_t>(draws.size(), ValueTextureWidth * ValueTextureHeight /
-                                                            std::max(InstancedVectors(*first.pass), 1));
+                                                            std::max(InstancedVectors(*first.Pass), 1));
     size_t length = 1;
     for (; length < limit; ++length) {
         const Draw& next = draws[length];
-        if (next.mesh != first.mesh || next.subMesh != first.subMesh || next.material != first.material ||
-            next.pass != first.pass || next.isTwoSided != first.isTwoSided ||
-            next.instance->IsMirrored() != isMirrored ||
-            !AgreeInSharedValues(first.block, next.block, *first.pass) ||
-            !AgreeInSharedValues(first.rendererValues, next.rendererValues, *first.pass))
+        if (next.Mesh != first.Mesh || next.SubMesh != first.SubMesh || next.Material != first.Material ||
+            next.Pass != first.Pass || next.IsTwoSided != first.IsTwoSided ||
+            next.Instance->IsMirrored() != isMirrored ||
+            !AgreeInSharedValues(first.Block, next.Block, *first.Pass) ||
+            !AgreeInSharedValues(first.RendererValues, next.RendererValues, *first.Pass))
             break;
     }
     return length;
 }
 
 void PublishInstancedValues(std::span<const Draw> batch) {
-    const Shader::Pass& pass = *batch[0].pass;
-    if (pass.instanced.empty()) return;
+    const Shader::Pass& pass = *batch[0].Pass;
+    if (pass.Instanced.empty()) return;
     const bool differ = batch.size() > 1 && std::ranges::any_of(batch, [](const Draw& draw) {
-                            return draw.block || draw.rendererValues;
+                            return draw.Block || draw.RendererValues;
                         });
     Workspace& workspace = Workspace::Get();
-    std::vector<Vector4>& values = workspace.values;
+    std::vector<Vector4>& values = workspace.Values;
     values.clear();
     for (const Draw& draw : differ ? batch : batch.first(1)) {
         const ValueLayers layers = LayersOf(draw);
-        for (const auto& [id, vectors] : pass.instanced) {
-            values.resize(values.size() + vectors);
-            const ShaderValues::Value* value = layers.Find(id);
+        for (const auto& [Id, Vectors] : pass.Instanced) {
+            values.resize(values.size() + Vectors);
+            const ShaderValues::Value* value = layers.Find(Id);
             if (!value || value->Numbers().empty()) continue;
-            std::copy_n(value->Numbers().data(), std::min<size_t>(value->Numbers().size(), vectors * 4),
-                        &(values.end() - vectors)->x);
+            std::copy_n(value->Numbers().data(), std::min<size_t>(value->Numbers().size(), Vectors * 4),
+                        &(values.end() - Vectors)->x);
         }
     }
     ShaderValues& globals = Shader::Globals();
     Shader::GlobalKeywords().Set(PerInstanceKeyword, differ);
     if (!differ) return globals.SetArray<Vector4>(SharedValuesId, values);
     globals.SetFloat(InstancedStrideId, static_cast<float>(InstancedVectors(pass)));
-    globals.SetTexture(InstancedValuesId, &workspace.valueTexture);
-    workspace.valueTexture.Fill(values);
+    globals.SetTexture(InstancedValuesId, &workspace.BlockValues);
+    workspace.BlockValues.Fill(values);
 }
 
 /// Sets the program, its values and the state for a draw call.
 void Prepare(const Draw& draw, const StencilState& stencil, bool isMirrored) {
-    const Shader::Pass* pass = draw.pass;
-    const Program* program = draw.shader->ProgramFor(*pass, draw.material->Keywords);
+    const Shader::Pass* pass = draw.Pass;
+    const Program* program = draw.Shader->ProgramFor(*pass, draw.Material->Keywords);
     if (!program) {
-        pass = &Shader::Error().ActiveTechnique().passes[0];
+        pass = &Shader::Error().ActiveTechnique().Passes[0];
         program = Shader::Error().ProgramFor(*pass, {});
         if (!program) throw Failure("the graphics driver compiles no shader");
     }
     const ValueLayers values = LayersOf(draw);
     program->Use(values);
-    RenderState::Values state = ResolveState(pass->state, values, stencil);
-    if (draw.isTwoSided) state[Slot::Cull] = 0;
+    RenderState::Values state = ResolveState(pass->State, values, stencil);
+    if (draw.IsTwoSided) state[Slot::Cull] = 0;
     ApplyState(state, isMirrored != InvertCulling);
 }
 
@@ -274,8 +274,8 @@ Material& CopyMaterial() {
 
 void Count(RenderTexture& drawn, size_t instances) {
     drawn.MarkDrawn();
-    ++Counters.draws;
-    Counters.instances += static_cast<int64_t>(instances);
+    ++Counters.Draws;
+    Counters.Instances += static_cast<int64_t>(instances);
 }
 
 }  // namespace
@@ -285,14 +285,14 @@ void SetTarget(RenderTexture* color, std::optional<PixelRect> viewport, RenderTe
 }
 
 void SetViewport(PixelRect viewport) {
-    target.viewport = viewport;
+    target.Viewport = viewport;
 }
 
 RenderTexture* ActiveTarget() {
-    return target.color == &Screen() ? nullptr : target.color.Get();
+    return target.Color == &Screen() ? nullptr : target.Color.Get();
 }
 
-TargetScope::TargetScope() : _color(target.color), _depth(target.depth), _viewport(target.viewport) {}
+TargetScope::TargetScope() : _color(target.Color), _depth(target.Depth), _viewport(target.Viewport) {}
 
 TargetScope::~TargetScope() {
     target = {_color, _depth, _viewport};
@@ -327,17 +327,17 @@ void Submit(std::span<const Draw> draws, const StencilState& stencil) {
     if (draws.empty()) return;
     Workspace& workspace = Workspace::Get();
     RenderTexture& drawn = BindTarget();
-    workspace.records.clear();
-    for (const Draw& draw : draws) workspace.records.push_back(*draw.instance);
-    glBindBuffer(GL_ARRAY_BUFFER, workspace.instances);
-    glBufferData(GL_ARRAY_BUFFER, draws.size() * sizeof(InstanceRecord), workspace.records.data(),
+    workspace.Records.clear();
+    for (const Draw& draw : draws) workspace.Records.push_back(*draw.Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, workspace.Instances);
+    glBufferData(GL_ARRAY_BUFFER, draws.size() * sizeof(InstanceRecord), workspace.Records.data(),
                  GL_STREAM_DRAW);
 
     for (size_t first = 0; first < draws.size();) {
         const std::span<const Draw> batch = draws.subspan(first, BatchLength(draws.subspan(first)));
         PublishInstancedValues(batch);
-        Prepare(batch[0], stencil, batch[0].instance->IsMirrored());
-        batch[0].mesh->Draw(batch[0].subMesh, workspace.instances, first * sizeof(InstanceRecord),
+        Prepare(batch[0], stencil, batch[0].Instance->IsMirrored());
+        batch[0].Mesh->Draw(batch[0].SubMesh, workspace.Instances, first * sizeof(InstanceRecord),
                             static_cast<int>(batch.size()));
         Count(drawn, batch.size());
         first += batch.size();
@@ -361,7 +361,7 @@ void DrawProcedural(Topology topology, int vertices, int instances, const Materi
     RenderTexture& drawn = BindTarget();
     PublishInstancedValues({&draw, 1});
     Prepare(draw, {}, false);
-    glBindVertexArray(Workspace::Get().noVertices);
+    glBindVertexArray(Workspace::Get().NoVertices);
     glDrawArraysInstanced(DrawMode(topology), 0, vertices, instances);
     Count(drawn, instances);
 }
@@ -369,17 +369,17 @@ void DrawProcedural(Topology topology, int vertices, int instances, const Materi
 void DrawFullscreen(Texture* source, const Material* material, int pass) {
     Workspace& workspace = Workspace::Get();
     // An ordinary shader finds the quad's corners in place already.
-    workspace.fullscreenValues.SetMatrix(ViewProjectionId, Matrix4x4(1));
-    workspace.fullscreenValues.SetTexture(MainTextureId, source);
+    workspace.FullscreenValues.SetMatrix(ViewProjectionId, Matrix4x4(1));
+    workspace.FullscreenValues.SetTexture(MainTextureId, source);
     const Material& drawn = material ? *material : CopyMaterial();
     const InstanceRecord instance;
-    const Draw draw{&workspace.quad,
+    const Draw draw{&workspace.Quad,
                     0,
                     &drawn,
                     &drawn.DrawnShader(),
                     &drawn.PassAt(material ? pass : 0),
                     &instance,
-                    &workspace.fullscreenValues};
+                    &workspace.FullscreenValues};
     Submit({&draw, 1});
 }
 

@@ -9,19 +9,19 @@ namespace qel::Graphics {
 
 /// One sub-mesh with one pass. All of it must outlive the call that draws it.
 struct Draw {
-    Mesh* mesh;
-    int subMesh;
-    const Material* material;
-    Shader* shader;  ///< The material's, unless a camera replaces it.
-    const Shader::Pass* pass;
-    const InstanceRecord* instance;
-    const ShaderValues* block = nullptr;           ///< Comes first,
-    const ShaderValues* rendererValues = nullptr;  ///< then what the renderer itself sets, then the material.
-    bool isTwoSided = false;
+    qel::Mesh* Mesh;
+    int SubMesh;
+    const qel::Material* Material;
+    qel::Shader* Shader;  ///< The material's, unless a camera replaces it.
+    const qel::Shader::Pass* Pass;
+    const InstanceRecord* Instance;
+    const ShaderValues* Block = nullptr;           ///< Comes first,
+    const ShaderValues* RendererValues = nullptr;  ///< then what the renderer itself sets, then the material.
+    bool IsTwoSided = false;
 };
 
 /// Since the start of the process.
-inline struct Totals { int64_t draws = 0, instances = 0, dispatches = 0; } Counters;
+inline struct Totals { int64_t Draws = 0, Instances = 0, Dispatches = 0; } Counters;
 
 /// Swaps front and back faces, for a mirrored view.
 inline bool InvertCulling = false;

@@ -36,13 +36,13 @@ Material& Material::BuiltIn(Ref<Material>& kept, std::string_view shaderText) {
 
 std::string_view Material::GetTag(const std::string& name) const {
     if (const auto own = Tags.find(name); own != Tags.end()) return own->second;
-    const auto& tags = DrawnShader().ActiveTechnique().tags;
+    const auto& tags = DrawnShader().ActiveTechnique().Tags;
     const auto found = tags.find(name);
     return found != tags.end() ? std::string_view(found->second) : std::string_view();
 }
 
 bool Material::HasProperty(ShaderId id) const {
-    return std::ranges::count(DrawnShader().Source().properties, id, &ShaderSource::Property::id) > 0;
+    return std::ranges::count(DrawnShader().Source().Properties, id, &ShaderSource::Property::Id) > 0;
 }
 
 const ShaderValues::Value* Material::Find(ShaderId id) const {
@@ -56,7 +56,7 @@ const Shader::Pass& Material::PassAt(int index) const {
 }
 
 int Material::FindPass(std::string_view name) const {
-    const auto found = std::ranges::find(Passes(), name, &Shader::Pass::name);
+    const auto found = std::ranges::find(Passes(), name, &Shader::Pass::Name);
     return found == Passes().end() ? -1 : static_cast<int>(found - Passes().begin());
 }
 
@@ -69,9 +69,9 @@ void Material::Lerp(const Material& from, const Material& to, float t) {
     ShaderValues start = from.DrawnShader().Defaults();
     for (const ShaderValues::Value& value : from.Values.All()) start.Set(value);
     for (ShaderValues::Value value : start.All()) {
-        const ShaderValues::Value* end = to.Find(value.id);
-        if (!end || value.kind >= ShaderValues::Kind::Array) continue;
-        value.vector = glm::mix(value.vector, end->vector, std::clamp(t, 0.f, 1.f));
+        const ShaderValues::Value* end = to.Find(value.Id);
+        if (!end || value.Type >= ShaderValues::Kind::Array) continue;
+        value.Vector = glm::mix(value.Vector, end->Vector, std::clamp(t, 0.f, 1.f));
         Values.Set(value);
     }
 }

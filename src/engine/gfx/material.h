@@ -30,7 +30,7 @@ public:
     void SetShader(Shader* shader) { _shader = shader, _defaultShader = {}; }
     Shader& DrawnShader() const { return GetShader() ? *_shader : Shader::Error(); }
 
-    int Queue() const { return QueueOverride >= 0 ? QueueOverride : DrawnShader().ActiveTechnique().queue; }
+    int Queue() const { return QueueOverride >= 0 ? QueueOverride : DrawnShader().ActiveTechnique().Queue; }
 
     /// Empty when there is none.
     std::string_view GetTag(const std::string& name) const;
@@ -41,7 +41,7 @@ public:
     /// Its own value, or else the shader's default.
     const ShaderValues::Value* Find(ShaderId id) const;
 
-    const std::vector<Shader::Pass>& Passes() const { return DrawnShader().ActiveTechnique().passes; }
+    const std::vector<Shader::Pass>& Passes() const { return DrawnShader().ActiveTechnique().Passes; }
 
     /// Throws for a pass that the shader does not have. A broken shader has its error colour for every pass.
     const Shader::Pass& PassAt(int index) const;

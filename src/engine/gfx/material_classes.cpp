@@ -25,9 +25,9 @@ struct Access {
     template <class Element>
     static std::vector<Element> GetArray(const T& holder, ShaderId id) {
         const ShaderValues::Value* value = Find(holder, id);
-        std::vector<Element> elements(value ? value->array.size() * sizeof(float) / sizeof(Element) : 0);
+        std::vector<Element> elements(value ? value->Array.size() * sizeof(float) / sizeof(Element) : 0);
         if (!elements.empty())
-            std::memcpy(static_cast<void*>(elements.data()), value->array.data(),
+            std::memcpy(static_cast<void*>(elements.data()), value->Array.data(),
                         elements.size() * sizeof(Element));
         return elements;
     }
@@ -38,7 +38,7 @@ struct Access {
     }
 
     static Vector4 GetVector(const T& holder, ShaderId id) {
-        return Find(holder, id) ? Find(holder, id)->vector : Vector4();
+        return Find(holder, id) ? Find(holder, id)->Vector : Vector4();
     }
     static float GetFloat(const T& holder, ShaderId id) { return GetVector(holder, id).x; }
     static double GetInt(const T& holder, ShaderId id) { return std::trunc(GetFloat(holder, id)); }
@@ -87,7 +87,7 @@ struct ValueTable {
     static std::map<std::string, Value> Get(const Material& material) {
         std::map<std::string, Value> table;
         for (const ShaderValues::Value& value : material.Values.All()) {
-            if (value.kind == StoredKind) table[value.id.Name()] = Getter(material, value.id);
+            if (value.Type == StoredKind) table[value.Id.Name()] = Getter(material, value.Id);
         }
         return table;
     }
@@ -131,9 +131,9 @@ void DeclareShader(Classes& classes) {
         {{"Color", Color}, {"Vector", Vector}, {"Float", Float}, {"Texture", Texture}, {"Cubemap", Cubemap}});
     classes.Add<ShaderSource::Property>("ShaderProperty")
         .WithoutGlobal()
-        .Field<&ShaderSource::Property::id>("name")
-        .Field<&ShaderSource::Property::type>("type")
-        .Field<&ShaderSource::Property::value>("default");
+        .Field<&ShaderSource::Property::Id>("Name")
+        .Field<&ShaderSource::Property::Type>("Type")
+        .Field<&ShaderSource::Property::Value>("Default");
     classes.Add<Shader, Object>("Shader")
         .Function<&Shader::Find>("Find", "name")
         .Function<[](ShaderId name) { return name.Number(); }>("PropertyToId", "name")
@@ -147,7 +147,7 @@ void DeclareShader(Classes& classes) {
         .Property<&Shader::GlobalBlock>("Globals")
         .Field<&Shader::GlobalMaxDetail>("GlobalMaxDetail")
         .Field<&Shader::MaxDetail>("MaxDetail")
-        .Property<[](const Shader& shader) { return shader.Source().properties; }>("Properties")
+        .Property<[](const Shader& shader) { return shader.Source().Properties; }>("Properties")
         .Method<[](Shader& shader) { return shader.WarmUp(); }>("WarmUp");
 }
 
@@ -190,7 +190,7 @@ void DeclareMaterial(Classes& classes) {
         .Method<[](const Material& material, ShaderId keyword) { return material.Keywords.Has(keyword); }>(
             "IsKeywordEnabled", "keyword")
         .Property<[](const Material& material) { return material.Passes().size(); }>("PassCount")
-        .Method<[](const Material& material, int pass) { return material.PassAt(pass).name; }>("GetPassName",
+        .Method<[](const Material& material, int pass) { return material.PassAt(pass).Name; }>("GetPassName",
                                                                                                "pass")
         .Method<&Material::FindPass>("FindPass", "name")
         .Method<&Material::SetPassEnabled>("SetPassEnabled", "tag", "enabled")

@@ -17,15 +17,15 @@ constexpr GLuint InstanceAttributes = sizeof(InstanceRecord) / sizeof(Vector4);
 template <class Data, class Visit>
 void ForEachVertexArray(Data& data, Visit visit) {
     std::apply([&](auto&... array) { (visit(array), ...); },
-               std::tie(data.vertices, data.normals, data.tangents, data.colors, data.uv, data.uv1, data.uv2,
-                        data.uv3, data.boneIndices, data.boneWeights));
+               std::tie(data.Vertices, data.Normals, data.Tangents, data.Colors, data.Uv, data.Uv1, data.Uv2,
+                        data.Uv3, data.BoneIndices, data.BoneWeights));
 }
 
 template <class Visit>
 void ForEachTriangle(const MeshData& data, Visit visit) {
     data.CheckIndices();
-    if (data.topology != Topology::Triangles) return;
-    for (const auto& indices : data.subMeshes) {
+    if (data.Topology != Topology::Triangles) return;
+    for (const auto& indices : data.SubMeshes) {
         for (size_t i = 0; i + 2 < indices.size(); i += 3) visit(indices[i], indices[i + 1], indices[i + 2]);
     }
 }
@@ -49,51 +49,51 @@ unsigned DrawMode(Topology topology) {
 }
 
 void MeshData::CheckIndices() const {
-    for (const auto& indices : subMeshes) CheckIndices(indices);
+    for (const auto& indices : SubMeshes) CheckIndices(indices);
 }
 
 void MeshData::CheckIndices(std::span<const uint32_t> indices) const {
     for (const uint32_t index : indices) {
-        if (index >= vertices.size())
-            throw Failure("the index {} lies outside the {} vertices", index, vertices.size());
+        if (index >= Vertices.size())
+            throw Failure("the index {} lies outside the {} vertices", index, Vertices.size());
     }
 }
 
 void MeshData::RecalculateNormals() {
-    std::vector<Vector3> sums(vertices.size());
+    std::vector<Vector3> sums(Vertices.size());
     ForEachTriangle(*this, [&](uint32_t a, uint32_t b, uint32_t c) {
-        const Vector3 normal = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        const Vector3 normal = glm::cross(Vertices[b] - Vertices[a], Vertices[c] - Vertices[a]);
         for (const uint32_t corner : {a, b, c}) sums[corner] += normal;
     });
     for (Vector3& sum : sums) sum = Normalized(sum, {0, 1, 0});
-    normals = std::move(sums);
+    Normals = std::move(sums);
 }
 
 void MeshData::RecalculateTangents() {
-    if (!Has(uv) || !Has(normals)) throw Failure("tangents need normals and texture coordinates");
-    std::vector<Vector3> alongU(vertices.size()), alongV(vertices.size());
+    if (!Has(Uv) || !Has(Normals)) throw Failure("tangents need normals and texture coordinates");
+    std::vector<Vector3> alongU(Vertices.size()), alongV(Vertices.size());
     ForEachTriangle(*this, [&](uint32_t a, uint32_t b, uint32_t c) {
-        const Vector3 ab = vertices[b] - vertices[a], ac = vertices[c] - vertices[a];
-        const Vector2 s = uv[b] - uv[a], t = uv[c] - uv[a];
+        const Vector3 ab = Vertices[b] - Vertices[a], ac = Vertices[c] - Vertices[a];
+        const Vector2 s = Uv[b] - Uv[a], t = Uv[c] - Uv[a];
         const float sign = glm::sign(s.x * t.y - t.x * s.y);
         for (const uint32_t corner : {a, b, c}) {
             alongU[corner] += (ab * t.y - ac * s.y) * sign;
             alongV[corner] += (ac * s.x - ab * t.x) * sign;
         }
     });
-    tangents.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
+    Tangents.resize(Vertices.size());
+    for (size_t i = 0; i < Vertices.size(); ++i) {
         const Vector3 tangent =
-            Normalized(alongU[i] - normals[i] * glm::dot(normals[i], alongU[i]), {1, 0, 0});
-        tangents[i] = {tangent, glm::dot(glm::cross(normals[i], tangent), alongV[i]) < 0 ? -1 : 1};
+            Normalized(alongU[i] - Normals[i] * glm::dot(Normals[i], alongU[i]), {1, 0, 0});
+        Tangents[i] = {tangent, glm::dot(glm::cross(Normals[i], tangent), alongV[i]) < 0 ? -1 : 1};
     }
 }
 
 void MeshData::Optimize() {
     CheckIndices();
-    const size_t count = vertices.size();
+    const size_t count = Vertices.size();
     std::vector<uint32_t> order, places(count, UINT32_MAX);
-    for (auto& indices : subMeshes) {
+    for (auto& indices : SubMeshes) {
         for (uint32_t& index : indices) {
             if (places[index] == UINT32_MAX) {
                 places[index] = static_cast<uint32_t>(order.size());
@@ -108,9 +108,9 @@ void MeshData::Optimize() {
         for (const uint32_t index : order) array.push_back(old[index]);
     };
     ForEachVertexArray(*this, reorder);
-    for (BlendShape& shape : blendShapes) {
-        reorder(shape.vertices);
-        reorder(shape.normals);
+    for (BlendShape& shape : BlendShapes) {
+        reorder(shape.Vertices);
+        reorder(shape.Normals);
     }
 }
 
@@ -171,10 +171,10 @@ void Mesh::Upload() {
     glVertexBindingDivisor(FirstInstanceAttribute, 1);
 
     size = offset = 0;
-    for (const auto& indices : _data.subMeshes) size += ByteSize(indices);
+    for (const auto& indices : _data.SubMeshes) size += ByteSize(indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, nullptr, usage);
-    for (const auto& indices : _data.subMeshes) {
+    for (const auto& indices : _data.SubMeshes) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, offset, ByteSize(indices), indices.data());
         offset += ByteSize(indices);
     }
@@ -192,11 +192,11 @@ void Mesh::Draw(int subMesh, unsigned instances, size_t offset, int count) {
     Prepare();
     if (!_isDrawable || subMesh < 0 || subMesh >= SubMeshCount()) return;
     size_t first = 0;
-    for (int i = 0; i < subMesh; ++i) first += ByteSize(_data.subMeshes[i]);
+    for (int i = 0; i < subMesh; ++i) first += ByteSize(_data.SubMeshes[i]);
 
     glBindVertexArray(_vertexArray);
     glBindVertexBuffer(FirstInstanceAttribute, instances, offset, sizeof(InstanceRecord));
-    glDrawElementsInstanced(DrawMode(_data.topology), static_cast<GLsizei>(_data.subMeshes[subMesh].size()),
+    glDrawElementsInstanced(DrawMode(_data.Topology), static_cast<GLsizei>(_data.SubMeshes[subMesh].size()),
                             GL_UNSIGNED_INT, reinterpret_cast<void*>(first), count);
 }
 

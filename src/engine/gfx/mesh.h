@@ -15,27 +15,27 @@ unsigned DrawMode(Topology topology);
 
 /// Offsets for each vertex at a weight of 100. The normals may be left out.
 struct BlendShape {
-    std::string name;
-    std::vector<Vector3> vertices, normals;
+    std::string Name;
+    std::vector<Vector3> Vertices, Normals;
 };
 
-/// A mesh's arrays. A vertex array counts only while it is as long as `vertices`. A triangle faces the side
+/// A mesh's arrays. A vertex array counts only while it is as long as `Vertices`. A triangle faces the side
 /// from which its corners run clockwise.
 struct MeshData {
-    std::vector<Vector3> vertices, normals;
-    std::vector<Vector4> tangents;
-    std::vector<Color> colors;
-    std::vector<Vector2> uv, uv1;
-    std::vector<Vector4> uv2, uv3;
-    std::vector<Vector4> boneIndices, boneWeights;
-    std::vector<Matrix4x4> bindPoses;  ///< For each bone, from the mesh's space to the bone's at rest.
-    std::vector<BlendShape> blendShapes;
-    std::vector<std::vector<uint32_t>> subMeshes;  ///< The indices that each material draws.
-    Topology topology = Topology::Triangles;
+    std::vector<Vector3> Vertices, Normals;
+    std::vector<Vector4> Tangents;
+    std::vector<Color> Colors;
+    std::vector<Vector2> Uv, Uv1;
+    std::vector<Vector4> Uv2, Uv3;
+    std::vector<Vector4> BoneIndices, BoneWeights;
+    std::vector<Matrix4x4> BindPoses;  ///< For each bone, from the mesh's space to the bone's at rest.
+    std::vector<BlendShape> BlendShapes;
+    std::vector<std::vector<uint32_t>> SubMeshes;  ///< The indices that each material draws.
+    qel::Topology Topology = Topology::Triangles;
 
     template <class T>
     bool Has(const std::vector<T>& array) const {
-        return !array.empty() && array.size() == vertices.size();
+        return !array.empty() && array.size() == Vertices.size();
     }
 
     /// Throws for an index without a vertex.
@@ -61,11 +61,11 @@ public:
 
     /// Grows with every Edit.
     uint64_t Revision() const { return _revision; }
-    int SubMeshCount() const { return static_cast<int>(_data.subMeshes.size()); }
+    int SubMeshCount() const { return static_cast<int>(_data.SubMeshes.size()); }
 
     /// The box around the vertices; or the one that was set, until the next Edit or RecalculateBounds.
     const Bounds& GetBounds() const {
-        if (!_bounds) _bounds = Bounds::Around(_data.vertices);
+        if (!_bounds) _bounds = Bounds::Around(_data.Vertices);
         return *_bounds;
     }
     void SetBounds(const Bounds& bounds) { _bounds = bounds; }
@@ -93,17 +93,17 @@ private:
 
 /// What the vertex stage gets for each instance.
 struct InstanceRecord {
-    Vector4 rows[3];               ///< Of the matrix from the object to the world.
-    Vector4 lighting{0, 0, 1, 1};  ///< Filled by the pipeline; see its lighting.glsl.
+    Vector4 Rows[3];               ///< Of the matrix from the object to the world.
+    Vector4 Lighting{0, 0, 1, 1};  ///< Filled by the pipeline; see its lighting.glsl.
 
     InstanceRecord(const Matrix4x4& m = Matrix4x4(1))
-        : rows{{m[0].x, m[1].x, m[2].x, m[3].x},
+        : Rows{{m[0].x, m[1].x, m[2].x, m[3].x},
                {m[0].y, m[1].y, m[2].y, m[3].y},
                {m[0].z, m[1].z, m[2].z, m[3].z}} {}
 
     /// A mirroring matrix turns the triangles inside out.
     bool IsMirrored() const {
-        return glm::dot(Vector3(rows[0]), glm::cross(Vector3(rows[1]), Vector3(rows[2]))) < 0;
+        return glm::dot(Vector3(Rows[0]), glm::cross(Vector3(Rows[1]), Vector3(Rows[2]))) < 0;
     }
 };
 

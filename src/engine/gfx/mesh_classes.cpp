@@ -21,7 +21,7 @@ struct Part {
     static void SetPerVertex(Mesh& mesh, std::remove_cvref_t<decltype(MeshData().*Member)> values) {
         if (!values.empty() && !mesh.Data().Has(values))
             throw Failure("{} values do not match the {} vertices", values.size(),
-                          mesh.Data().vertices.size());
+                          mesh.Data().Vertices.size());
         Set(mesh, std::move(values));
     }
 };
@@ -33,24 +33,24 @@ void AddVertexArray(ClassBuilder<Mesh>& builder, const char* name) {
 
 void SetSubMeshCount(Mesh& mesh, int count) {
     if (count < 0 || count > MaxSubMeshes) throw Failure("a mesh cannot have {} sub-meshes", count);
-    mesh.Edit().subMeshes.resize(count);
+    mesh.Edit().SubMeshes.resize(count);
 }
 
 Indices GetTriangles(const Mesh& mesh, int subMesh) {
     RequireSubMesh(mesh, subMesh);
-    return mesh.Data().subMeshes[subMesh];
+    return mesh.Data().SubMeshes[subMesh];
 }
 
 void SetTriangles(Mesh& mesh, Indices indices, int subMesh) {
     mesh.Data().CheckIndices(indices);
     if (subMesh == 0 && mesh.SubMeshCount() == 0) SetSubMeshCount(mesh, 1);
     RequireSubMesh(mesh, subMesh);
-    mesh.Edit().subMeshes[subMesh] = std::move(indices);
+    mesh.Edit().SubMeshes[subMesh] = std::move(indices);
 }
 
 Indices AllTriangles(const Mesh& mesh) {
     Indices all;
-    for (const Indices& indices : mesh.Data().subMeshes)
+    for (const Indices& indices : mesh.Data().SubMeshes)
         all.insert(all.end(), indices.begin(), indices.end());
     return all;
 }
@@ -61,8 +61,8 @@ void SetAllTriangles(Mesh& mesh, Indices indices) {
 }
 
 int FindBlendShape(const Mesh& mesh, std::string_view name) {
-    const auto& shapes = mesh.Data().blendShapes;
-    const auto found = std::ranges::find(shapes, name, &BlendShape::name);
+    const auto& shapes = mesh.Data().BlendShapes;
+    const auto found = std::ranges::find(shapes, name, &BlendShape::Name);
     return found == shapes.end() ? -1 : static_cast<int>(found - shapes.begin());
 }
 
@@ -79,27 +79,27 @@ void DeclareMeshClasses(Classes& classes) {
         "Topology",
         {{"Triangles", Topology::Triangles}, {"Lines", Topology::Lines}, {"Points", Topology::Points}});
     classes.Add<BlendShape>("BlendShape")
-        .Field<&BlendShape::name>("name")
-        .Field<&BlendShape::vertices>("vertices")
-        .Field<&BlendShape::normals>("normals");
+        .Field<&BlendShape::Name>("Name")
+        .Field<&BlendShape::Vertices>("Vertices")
+        .Field<&BlendShape::Normals>("Normals");
 
     auto mesh = classes.Add<Mesh, Object>("Mesh");
-    mesh.Field<&Part<&MeshData::vertices>::Get, &Part<&MeshData::vertices>::Set>("Vertices");
-    AddVertexArray<&MeshData::normals>(mesh, "Normals");
-    AddVertexArray<&MeshData::tangents>(mesh, "Tangents");
-    AddVertexArray<&MeshData::colors>(mesh, "Colors");
-    AddVertexArray<&MeshData::uv>(mesh, "Uv");
-    AddVertexArray<&MeshData::uv1>(mesh, "Uv1");
-    AddVertexArray<&MeshData::uv2>(mesh, "Uv2");
-    AddVertexArray<&MeshData::uv3>(mesh, "Uv3");
-    AddVertexArray<&MeshData::boneIndices>(mesh, "BoneIndices");
-    AddVertexArray<&MeshData::boneWeights>(mesh, "BoneWeights");
-    mesh.Field<&Part<&MeshData::bindPoses>::Get, &Part<&MeshData::bindPoses>::Set>("BindPoses")
-        .Field<&Part<&MeshData::blendShapes>::Get, &Part<&MeshData::blendShapes>::Set>("BlendShapes")
-        .Field<&Part<&MeshData::topology>::Get, &Part<&MeshData::topology>::Set>("Topology")
+    mesh.Field<&Part<&MeshData::Vertices>::Get, &Part<&MeshData::Vertices>::Set>("Vertices");
+    AddVertexArray<&MeshData::Normals>(mesh, "Normals");
+    AddVertexArray<&MeshData::Tangents>(mesh, "Tangents");
+    AddVertexArray<&MeshData::Colors>(mesh, "Colors");
+    AddVertexArray<&MeshData::Uv>(mesh, "Uv");
+    AddVertexArray<&MeshData::Uv1>(mesh, "Uv1");
+    AddVertexArray<&MeshData::Uv2>(mesh, "Uv2");
+    AddVertexArray<&MeshData::Uv3>(mesh, "Uv3");
+    AddVertexArray<&MeshData::BoneIndices>(mesh, "BoneIndices");
+    AddVertexArray<&MeshData::BoneWeights>(mesh, "BoneWeights");
+    mesh.Field<&Part<&MeshData::BindPoses>::Get, &Part<&MeshData::BindPoses>::Set>("BindPoses")
+        .Field<&Part<&MeshData::BlendShapes>::Get, &Part<&MeshData::BlendShapes>::Set>("BlendShapes")
+        .Field<&Part<&MeshData::Topology>::Get, &Part<&MeshData::Topology>::Set>("Topology")
         .Field<&AllTriangles, &SetAllTriangles>("Triangles")
         .Function<&ScriptAssets::Create<Mesh>>("New")
-        .Property<[](const Mesh& mesh) { return mesh.Data().vertices.size(); }>("VertexCount")
+        .Property<[](const Mesh& mesh) { return mesh.Data().Vertices.size(); }>("VertexCount")
         .Property<&Mesh::SubMeshCount, &SetSubMeshCount>("SubMeshCount")
         .Property<&Mesh::GetBounds, &Mesh::SetBounds>("Bounds")
         .Method<&GetTriangles>("GetTriangles", "subMesh")

@@ -12,43 +12,43 @@ namespace qel {
 /// the lists, or -1 for none. Within a list of textures, materials or meshes, names differ.
 struct Model {
     struct Picture {
-        std::string name;
-        std::string file;  ///< From the model's directory. Empty when the model holds the image.
-        Image image;
-        TextureWrap wrap = TextureWrap::Repeat;
-        FilterMode filter = FilterMode::Bilinear;
+        std::string Name;
+        std::string File;  ///< From the model's directory. Empty when the model holds the image.
+        qel::Image Image;
+        TextureWrap Wrap = TextureWrap::Repeat;
+        FilterMode Filter = FilterMode::Bilinear;
     };
 
     struct Surface {
         enum Alpha { Opaque, Cut, Blended };
 
-        std::string name;
-        Color color{1, 1, 1, 1}, emission{0, 0, 0, 1};
-        int colorTexture = -1, normalTexture = -1;
-        float metallic = 0, smoothness = 0, cutoff = 0.5f;
-        Alpha alpha = Opaque;
-        bool isTwoSided = false;
+        std::string Name;
+        qel::Color Color{1, 1, 1, 1}, Emission{0, 0, 0, 1};
+        int ColorTexture = -1, NormalTexture = -1;
+        float Metallic = 0, Smoothness = 0, Cutoff = 0.5f;
+        Alpha AlphaMode = Opaque;
+        bool IsTwoSided = false;
     };
 
     struct Shape {
-        std::string name;
-        MeshData data;
-        std::vector<int> materials;  ///< One for each sub-mesh, and never -1.
+        std::string Name;
+        MeshData Data;
+        std::vector<int> Materials;  ///< One for each sub-mesh, and never -1.
     };
 
     struct Node {
-        std::string name;
-        int parent = -1, mesh = -1;
-        Vector3 position, scale{1};
-        Quaternion rotation;
-        std::vector<int> bones;
-        std::vector<float> blendShapeWeights;
+        std::string Name;
+        int Parent = -1, Mesh = -1;
+        Vector3 Position, Scale{1};
+        Quaternion Rotation;
+        std::vector<int> Bones;
+        std::vector<float> BlendShapeWeights;
     };
 
-    std::vector<Picture> textures;
-    std::vector<Surface> materials;
-    std::vector<Shape> meshes;
-    std::vector<Node> nodes;  ///< Those of the file's scene. Parents come before their children.
+    std::vector<Picture> Textures;
+    std::vector<Surface> Materials;
+    std::vector<Shape> Meshes;
+    std::vector<Node> Nodes;  ///< Those of the file's scene. Parents come before their children.
 
     /// Gives a buffer's file by its path from the model's directory.
     using FileReader = std::function<std::optional<std::string>(const std::string&)>;

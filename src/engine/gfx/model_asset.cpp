@@ -21,7 +21,7 @@ constexpr float CullOff = 0, SrcAlpha = 5, OneMinusSrcAlpha = 10;
 
 struct ModelSettings {
     /// From a material's name in the model to a reference that takes its place.
-    std::map<std::string, std::string> materials;
+    std::map<std::string, std::string> Materials;
 };
 
 template <class T>
@@ -35,21 +35,21 @@ std::string PathBeside(std::string_view model, const std::string& file) {
 
 void Describe(Material& material, const Model::Surface& surface, const std::vector<Texture*>& textures) {
     ShaderValues& values = material.Values;
-    values.SetColor(MainColorId, surface.color);
-    values.SetColor("_EmissionColor", surface.emission);
-    values.SetFloat("_Metallic", surface.metallic);
-    values.SetFloat("_Smoothness", surface.smoothness);
-    if (surface.colorTexture != -1) values.SetTexture(MainTextureId, textures[surface.colorTexture]);
-    if (surface.normalTexture != -1) {
-        values.SetTexture("_NormalMap", textures[surface.normalTexture]);
+    values.SetColor(MainColorId, surface.Color);
+    values.SetColor("_EmissionColor", surface.Emission);
+    values.SetFloat("_Metallic", surface.Metallic);
+    values.SetFloat("_Smoothness", surface.Smoothness);
+    if (surface.ColorTexture != -1) values.SetTexture(MainTextureId, textures[surface.ColorTexture]);
+    if (surface.NormalTexture != -1) {
+        values.SetTexture("_NormalMap", textures[surface.NormalTexture]);
         material.Keywords.Set("_NORMALMAP", true);
     }
-    if (surface.isTwoSided) values.SetFloat("_Cull", CullOff);
-    if (surface.alpha == Model::Surface::Cut) {
-        values.SetFloat("_Cutoff", surface.cutoff);
+    if (surface.IsTwoSided) values.SetFloat("_Cull", CullOff);
+    if (surface.AlphaMode == Model::Surface::Cut) {
+        values.SetFloat("_Cutoff", surface.Cutoff);
         material.Keywords.Set("_ALPHATEST", true);
         material.QueueOverride = RenderQueue::AlphaTest;
-    } else if (surface.alpha == Model::Surface::Blended) {
+    } else if (surface.AlphaMode == Model::Surface::Blended) {
         values.SetFloat("_SrcBlend", SrcAlpha);
         values.SetFloat("_DstBlend", OneMinusSrcAlpha);
         values.SetFloat("_ZWrite", 0);
@@ -72,9 +72,9 @@ public:
         _model = Model::FromGltf(source, [&](const std::string& path) {
             return files.contains(path) ? std::optional<std::string>(files[path]) : std::nullopt;
         });
-        for (Model::Picture& picture : _model.textures) {
-            _pixels.push_back(ToRawData(picture.image, TextureFormat::RGBA32));
-            picture.image.Pixels = {};
+        for (Model::Picture& picture : _model.Textures) {
+            _pixels.push_back(ToRawData(picture.Image, TextureFormat::RGBA32));
+            picture.Image.Pixels = {};
         }
     }
 
@@ -82,59 +82,59 @@ public:
         SceneObject& root = SceneObject::CreateDetached("");
         build.Add(root);
         for (size_t i = 0; i < _pixels.size(); ++i) _textures.push_back(MakeTexture(build, i));
-        for (const Model::Surface& surface : _model.materials)
+        for (const Model::Surface& surface : _model.Materials)
             _materials.push_back(MakeMaterial(build, surface));
-        for (Model::Shape& shape : _model.meshes) {
-            Mesh& mesh = *_meshes.emplace_back(&build.Create<Mesh>(std::move(shape.data)));
+        for (Model::Shape& shape : _model.Meshes) {
+            Mesh& mesh = *_meshes.emplace_back(&build.Create<Mesh>(std::move(shape.Data)));
             build.AddUpload([&mesh] { mesh.Prepare(); });
         }
-        for (const Model::Node& node : _model.nodes) MakeNode(node, root.GetTransform());
-        for (size_t i = 0; i < _nodes.size(); ++i) AddRenderer(_model.nodes[i], _nodes[i]->GetSceneObject());
+        for (const Model::Node& node : _model.Nodes) MakeNode(node, root.GetTransform());
+        for (size_t i = 0; i < _nodes.size(); ++i) AddRenderer(_model.Nodes[i], _nodes[i]->GetSceneObject());
     }
 
 private:
     Texture* MakeTexture(AssetBuild& build, size_t index) {
-        const Model::Picture& picture = _model.textures[index];
-        if (!picture.file.empty()) return Resolve<Texture2D>(build, PathBeside(build.Path(), picture.file));
-        auto& texture = build.Create<Texture2D>(picture.image.Width, picture.image.Height,
+        const Model::Picture& picture = _model.Textures[index];
+        if (!picture.File.empty()) return Resolve<Texture2D>(build, PathBeside(build.Path(), picture.File));
+        auto& texture = build.Create<Texture2D>(picture.Image.Width, picture.Image.Height,
                                                 TextureFormat::RGBA32, true, std::move(_pixels[index]));
-        texture.Wrap = picture.wrap;
-        texture.Filter = picture.filter;
+        texture.Wrap = picture.Wrap;
+        texture.Filter = picture.Filter;
         AddUpload(build, texture, false);
         return &texture;
     }
 
     Material* MakeMaterial(AssetBuild& build, const Model::Surface& surface) const {
-        const auto replacement = _settings.materials.find(surface.name);
-        if (replacement != _settings.materials.end()) return Resolve<Material>(build, replacement->second);
+        const auto replacement = _settings.Materials.find(surface.Name);
+        if (replacement != _settings.Materials.end()) return Resolve<Material>(build, replacement->second);
         auto& material = build.Create<Material>(Resolve<Shader>(build, LitShader));
         Describe(material, surface, _textures);
         return &material;
     }
 
     void MakeNode(const Model::Node& node, Transform& root) {
-        Transform& transform = SceneObject::CreateDetached(node.name).GetTransform();
-        transform.SetParent(node.parent == -1 ? &root : _nodes[node.parent], false);
-        transform.SetLocalPosition(node.position);
-        transform.SetLocalRotation(node.rotation);
-        transform.SetLocalScale(node.scale);
+        Transform& transform = SceneObject::CreateDetached(node.Name).GetTransform();
+        transform.SetParent(node.Parent == -1 ? &root : _nodes[node.Parent], false);
+        transform.SetLocalPosition(node.Position);
+        transform.SetLocalRotation(node.Rotation);
+        transform.SetLocalScale(node.Scale);
         _nodes.push_back(&transform);
     }
 
     void AddRenderer(const Model::Node& node, SceneObject& object) const {
-        if (node.mesh == -1) return;
-        Mesh* mesh = _meshes[node.mesh];
-        if (node.bones.empty() && mesh->Data().blendShapes.empty()) {
+        if (node.Mesh == -1) return;
+        Mesh* mesh = _meshes[node.Mesh];
+        if (node.Bones.empty() && mesh->Data().BlendShapes.empty()) {
             object.AddComponent<MeshFilter>().SharedMesh = mesh;
             object.AddComponent<MeshRenderer>();
         } else {
             auto& renderer = object.AddComponent<SkinnedMeshRenderer>();
             renderer.SharedMesh = mesh;
-            renderer.BlendShapeWeights = node.blendShapeWeights;
-            for (const int bone : node.bones) renderer.Bones.emplace_back(_nodes[bone]);
-            if (!node.bones.empty()) renderer.RootBone = _nodes[std::ranges::min(node.bones)];
+            renderer.BlendShapeWeights = node.BlendShapeWeights;
+            for (const int bone : node.Bones) renderer.Bones.emplace_back(_nodes[bone]);
+            if (!node.Bones.empty()) renderer.RootBone = _nodes[std::ranges::min(node.Bones)];
         }
-        for (const int material : _model.meshes[node.mesh].materials)
+        for (const int material : _model.Meshes[node.Mesh].Materials)
             object.GetComponent<Renderer>()->SharedMaterials.emplace_back(_materials[material]);
     }
 
@@ -150,23 +150,23 @@ private:
 void Announce(AssetImport& import, const Model& model, ModelSettings settings) {
     import.Provides(ClassOf<SceneObject>());
     import.ProvidesComponent(ClassOf<Transform>());
-    for (const Model::Picture& picture : model.textures) {
-        if (picture.file.empty())
-            import.Provides(ClassOf<Texture2D>(), picture.name);
+    for (const Model::Picture& picture : model.Textures) {
+        if (picture.File.empty())
+            import.Provides(ClassOf<Texture2D>(), picture.Name);
         else
-            Resolve<Texture2D>(import, PathBeside(import.Path, picture.file));
+            Resolve<Texture2D>(import, PathBeside(import.Path, picture.File));
     }
-    for (const Model::Surface& surface : model.materials) {
-        if (const auto replacement = settings.materials.extract(surface.name)) {
+    for (const Model::Surface& surface : model.Materials) {
+        if (const auto replacement = settings.Materials.extract(surface.Name)) {
             Resolve<Material>(import, replacement.mapped());
         } else {
             Resolve<Shader>(import, LitShader);
-            import.Provides(ClassOf<Material>(), surface.name);
+            import.Provides(ClassOf<Material>(), surface.Name);
         }
     }
-    if (!settings.materials.empty())
-        throw Failure("it has no material '{}' to replace", settings.materials.begin()->first);
-    for (const Model::Shape& shape : model.meshes) import.Provides(ClassOf<Mesh>(), shape.name);
+    if (!settings.Materials.empty())
+        throw Failure("it has no material '{}' to replace", settings.Materials.begin()->first);
+    for (const Model::Shape& shape : model.Meshes) import.Provides(ClassOf<Mesh>(), shape.Name);
 }
 
 /// Packs the settings, the source, and then the path and the bytes of each of its buffers' files.
@@ -190,7 +190,7 @@ void Import(AssetImport& import) {
 void DeclareModelAssets(Classes& classes) {
     classes.Add<ModelSettings>("ModelSettings")
         .WithoutGlobal()
-        .Stored<&ModelSettings::materials>("Materials");
+        .Stored<&ModelSettings::Materials>("Materials");
     AssetTypes::Add({{".gltf", ".glb"}, Import, [](std::string bytes) { return ModelBuilder(bytes); }});
 }
 

@@ -76,7 +76,7 @@ int WrapCoordinate(int value, int size, TextureWrap mode) {
 }  // namespace
 
 std::string ToRawData(const Image& image, TextureFormat format, bool bottomUp) {
-    const size_t size = FormatInfo::Of(format).bytesPerPixel, width = image.Width;
+    const size_t size = FormatInfo::Of(format).BytesPerPixel, width = image.Width;
     std::string bytes(width * image.Height * size, '\0');
     for (int y = 0; y < image.Height; ++y) {
         const uint8_t* from = &image.Pixels[(bottomUp ? image.Height - 1 - y : y) * width * 4];
@@ -115,7 +115,7 @@ void PixelTexture::Reshape(int width, int height, TextureFormat format, bool has
 }
 
 size_t PixelTexture::Offset(int face, int x, int y) const {
-    return ((size_t(face) * Height() + y) * Width() + x) * FormatInfo::Of(Format()).bytesPerPixel;
+    return ((size_t(face) * Height() + y) * Width() + x) * FormatInfo::Of(Format()).BytesPerPixel;
 }
 
 const std::string& PixelTexture::RawData() const {
@@ -185,7 +185,7 @@ void PixelTexture::WriteBlock(int face, PixelRect block, std::span<const Color> 
 void PixelTexture::Refresh() {
     if (_pixels.empty()) return;
     const FormatInfo& info = FormatInfo::Of(Format());
-    const int skipped = info.encoding == FormatInfo::Bytes
+    const int skipped = info.Encoding == FormatInfo::Bytes
                             ? std::clamp(QualitySettings::Current().TextureLimit, 0, MipCount() - 1)
                             : 0;
     if (std::exchange(_skipped, skipped) != skipped) Release();
@@ -195,8 +195,8 @@ void PixelTexture::Refresh() {
                             GraphicsDevice::Get().HasBlockCompression &&
                             (Width() | Height()) % (4 << skipped) == 0;
     if (!_storage)
-        Allocate(compressed ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : info.glStorage,
-                 compressed ? 8 : info.bytesPerPixel * 8, skipped);
+        Allocate(compressed ? GL_COMPRESSED_RGBA_S3TC_DXT5_EXT : info.GlStorage,
+                 compressed ? 8 : info.BytesPerPixel * 8, skipped);
     for (int face = 0; face < _faces; ++face) Upload(face, skipped, compressed);
     if (HasMipmaps() && !compressed) glGenerateMipmap(BindingPoint());
     _isStale = false;
@@ -210,7 +210,7 @@ void PixelTexture::Upload(int face, int skipped, bool compressed) const {
     // The driver makes the coarser levels, except of a compressed texture.
     for (int level = skipped; level < (compressed ? MipCount() : skipped + 1); ++level) {
         const int width = std::max(Width() >> level, 1), height = std::max(Height() >> level, 1);
-        const Pixels small = level > 0 ? Shrink(finest, Width(), Height(), info.channels, level) : Pixels();
+        const Pixels small = level > 0 ? Shrink(finest, Width(), Height(), info.Channels, level) : Pixels();
         const unsigned char* pixels = level > 0 ? small.data() : finest;
         if (compressed) {
             const Pixels blocks = CompressBlocks(pixels, width, height);
@@ -218,7 +218,7 @@ void PixelTexture::Upload(int face, int skipped, bool compressed) const {
                                       GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, static_cast<GLsizei>(blocks.size()),
                                       blocks.data());
         } else {
-            glTexSubImage2D(target, 0, 0, 0, width, height, info.glLayout, info.glType, pixels);
+            glTexSubImage2D(target, 0, 0, 0, width, height, info.GlLayout, info.GlType, pixels);
         }
     }
 }
@@ -242,7 +242,7 @@ void Texture2D::LoadImage(const Image& image) {
 }
 
 Image Texture2D::ToImage() const {
-    const bool hasAlpha = FormatInfo::Of(Format()).channels == 4 || Format() == TextureFormat::Alpha8;
+    const bool hasAlpha = FormatInfo::Of(Format()).Channels == 4 || Format() == TextureFormat::Alpha8;
     return qel::ToImage(GetPixels(Area()), Width(), Height(), hasAlpha);
 }
 

@@ -15,32 +15,32 @@ constexpr float Pi = std::numbers::pi_v<float>;
 /// Adds the quad whose corners are the last vertices at these distances, clockwise.
 void AddQuad(MeshData& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     for (const uint32_t back : {a, b, c, c, d, a})
-        mesh.subMeshes[0].push_back(uint32_t(mesh.vertices.size()) - back);
+        mesh.SubMeshes[0].push_back(uint32_t(mesh.Vertices.size()) - back);
 }
 
 void AddFace(MeshData& mesh, Vector3 normal, float distance, float size) {
     const Vector3 up = normal.y == 0 ? Vector3(0, 1, 0) : Vector3(0, 0, 1), right = glm::cross(normal, up);
     for (const Vector2& uv : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
-        mesh.vertices.push_back(normal * distance + (right * (uv.x - 0.5f) + up * (uv.y - 0.5f)) * size);
-        mesh.normals.push_back(normal);
-        mesh.uv.push_back(uv);
+        mesh.Vertices.push_back(normal * distance + (right * (uv.x - 0.5f) + up * (uv.y - 0.5f)) * size);
+        mesh.Normals.push_back(normal);
+        mesh.Uv.push_back(uv);
     }
     AddQuad(mesh, 4, 3, 2, 1);
 }
 
 /// Points of an outline, as distance from the axis and height, from the bottom up.
 struct OutlinePoint {
-    Vector2 position, normal;
+    Vector2 Position, Normal;
 };
 
 void Revolve(MeshData& mesh, const std::vector<OutlinePoint>& outline) {
-    const float top = outline.back().position.y;
+    const float top = outline.back().Position.y;
     for (const OutlinePoint& point : outline) {
         for (int i = 0; i <= Segments; ++i) {
             const float u = float(i) / Segments, cos = std::cos(u * 2 * Pi), sin = std::sin(u * 2 * Pi);
-            mesh.vertices.emplace_back(point.position.x * cos, point.position.y, point.position.x * sin);
-            mesh.normals.emplace_back(point.normal.x * cos, point.normal.y, point.normal.x * sin);
-            mesh.uv.emplace_back(u, point.position.y / top * 0.5f + 0.5f);
+            mesh.Vertices.emplace_back(point.Position.x * cos, point.Position.y, point.Position.x * sin);
+            mesh.Normals.emplace_back(point.Normal.x * cos, point.Normal.y, point.Normal.x * sin);
+            mesh.Uv.emplace_back(u, point.Position.y / top * 0.5f + 0.5f);
             if (i > 0 && &point != &outline[0]) AddQuad(mesh, Segments + 3, 2, 1, Segments + 2);
         }
     }
@@ -59,7 +59,7 @@ std::vector<OutlinePoint> RoundOutline(float straightPart) {
 }
 
 MeshData Build(PrimitiveType type) {
-    MeshData mesh{.subMeshes = {{}}};
+    MeshData mesh{.SubMeshes = {{}}};
     switch (type) {
     case PrimitiveType::Sphere: Revolve(mesh, RoundOutline(0)); break;
     case PrimitiveType::Capsule: Revolve(mesh, RoundOutline(1)); break;

@@ -28,12 +28,12 @@ std::string DescribeError(const ShaderSource& source, const std::string& log) {
         const std::string line(entry.substr(entry.starts_with("ERROR: ") ? 7 : 0));
         unsigned file = 0, number = 0;
         int end = 0;
-        if (std::sscanf(line.c_str(), "%u:%u%n", &file, &number, &end) != 2 || file >= source.files.size())
-            return fmt::format("{}: {}", source.files.front(), line);
+        if (std::sscanf(line.c_str(), "%u:%u%n", &file, &number, &end) != 2 || file >= source.Files.size())
+            return fmt::format("{}: {}", source.Files.front(), line);
         const size_t colon = std::min(line.find(':', end), line.size() - 1);
-        return fmt::format("{}:{}: {}", source.files[file], number, Text::Trim(line.substr(colon + 1)));
+        return fmt::format("{}:{}: {}", source.Files[file], number, Text::Trim(line.substr(colon + 1)));
     }
-    return fmt::format("{}: {}", source.files.front(), Text::Trim(log));
+    return fmt::format("{}: {}", source.Files.front(), Text::Trim(log));
 }
 
 void AttachStage(GLuint program, GLenum stage, const std::string& code, const ShaderSource& source) {
@@ -98,30 +98,30 @@ void SetUniform(GLint location, GLenum type, int count, std::span<const float> n
 }  // namespace
 
 const ShaderValues::Value* ValueLayers::Find(ShaderId id) const {
-    for (const ShaderValues* layer : layers) {
+    for (const ShaderValues* layer : Layers) {
         const ShaderValues::Value* value = layer ? layer->Find(id) : nullptr;
-        if (value && (value->kind < ShaderValues::Kind::Texture || value->resource)) return value;
+        if (value && (value->Type < ShaderValues::Kind::Texture || value->Resource)) return value;
     }
     return nullptr;
 }
 
 Vector4 ValueLayers::GetVector(ShaderId id, Vector4 otherwise) const {
     const ShaderValues::Value* value = Find(id);
-    return value ? value->vector : otherwise;
+    return value ? value->Vector : otherwise;
 }
 
 Program::Program(const ShaderSource& source, const ShaderSource::Pass& pass, uint64_t keywords,
                  bool isCompute)
     : _program(GpuObject::Program) {
     std::string header = "#version 310 es\n";
-    for (size_t i = 0; i < pass.keywords.size(); ++i) {
-        if (keywords >> i & 1) header += fmt::format("#define {} 1\n", pass.keywords[i].Name());
+    for (size_t i = 0; i < pass.Keywords.size(); ++i) {
+        if (keywords >> i & 1) header += fmt::format("#define {} 1\n", pass.Keywords[i].Name());
     }
     if (isCompute) {
-        AttachStage(_program, GL_COMPUTE_SHADER, header + pass.code, source);
+        AttachStage(_program, GL_COMPUTE_SHADER, header + pass.Code, source);
     } else {
-        AttachStage(_program, GL_VERTEX_SHADER, header + "#define VERTEX\n" + pass.code, source);
-        AttachStage(_program, GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n" + pass.code, source);
+        AttachStage(_program, GL_VERTEX_SHADER, header + "#define VERTEX\n" + pass.Code, source);
+        AttachStage(_program, GL_FRAGMENT_SHADER, header + "#define FRAGMENT\n" + pass.Code, source);
     }
     glLinkProgram(_program);
     GLint linked = 0;
@@ -141,35 +141,35 @@ void Program::FindUniforms(const ShaderSource& source) {
     for (GLint i = 0; i < uniforms; ++i) {
         Input input{Role::Numbers};
         std::string name = ReadText([&](GLsizei size, char* buffer) {
-            glGetActiveUniform(_program, i, size, nullptr, &input.count, &input.type, buffer);
+            glGetActiveUniform(_program, i, size, nullptr, &input.Count, &input.Type, buffer);
         });
-        input.location = glGetUniformLocation(_program, name.c_str());
-        if (input.location < 0) continue;
+        input.Location = glGetUniformLocation(_program, name.c_str());
+        if (input.Location < 0) continue;
         CutSuffix(name, "[0]");
-        if (input.type == GL_SAMPLER_2D || input.type == GL_SAMPLER_2D_SHADOW ||
-            input.type == GL_SAMPLER_CUBE) {
-            input.role = Role::Sampler;
-            glProgramUniform1i(_program, input.location, units);
-            input.location = units++;
-        } else if (input.type == GL_IMAGE_2D) {
-            input.role = Role::Image;
-            glGetUniformiv(_program, input.location, &input.location);
+        if (input.Type == GL_SAMPLER_2D || input.Type == GL_SAMPLER_2D_SHADOW ||
+            input.Type == GL_SAMPLER_CUBE) {
+            input.Purpose = Role::Sampler;
+            glProgramUniform1i(_program, input.Location, units);
+            input.Location = units++;
+        } else if (input.Type == GL_IMAGE_2D) {
+            input.Purpose = Role::Image;
+            glGetUniformiv(_program, input.Location, &input.Location);
         } else if (CutSuffix(name, "_TexelSize")) {
-            input.role = Role::TexelSize;
+            input.Purpose = Role::TexelSize;
         } else if (CutSuffix(name, "_MipBias")) {
-            input.role = Role::MipBias;
+            input.Purpose = Role::MipBias;
         } else if (name.ends_with("_ST")) {
-            input.role = Role::ScaleOffset;
+            input.Purpose = Role::ScaleOffset;
         }
         // A plain number of such a name is the game's own value.
-        if (input.role == Role::TexelSize && input.type == GL_FLOAT) {
-            input.role = Role::Numbers;
+        if (input.Purpose == Role::TexelSize && input.Type == GL_FLOAT) {
+            input.Purpose = Role::Numbers;
             name += "_TexelSize";
         }
-        input.id = name;
-        const auto declared = std::ranges::find(source.properties, input.id, &ShaderSource::Property::id);
-        if (declared != source.properties.end()) input.declared = &*declared;
-        if (input.type == GL_SAMPLER_2D_SHADOW && !_shadowSampler) {
+        input.Id = name;
+        const auto declared = std::ranges::find(source.Properties, input.Id, &ShaderSource::Property::Id);
+        if (declared != source.Properties.end()) input.Declared = &*declared;
+        if (input.Type == GL_SAMPLER_2D_SHADOW && !_shadowSampler) {
             _shadowSampler = GpuObject(GpuObject::Sampler);
             glSamplerParameteri(_shadowSampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
             glSamplerParameteri(_shadowSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -190,33 +190,33 @@ void Program::FindBuffers() {
         Input input{CutSuffix(name, "_Counter") ? Role::BufferCounter : Role::Buffer, name};
         const GLenum binding = GL_BUFFER_BINDING;
         glGetProgramResourceiv(_program, GL_SHADER_STORAGE_BLOCK, i, 1, &binding, 1, nullptr,
-                               &input.location);
+                               &input.Location);
         _inputs.push_back(input);
     }
 }
 
 void Program::BindSampler(const Input& input, Texture* texture) {
-    const bool wantsCube = input.type == GL_SAMPLER_CUBE;
+    const bool wantsCube = input.Type == GL_SAMPLER_CUBE;
     if (texture && wantsCube != (dynamic_cast<Cubemap*>(texture) != nullptr)) texture = nullptr;
     if (!texture) {
-        const Color color = input.declared ? ToColor(input.declared->value) : Color{0, 0, 0, 0};
+        const Color color = input.Declared ? ToColor(input.Declared->Value) : Color{0, 0, 0, 0};
         texture = wantsCube ? static_cast<Texture*>(&Cubemap::Solid(color)) : &Texture2D::Solid(color);
     }
-    texture->Bind(input.location);
+    texture->Bind(input.Location);
 }
 
 void Program::Use(const ValueLayers& values) const {
     glUseProgram(_program);
     for (const Input& input : _inputs) {
-        const ShaderValues::Value* value = values.Find(input.id);
+        const ShaderValues::Value* value = values.Find(input.Id);
         Texture* texture = value ? value->AsTexture() : nullptr;
         ComputeBuffer* buffer = value ? value->AsBuffer() : nullptr;
         const auto set = [&](Vector4 vector) {
-            SetUniform(input.location, input.type, input.count, {&vector.x, 4});
+            SetUniform(input.Location, input.Type, input.Count, {&vector.x, 4});
         };
-        switch (input.role) {
+        switch (input.Purpose) {
         case Role::Numbers:
-            SetUniform(input.location, input.type, input.count,
+            SetUniform(input.Location, input.Type, input.Count,
                        value ? value->Numbers() : std::span<const float>());
             break;
         case Role::TexelSize: {
@@ -224,22 +224,22 @@ void Program::Use(const ValueLayers& values) const {
             set({1.f / size, size});
             break;
         }
-        case Role::ScaleOffset: set(value ? value->vector : Vector4(1, 1, 0, 0)); break;
+        case Role::ScaleOffset: set(value ? value->Vector : Vector4(1, 1, 0, 0)); break;
         case Role::MipBias: set(Vector4(texture ? texture->MipBias : 0)); break;
         case Role::Sampler:
             BindSampler(input, texture);
-            glBindSampler(input.location, input.type == GL_SAMPLER_2D_SHADOW ? unsigned{_shadowSampler} : 0);
+            glBindSampler(input.Location, input.Type == GL_SAMPLER_2D_SHADOW ? unsigned{_shadowSampler} : 0);
             break;
         case Role::Image:
-            glBindImageTexture(input.location, texture ? texture->Bind(Texture::ScratchUnit) : 0, 0, GL_FALSE,
+            glBindImageTexture(input.Location, texture ? texture->Bind(Texture::ScratchUnit) : 0, 0, GL_FALSE,
                                0, GL_READ_WRITE,
-                               texture ? FormatInfo::Of(texture->Format()).glStorage : GL_RGBA8);
+                               texture ? FormatInfo::Of(texture->Format()).GlStorage : GL_RGBA8);
             break;
         case Role::Buffer:
-            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, input.location, buffer ? buffer->Storage() : 0);
+            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, input.Location, buffer ? buffer->Storage() : 0);
             break;
         case Role::BufferCounter:
-            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, input.location, buffer ? buffer->CounterStorage() : 0);
+            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, input.Location, buffer ? buffer->CounterStorage() : 0);
             break;
         }
     }

@@ -8,7 +8,7 @@ namespace qel {
 
 /// Where a draw or a dispatch finds its values: the first layer that has a name gives it. Layers may be null.
 struct ValueLayers {
-    std::array<const ShaderValues*, 5> layers{};
+    std::array<const ShaderValues*, 5> Layers{};
 
     /// Passes over a texture or buffer that is unset or destroyed.
     const ShaderValues::Value* Find(ShaderId id) const;
@@ -28,12 +28,12 @@ private:
     enum class Role { Numbers, TexelSize, ScaleOffset, MipBias, Sampler, Image, Buffer, BufferCounter };
 
     struct Input {
-        Role role;
-        ShaderId id;
-        unsigned type = 0;
-        int location = 0;  ///< The unit or binding point of what is not numbers.
-        int count = 1;
-        const ShaderSource::Property* declared = nullptr;
+        Role Purpose;
+        ShaderId Id;
+        unsigned Type = 0;
+        int Location = 0;  ///< The unit or binding point of what is not numbers.
+        int Count = 1;
+        const ShaderSource::Property* Declared = nullptr;
     };
 
     void FindUniforms(const ShaderSource& source);

@@ -31,12 +31,12 @@ enum class StencilOperation {
 
 /// Replaces the stencil settings of the shaders in a draw while it is enabled.
 struct StencilState {
-    bool enabled = false;
-    int reference = 0;
-    CompareFunction compare = CompareFunction::Always;
-    StencilOperation pass = StencilOperation::Keep;
-    StencilOperation fail = StencilOperation::Keep;
-    StencilOperation depthFail = StencilOperation::Keep;
+    bool Enabled = false;
+    int Reference = 0;
+    CompareFunction Compare = CompareFunction::Always;
+    StencilOperation Pass = StencilOperation::Keep;
+    StencilOperation Fail = StencilOperation::Keep;
+    StencilOperation DepthFail = StencilOperation::Keep;
 };
 
 /// The fixed-function settings of a shader pass. Each is a number, or is read from a property at each draw.
@@ -67,8 +67,8 @@ struct RenderState {
     /// Opaque: back faces culled, depth tested and written, no blending, no stencil.
     static constexpr Values Defaults = {2, 4, 1, 1, 0, 1, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 255, 255};
 
-    Values values = Defaults;
-    std::array<ShaderId, SlotCount> properties;
+    Values Numbers = Defaults;
+    std::array<ShaderId, SlotCount> Properties;
 };
 
 }  // namespace qel

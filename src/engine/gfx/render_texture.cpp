@@ -13,9 +13,9 @@ namespace {
 constexpr int IdleFramesKept = 3;
 
 struct Pooled {
-    Ref<RenderTexture> texture;
-    bool isLent = false;
-    int idleFrames = 0;
+    Ref<RenderTexture> Texture;
+    bool IsLent = false;
+    int IdleFrames = 0;
 };
 std::vector<Pooled> pool;
 
@@ -41,11 +41,11 @@ RenderTexture::RenderTexture(const TargetDescription& description) : _descriptio
 }
 
 void RenderTexture::SetDescription(const TargetDescription& description) {
-    if (description == _description && description.width > 0) return;
-    if (description.format == TextureFormat::Alpha8)
+    if (description == _description && description.Width > 0) return;
+    if (description.Format == TextureFormat::Alpha8)
         throw Failure("a render texture cannot have the format Alpha8");
-    SetShape(description.width, description.height, description.format,
-             description.mipmaps && description.format != TextureFormat::Depth);
+    SetShape(description.Width, description.Height, description.Format,
+             description.Mipmaps && description.Format != TextureFormat::Depth);
     _description = description;
 }
 
@@ -79,19 +79,19 @@ void RenderTexture::Refresh() {
     const FramebufferScope scope;
     const FormatInfo& info = FormatInfo::Of(Format());
     const bool isDepth = Format() == TextureFormat::Depth;
-    const int samples = isDepth ? 1 : std::clamp(_description.samples, 1, GraphicsDevice::Get().MaxSamples);
-    const int depthBytes = _description.depthBits > 16 ? 4 : _description.depthBits > 0 || isDepth ? 2 : 0;
+    const int samples = isDepth ? 1 : std::clamp(_description.Samples, 1, GraphicsDevice::Get().MaxSamples);
+    const int depthBytes = _description.DepthBits > 16 ? 4 : _description.DepthBits > 0 || isDepth ? 2 : 0;
 
-    Allocate(isDepth ? DepthStorage(_description.depthBits) : info.glStorage, info.bytesPerPixel * 8);
+    Allocate(isDepth ? DepthStorage(_description.DepthBits) : info.GlStorage, info.BytesPerPixel * 8);
     SetMemorySize(MemorySize() + int64_t{Width()} * Height() * samples *
-                                     (depthBytes + (samples > 1 ? info.bytesPerPixel : 0)));
+                                     (depthBytes + (samples > 1 ? info.BytesPerPixel : 0)));
     if (samples > 1) {
         _resolveFramebuffer = GpuObject(GpuObject::Framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
         AttachColor();
-        _multisampledColor = MakeRenderbuffer(info.glStorage, samples);
+        _multisampledColor = MakeRenderbuffer(info.GlStorage, samples);
     }
-    if (depthBytes > 0 && !isDepth) _depth = MakeRenderbuffer(DepthStorage(_description.depthBits), samples);
+    if (depthBytes > 0 && !isDepth) _depth = MakeRenderbuffer(DepthStorage(_description.DepthBits), samples);
     _framebuffer = GpuObject(GpuObject::Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     AttachColor();
@@ -119,7 +119,7 @@ void RenderTexture::AttachColor() {
 }
 
 void RenderTexture::AttachDepth() {
-    const GLenum point = _description.depthBits > 16 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    const GLenum point = _description.DepthBits > 16 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     if (Format() == TextureFormat::Depth)
         glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, _storage, 0);
     else
@@ -162,12 +162,12 @@ std::vector<Color> RenderTexture::Read(PixelRect area) {
 
 RenderTexture& RenderTexture::GetTemporary(const TargetDescription& description) {
     auto found = std::ranges::find_if(pool, [&](const Pooled& entry) {
-        return !entry.isLent && entry.texture && entry.texture->Description() == description;
+        return !entry.IsLent && entry.Texture && entry.Texture->Description() == description;
     });
     if (found == pool.end()) found = pool.insert(found, {&qel::Create<RenderTexture>(description)});
-    found->isLent = true;
-    found->idleFrames = 0;
-    RenderTexture& texture = *found->texture;
+    found->IsLent = true;
+    found->IdleFrames = 0;
+    RenderTexture& texture = *found->Texture;
     texture.Wrap = TextureWrap::Clamp;
     texture.Filter = FilterMode::Bilinear;
     texture.AutoGenerateMips = true;
@@ -177,16 +177,16 @@ RenderTexture& RenderTexture::GetTemporary(const TargetDescription& description)
 bool RenderTexture::ReleaseTemporary(RenderTexture* texture) {
     if (!texture) return false;
     for (Pooled& entry : pool) {
-        if (entry.texture == texture) return std::exchange(entry.isLent, false);
+        if (entry.Texture == texture) return std::exchange(entry.IsLent, false);
     }
     return false;
 }
 
 void RenderTexture::TrimPool() {
     for (Pooled& entry : pool) {
-        if (!entry.isLent && ++entry.idleFrames > IdleFramesKept) DestroyNow(entry.texture);
+        if (!entry.IsLent && ++entry.IdleFrames > IdleFramesKept) DestroyNow(entry.Texture);
     }
-    std::erase_if(pool, [](const Pooled& entry) { return !entry.texture; });
+    std::erase_if(pool, [](const Pooled& entry) { return !entry.Texture; });
 }
 
 }  // namespace qel

@@ -6,17 +6,17 @@
 namespace qel {
 
 struct TargetDescription {
-    int width = 256, height = 256;
-    TextureFormat format = TextureFormat::RGBA32;
-    int depthBits = 0;  ///< 0, 16, 24 or 32. From 24 on there is a stencil buffer too.
-    int samples = 1;    ///< The device may allow fewer.
-    bool mipmaps = false;
+    int Width = 256, Height = 256;
+    TextureFormat Format = TextureFormat::RGBA32;
+    int DepthBits = 0;  ///< 0, 16, 24 or 32. From 24 on there is a stencil buffer too.
+    int Samples = 1;    ///< The device may allow fewer.
+    bool Mipmaps = false;
 
     bool operator==(const TargetDescription&) const = default;
 
     /// For a picture of the same format that is only copied through: no depth, one sample.
     TargetDescription Flat(int divisor = 1) const {
-        return {std::max(width / divisor, 1), std::max(height / divisor, 1), format};
+        return {std::max(Width / divisor, 1), std::max(Height / divisor, 1), Format};
     }
 };
 

@@ -10,9 +10,9 @@ namespace qel {
 namespace {
 
 struct QueuedMesh : Drawable {
-    Ref<Mesh> mesh;
-    Matrix4x4 matrix;
-    int layer, subMesh;
+    Ref<qel::Mesh> Mesh;
+    Matrix4x4 Matrix;
+    int Layer, SubMesh;
 };
 
 /// The first `queuedCount` are in use; the others keep their memory for later frames.
@@ -45,10 +45,10 @@ void QueueMesh(Mesh& mesh, const Matrix4x4& matrix, Material& material, int laye
         entry.Block = *block;
     else
         entry.Block.Clear();
-    entry.mesh = &mesh;
-    entry.matrix = matrix;
-    entry.layer = layer;
-    entry.subMesh = std::clamp(subMesh, 0, mesh.SubMeshCount());
+    entry.Mesh = &mesh;
+    entry.Matrix = matrix;
+    entry.Layer = layer;
+    entry.SubMesh = std::clamp(subMesh, 0, mesh.SubMeshCount());
 }
 
 void ClearQueuedMeshes() {
@@ -72,55 +72,55 @@ void SceneView::Collect(Camera& camera) {
     }
     for (size_t i = 0; i < queuedCount; ++i) {
         QueuedMesh& entry = queued[i];
-        if (!entry.mesh || !InMask(camera.CullingMask, entry.layer)) continue;
-        Add({entry.matrix, entry.mesh->GetBounds().Transformed(entry.matrix), &entry, nullptr, entry.mesh,
-             (int64_t{1} << 40) + int64_t(i), entry.layer, entry.subMesh},
+        if (!entry.Mesh || !InMask(camera.CullingMask, entry.Layer)) continue;
+        Add({entry.Matrix, entry.Mesh->GetBounds().Transformed(entry.Matrix), &entry, nullptr, entry.Mesh,
+             (int64_t{1} << 40) + int64_t(i), entry.Layer, entry.SubMesh},
             frustum);
     }
 }
 
 void SceneView::Add(Item item, const Frustum& frustum) {
-    item.isSeen =
-        item.source->ShadowCasting != ShadowCastingMode::ShadowsOnly && frustum.Intersects(item.bounds);
-    item.instance.lighting.z = item.source->ReceiveShadows;
-    if (item.isSeen && item.renderer) item.renderer->MarkSeen();
-    if (item.isSeen || item.source->ShadowCasting != ShadowCastingMode::Off) _items.push_back(item);
+    item.IsSeen =
+        item.Source->ShadowCasting != ShadowCastingMode::ShadowsOnly && frustum.Intersects(item.Bounds);
+    item.Instance.Lighting.z = item.Source->ReceiveShadows;
+    if (item.IsSeen && item.Renderer) item.Renderer->MarkSeen();
+    if (item.IsSeen || item.Source->ShadowCasting != ShadowCastingMode::Off) _items.push_back(item);
 }
 
 void SceneView::Draw(const DrawFilter& filter) {
     _entries.clear();
     for (const Item& item : _items) {
-        if (item.isSeen && InMask(filter.layerMask, item.layer)) AddDraws(item, filter, false);
+        if (item.IsSeen && InMask(filter.LayerMask, item.Layer)) AddDraws(item, filter, false);
     }
-    Flush(filter.stencil);
+    Flush(filter.Stencil);
 }
 
 void SceneView::DrawShadowCasters(const DrawFilter& filter, const Frustum& frustum) {
     _entries.clear();
     for (const Item& item : _items) {
-        if (item.source->ShadowCasting != ShadowCastingMode::Off && InMask(filter.layerMask, item.layer) &&
-            frustum.Intersects(item.bounds))
+        if (item.Source->ShadowCasting != ShadowCastingMode::Off && InMask(filter.LayerMask, item.Layer) &&
+            frustum.Intersects(item.Bounds))
             AddDraws(item, filter, true);
     }
-    Flush(filter.stencil);
+    Flush(filter.Stencil);
 }
 
 SceneView::Key SceneView::SortKey(const Item& item, int queue, uint64_t step, const Material* byState) const {
-    const uint64_t group = uint64_t(item.source->SortingLayer + 0x8000) << 48 |
-                           uint64_t(item.source->SortingOrder + 0x8000) << 32 | uint32_t(queue);
+    const uint64_t group = uint64_t(item.Source->SortingLayer + 0x8000) << 48 |
+                           uint64_t(item.Source->SortingOrder + 0x8000) << 32 | uint32_t(queue);
     const uint64_t place =
-        byState ? step << 48 | uint64_t(byState->Slot() & 0xFFFFFF) << 24 | (item.mesh->Slot() & 0xFFFFFF)
-                : FarFirst(glm::dot(_depthRow, {item.bounds.center, 1}));
-    return {group, place, uint64_t(item.age) << 16 | step};
+        byState ? step << 48 | uint64_t(byState->Slot() & 0xFFFFFF) << 24 | (item.Mesh->Slot() & 0xFFFFFF)
+                : FarFirst(glm::dot(_depthRow, {item.Bounds.center, 1}));
+    return {group, place, uint64_t(item.Age) << 16 | step};
 }
 
 void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShadow) {
-    const Drawable& source = *item.source;
+    const Drawable& source = *item.Source;
     bool isPrepared = false;
     for (size_t slot = 0; slot < source.SharedMaterials.size(); ++slot) {
         const Material* material = source.SharedMaterials[slot];
         const int queue = material ? material->Queue() : -1;
-        if (queue < filter.firstQueue || queue > filter.lastQueue) continue;
+        if (queue < filter.FirstQueue || queue > filter.LastQueue) continue;
 
         Shader* shader = &material->DrawnShader();
         const Shader::Technique* technique = &shader->ActiveTechnique();
@@ -134,32 +134,32 @@ void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShad
 
         int step = 0;
         const auto add = [&](const Material& drawn, Shader& drawnShader, const Shader::Pass& pass) {
-            if (item.renderer && !std::exchange(isPrepared, true)) item.renderer->BeforeDraw(_camera);
-            const int subMesh = std::min(item.firstSubMesh + int(slot), item.mesh->SubMeshCount() - 1);
+            if (item.Renderer && !std::exchange(isPrepared, true)) item.Renderer->BeforeDraw(_camera);
+            const int subMesh = std::min(item.FirstSubMesh + int(slot), item.Mesh->SubMeshCount() - 1);
             const bool byState = isShadow || queue <= RenderQueue::LastOpaque;
             _entries.push_back({SortKey(item, queue, std::min<size_t>(slot, 255) << 8 | (step++ & 255),
                                         byState ? &drawn : nullptr),
-                                {item.mesh, subMesh, &drawn, &drawnShader, &pass, &item.instance,
+                                {item.Mesh, subMesh, &drawn, &drawnShader, &pass, &item.Instance,
                                  UnlessEmpty(source.Block), UnlessEmpty(source.RendererValues),
                                  isShadow && source.ShadowCasting == ShadowCastingMode::TwoSided}});
         };
-        for (const ShaderId tag : filter.passTags) {
-            for (const Shader::Pass& pass : technique->passes) {
-                if (pass.tag != tag || !material->IsPassEnabled(tag)) continue;
-                const Material* other = filter.overrideMaterial;
+        for (const ShaderId tag : filter.PassTags) {
+            for (const Shader::Pass& pass : technique->Passes) {
+                if (pass.Tag != tag || !material->IsPassEnabled(tag)) continue;
+                const Material* other = filter.OverrideMaterial;
                 if (!other)
                     add(*material, *shader, pass);
                 else if (step == 0)
-                    add(*other, other->DrawnShader(), other->PassAt(filter.overridePass));
+                    add(*other, other->DrawnShader(), other->PassAt(filter.OverridePass));
             }
         }
     }
 }
 
 void SceneView::Flush(const StencilState& stencil) {
-    if (!std::ranges::is_sorted(_entries, {}, &Entry::key)) std::ranges::sort(_entries, {}, &Entry::key);
+    if (!std::ranges::is_sorted(_entries, {}, &Entry::Order)) std::ranges::sort(_entries, {}, &Entry::Order);
     _draws.clear();
-    for (const Entry& entry : _entries) _draws.push_back(entry.draw);
+    for (const Entry& entry : _entries) _draws.push_back(entry.Draw);
     Graphics::Submit(_draws, stencil);
 }
 

@@ -15,26 +15,26 @@ void ClearQueuedMeshes();
 
 /// Which of the things in a view are drawn, and with which of their shaders' passes.
 struct DrawFilter {
-    int firstQueue = 0, lastQueue = INT_MAX;
-    int32_t layerMask = -1;
-    std::vector<ShaderId> passTags;  ///< An object's passes are drawn in this order.
-    StencilState stencil;
-    Ref<Material> overrideMaterial;  ///< Draws once what the filter finds, with this pass of it.
-    int overridePass = 0;
+    int FirstQueue = 0, LastQueue = INT_MAX;
+    int32_t LayerMask = -1;
+    std::vector<ShaderId> PassTags;  ///< An object's passes are drawn in this order.
+    StencilState Stencil;
+    Ref<Material> OverrideMaterial;  ///< Draws once what the filter finds, with this pass of it.
+    int OverridePass = 0;
 };
 
 /// What one camera has to draw. It keeps its memory from frame to frame.
 class SceneView {
 public:
     struct Item {
-        InstanceRecord instance;
-        Bounds bounds;
-        Drawable* source;
-        Renderer* renderer;  ///< Null for a queued mesh.
-        Mesh* mesh;
-        int64_t age;  ///< Settles ties.
-        int layer, firstSubMesh;
-        bool isSeen;  ///< Others are here for their shadows.
+        InstanceRecord Instance;
+        qel::Bounds Bounds;
+        Drawable* Source;
+        qel::Renderer* Renderer;  ///< Null for a queued mesh.
+        qel::Mesh* Mesh;
+        int64_t Age;  ///< Settles ties.
+        int Layer, FirstSubMesh;
+        bool IsSeen;  ///< Others are here for their shadows.
     };
 
     /// Gathers what lies on the camera's layers. The items last until the frame's end.
@@ -51,8 +51,8 @@ public:
 private:
     using Key = std::array<uint64_t, 3>;
     struct Entry {
-        Key key;
-        Graphics::Draw draw;
+        Key Order;
+        Graphics::Draw Draw;
     };
 
     /// `step` orders the draws of one item. Without a material to sort by, the distance counts.

@@ -44,16 +44,16 @@ Shader::Shader(std::string_view text, const std::string& fileName, bool isComput
     try {
         _source.Parse(text, fileName);
     } catch (const Failure& failure) {
-        if (_source.name.empty()) _source.name = fileName;
+        if (_source.Name.empty()) _source.Name = fileName;
         Report(failure);
-        _source.techniques = Error()._source.techniques;
-        if (isCompute) _source.techniques[0].passes.clear();
+        _source.Techniques = Error()._source.Techniques;
+        if (isCompute) _source.Techniques[0].Passes.clear();
     }
-    for (const ShaderSource::Property& property : _source.properties) {
-        if (property.type == ShaderPropertyType::Color)
-            _defaults.SetColor(property.id, ToColor(property.value));
-        if (property.type == ShaderPropertyType::Vector) _defaults.SetVector(property.id, property.value);
-        if (property.type == ShaderPropertyType::Float) _defaults.SetFloat(property.id, property.value.x);
+    for (const ShaderSource::Property& property : _source.Properties) {
+        if (property.Type == ShaderPropertyType::Color)
+            _defaults.SetColor(property.Id, ToColor(property.Value));
+        if (property.Type == ShaderPropertyType::Vector) _defaults.SetVector(property.Id, property.Value);
+        if (property.Type == ShaderPropertyType::Float) _defaults.SetFloat(property.Id, property.Value.x);
     }
 }
 
@@ -76,26 +76,26 @@ Shader& Shader::Error() {
 }
 
 const Shader::Technique& Shader::ActiveTechnique() const {
-    for (const Technique& technique : _source.techniques) {
-        if (technique.detail <= std::min(MaxDetail, GlobalMaxDetail)) return technique;
+    for (const Technique& technique : _source.Techniques) {
+        if (technique.Detail <= std::min(MaxDetail, GlobalMaxDetail)) return technique;
     }
-    return _source.techniques.back();
+    return _source.Techniques.back();
 }
 
 const Shader::Technique* Shader::TechniqueTagged(std::string_view tag, std::string_view value) const {
     const Technique* last = nullptr;
-    for (const Technique& technique : _source.techniques) {
-        const auto found = technique.tags.find(tag);
-        if (found == technique.tags.end() || found->second != value) continue;
+    for (const Technique& technique : _source.Techniques) {
+        const auto found = technique.Tags.find(tag);
+        if (found == technique.Tags.end() || found->second != value) continue;
         last = &technique;
-        if (technique.detail <= std::min(MaxDetail, GlobalMaxDetail)) break;
+        if (technique.Detail <= std::min(MaxDetail, GlobalMaxDetail)) break;
     }
     return last;
 }
 
 bool Shader::WarmUp(const KeywordSet& keywords) {
-    for (const Technique& technique : _source.techniques) {
-        for (const Pass& pass : technique.passes) ProgramFor(pass, keywords);
+    for (const Technique& technique : _source.Techniques) {
+        for (const Pass& pass : technique.Passes) ProgramFor(pass, keywords);
     }
     return !_hasFailed;
 }
@@ -108,8 +108,8 @@ void Shader::WarmUpAll() {
 
 const Program* Shader::ProgramFor(const Pass& pass, const KeywordSet& keywords) {
     uint64_t choice = 0;
-    for (size_t i = 0; i < pass.keywords.size(); ++i)
-        choice |= uint64_t{keywords.Has(pass.keywords[i]) || GlobalKeywords().Has(pass.keywords[i])} << i;
+    for (size_t i = 0; i < pass.Keywords.size(); ++i)
+        choice |= uint64_t{keywords.Has(pass.Keywords[i]) || GlobalKeywords().Has(pass.Keywords[i])} << i;
     auto found = _programs.find({&pass, choice});
     if (found == _programs.end()) {
         GraphicsDevice::Get();  // A missing driver is not the shader's fault.

@@ -35,7 +35,7 @@ public:
     /// Stands in for a missing or broken shader.
     static Shader& Error();
 
-    const std::string& Name() const override { return _source.name; }
+    const std::string& Name() const override { return _source.Name; }
     const ShaderSource& Source() const { return _source; }
 
     /// Whether a fault was found so far.

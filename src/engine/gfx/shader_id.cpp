@@ -9,8 +9,8 @@ namespace qel {
 namespace {
 
 struct Table {
-    std::deque<std::string> names{""};
-    std::unordered_map<std::string_view, int> numbers{{"", 0}};
+    std::deque<std::string> Names{""};
+    std::unordered_map<std::string_view, int> Numbers{{"", 0}};
 };
 
 Table& Names() {
@@ -22,16 +22,16 @@ Table& Names() {
 
 ShaderId::ShaderId(std::string_view name) {
     Table& table = Names();
-    if (const auto found = table.numbers.find(name); found != table.numbers.end()) {
+    if (const auto found = table.Numbers.find(name); found != table.Numbers.end()) {
         _number = found->second;
         return;
     }
-    _number = static_cast<int>(table.names.size());
-    table.numbers.emplace(table.names.emplace_back(name), _number);
+    _number = static_cast<int>(table.Names.size());
+    table.Numbers.emplace(table.Names.emplace_back(name), _number);
 }
 
 ShaderId ShaderId::FromNumber(int number) {
-    if (number < 0 || number >= std::ssize(Names().names))
+    if (number < 0 || number >= std::ssize(Names().Names))
         throw Failure("{} is no shader property id", number);
     ShaderId id;
     id._number = number;
@@ -39,7 +39,7 @@ ShaderId ShaderId::FromNumber(int number) {
 }
 
 const std::string& ShaderId::Name() const {
-    return Names().names[_number];
+    return Names().Names[_number];
 }
 
 }  // namespace qel

@@ -42,10 +42,10 @@ constexpr std::string_view TypeWords[] = {"color", "vector", "float", "texture",
 
 /// A directive whose arguments fill consecutive slots of the render state.
 struct StateDirective {
-    std::string_view name;
-    Slot first;
-    size_t required;
-    std::vector<Words> arguments;
+    std::string_view Name;
+    Slot First;
+    size_t Required;
+    std::vector<Words> Arguments;
 };
 
 const std::vector<StateDirective>& StateDirectives() {
@@ -93,11 +93,11 @@ public:
     explicit Parser(ShaderSource& source) : _source(source) {}
 
     void ReadShader(std::string_view text, const std::string& fileName) {
-        _pass.tag = "Unlit";
-        _source.files = {fileName};
+        _pass.Tag = "Unlit";
+        _source.Files = {fileName};
         ReadInclude("core", 0);
         ReadFile(text, 0, 0);
-        if (_source.name.empty()) Fail("@shader is missing");
+        if (_source.Name.empty()) Fail("@shader is missing");
         CloseTechnique();
     }
 
@@ -105,19 +105,19 @@ private:
     enum class Scope { File, Technique, Pass };
 
     struct Place {
-        size_t file = 0;
-        int line = 0;
+        size_t File = 0;
+        int Line = 0;
     };
 
     [[noreturn]] void Fail(const std::string& reason) const {
-        throw Failure("{}:{}: {}", _source.files[_place.file], _place.line, reason);
+        throw Failure("{}:{}: {}", _source.Files[_place.File], _place.Line, reason);
     }
 
     void ReadFile(std::string_view text, size_t file, int depth) {
         Place place{file, 0};
         bool marked = false;
         for (const std::string_view line : Text::Split(text, "\n")) {
-            ++place.line;
+            ++place.Line;
             _place = place;
             if (const std::string_view trimmed = Text::Trim(line); trimmed.starts_with('@')) {
                 ReadDirective(Text::Trim(trimmed.substr(1, trimmed.find("//") - 1)), depth);
@@ -125,8 +125,8 @@ private:
                 continue;
             }
             if (!std::exchange(marked, true))
-                _pass.code += fmt::format("#line {} {}\n", place.line, place.file);
-            _pass.code.append(line) += '\n';
+                _pass.Code += fmt::format("#line {} {}\n", place.Line, place.File);
+            _pass.Code.append(line) += '\n';
         }
         SetStage("");
     }
@@ -140,7 +140,7 @@ private:
         const std::string rest(Text::Trim(text.substr(name.size())));
 
         if (name == "shader")
-            _source.name = rest;
+            _source.Name = rest;
         else if (name == "property")
             ReadProperty(arguments);
         else if (name == "technique")
@@ -185,45 +185,45 @@ private:
         const auto type = IndexOf(arguments[1], TypeWords);
         if (!type) Fail(fmt::format("'{}' is no property type", arguments[1]));
         ShaderSource::Property property{arguments[0], static_cast<ShaderPropertyType>(*type)};
-        if (property.type != ShaderPropertyType::Vector && property.type != ShaderPropertyType::Float)
-            property.value = Vector4(1);
-        for (size_t i = 2; i < arguments.size(); ++i) property.value[i - 2] = Number(arguments[i]);
-        _source.properties.push_back(property);
+        if (property.Type != ShaderPropertyType::Vector && property.Type != ShaderPropertyType::Float)
+            property.Value = Vector4(1);
+        for (size_t i = 2; i < arguments.size(); ++i) property.Value[i - 2] = Number(arguments[i]);
+        _source.Properties.push_back(property);
     }
 
     void ReadQueue(Words arguments) {
         Expect(arguments, 1, 1);
-        _technique.queue = static_cast<int>(Number(arguments[0]));
+        _technique.Queue = static_cast<int>(Number(arguments[0]));
     }
 
     void ReadTag(Words arguments) {
         Expect(arguments, 1, 2);
         if (arguments.size() == 1)
-            _pass.tag = arguments[0];
+            _pass.Tag = arguments[0];
         else
-            _technique.tags[std::string(arguments[0])] = arguments[1];
+            _technique.Tags[std::string(arguments[0])] = arguments[1];
     }
 
     void ReadKeywords(Words arguments) {
         for (const ShaderId keyword : arguments) {
-            if (std::ranges::count(_pass.keywords, keyword) == 0) _pass.keywords.push_back(keyword);
+            if (std::ranges::count(_pass.Keywords, keyword) == 0) _pass.Keywords.push_back(keyword);
         }
-        if (_pass.keywords.size() > MaxKeywords) Fail(fmt::format("more than {} keywords", MaxKeywords));
+        if (_pass.Keywords.size() > MaxKeywords) Fail(fmt::format("more than {} keywords", MaxKeywords));
     }
 
     void ReadInstanced(Words arguments) {
         Expect(arguments, 2, 2);
         int first = 0;
-        for (const auto& value : _pass.instanced) first += value.vectors;
+        for (const auto& value : _pass.Instanced) first += value.Vectors;
         const std::string_view type = arguments[0];
         if (type != "float" && type != "vec4" && type != "mat4")
             Fail("an instanced value is a float, vec4 or mat4");
         const std::string_view keyword[] = {ShaderSource::PerInstanceKeyword};
         ReadKeywords(keyword);
-        _pass.instanced.push_back({arguments[1], type == "mat4" ? 4 : 1});
-        if (first + _pass.instanced.back().vectors > ShaderSource::MaxInstancedVectors)
+        _pass.Instanced.push_back({arguments[1], type == "mat4" ? 4 : 1});
+        if (first + _pass.Instanced.back().Vectors > ShaderSource::MaxInstancedVectors)
             Fail("too many instanced values");
-        _pass.code += fmt::format("#define {} qel_Instanced_{}({})\n", arguments[1], type, first);
+        _pass.Code += fmt::format("#define {} qel_Instanced_{}({})\n", arguments[1], type, first);
     }
 
     void ReadInclude(const std::string& name, int depth) {
@@ -231,33 +231,33 @@ private:
         if (found == Includes().end()) Fail(fmt::format("there is no include '{}'", name));
         if (depth >= MaxIncludeDepth) Fail("includes are nested too deeply");
         SetStage("");
-        _source.files.push_back(name);
-        ReadFile(found->second, _source.files.size() - 1, depth + 1);
+        _source.Files.push_back(name);
+        ReadFile(found->second, _source.Files.size() - 1, depth + 1);
     }
 
     void ReadState(std::string_view name, Words arguments) {
-        const auto directive = std::ranges::find(StateDirectives(), name, &StateDirective::name);
+        const auto directive = std::ranges::find(StateDirectives(), name, &StateDirective::Name);
         if (directive == StateDirectives().end()) Fail(fmt::format("@{} is no directive", name));
-        Expect(arguments, directive->required, directive->arguments.size());
+        Expect(arguments, directive->Required, directive->Arguments.size());
         for (size_t i = 0; i < arguments.size(); ++i) {
-            SetState(directive->first + i, arguments[i], directive->arguments[i]);
-            if (directive->first == Slot::BlendSource && i < 2)
+            SetState(directive->First + i, arguments[i], directive->Arguments[i]);
+            if (directive->First == Slot::BlendSource && i < 2)
                 SetState(Slot::BlendSourceAlpha + i, arguments[i], FactorWords);
         }
     }
 
     void SetState(size_t slot, std::string_view word, Words known) {
         const bool isProperty = word.size() > 2 && word.starts_with('[') && word.ends_with(']');
-        _pass.state.properties[slot] = isProperty ? ShaderId(word.substr(1, word.size() - 2)) : ShaderId();
+        _pass.State.Properties[slot] = isProperty ? ShaderId(word.substr(1, word.size() - 2)) : ShaderId();
         if (isProperty) return;
         const auto index = IndexOf(word, known);
-        _pass.state.values[slot] = index ? static_cast<float>(*index) : Number(word);
+        _pass.State.Numbers[slot] = index ? static_cast<float>(*index) : Number(word);
     }
 
     void SetStage(std::string_view stage) {
-        if (_inStage) _pass.code += "#endif\n";
+        if (_inStage) _pass.Code += "#endif\n";
         _inStage = !stage.empty();
-        if (_inStage) _pass.code += fmt::format("#ifdef {}\n", stage);
+        if (_inStage) _pass.Code += fmt::format("#ifdef {}\n", stage);
     }
 
     void OpenTechnique(Words arguments) {
@@ -268,25 +268,25 @@ private:
         else
             _fileScope = {_technique, _pass};
         std::tie(_technique, _pass) = _fileScope;
-        if (!arguments.empty()) _technique.detail = static_cast<int>(Number(arguments[0]));
+        if (!arguments.empty()) _technique.Detail = static_cast<int>(Number(arguments[0]));
         _scope = Scope::Technique;
     }
 
     void CloseTechnique() {
         if (_scope != Scope::Pass) Fail("a pass is missing");
-        _technique.passes.push_back(_pass);
-        _source.techniques.push_back(_technique);
+        _technique.Passes.push_back(_pass);
+        _source.Techniques.push_back(_technique);
     }
 
     void OpenPass(const std::string& name) {
         SetStage("");
         if (_scope == Scope::File) OpenTechnique({});
         if (_scope == Scope::Pass)
-            _technique.passes.push_back(_pass);
+            _technique.Passes.push_back(_pass);
         else
             _techniqueScope = _pass;
         _pass = _techniqueScope;
-        _pass.name = name;
+        _pass.Name = name;
         _scope = Scope::Pass;
     }
 

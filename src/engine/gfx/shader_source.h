@@ -20,40 +20,40 @@ struct ShaderSource {
     static constexpr std::string_view PerInstanceKeyword = "_VALUES_PER_INSTANCE";
 
     struct Property {
-        ShaderId id;
-        ShaderPropertyType type;
-        Vector4 value;  ///< The default. For a texture, the colour that is sampled while none is set.
+        ShaderId Id;
+        ShaderPropertyType Type;
+        Vector4 Value;  ///< The default. For a texture, the colour that is sampled while none is set.
     };
 
     /// A value that may differ between the instances of one draw.
     struct InstancedValue {
-        ShaderId id;
-        int vectors;  ///< 4 for a matrix, else 1.
+        ShaderId Id;
+        int Vectors;  ///< 4 for a matrix, else 1.
     };
 
     /// A pass, or a kernel of a compute shader.
     struct Pass {
-        std::string name;
-        ShaderId tag;
-        RenderState state;
-        std::vector<ShaderId> keywords;
-        std::vector<InstancedValue> instanced;
-        std::string code;  ///< GLSL for all its stages, told apart by VERTEX and FRAGMENT.
+        std::string Name;
+        ShaderId Tag;
+        RenderState State;
+        std::vector<ShaderId> Keywords;
+        std::vector<InstancedValue> Instanced;
+        std::string Code;  ///< GLSL for all its stages, told apart by VERTEX and FRAGMENT.
     };
 
     /// One way to draw the surface. The first whose level of detail is allowed is used.
     struct Technique {
-        int detail = 0;
-        int queue = 2000;
-        std::map<std::string, std::string, std::less<>> tags;
-        std::vector<Pass> passes;
+        int Detail = 0;
+        int Queue = 2000;
+        std::map<std::string, std::string, std::less<>> Tags;
+        std::vector<Pass> Passes;
     };
 
-    std::string name;
-    std::vector<Property> properties;
-    std::vector<Technique> techniques;
+    std::string Name;
+    std::vector<Property> Properties;
+    std::vector<Technique> Techniques;
     std::vector<std::string>
-        files;  ///< By their numbers in the code's #line directives; its own is the first.
+        Files;  ///< By their numbers in the code's #line directives; its own is the first.
 
     /// Throws a Failure of the form "file:line: reason". What was read up to there stays, the name too.
     void Parse(std::string_view text, const std::string& fileName);

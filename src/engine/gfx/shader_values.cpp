@@ -8,36 +8,36 @@
 namespace qel {
 
 Texture* ShaderValues::Value::AsTexture() const {
-    return kind == Kind::Texture ? static_cast<Texture*>(resource.Get()) : nullptr;
+    return Type == Kind::Texture ? static_cast<Texture*>(Resource.Get()) : nullptr;
 }
 
 ComputeBuffer* ShaderValues::Value::AsBuffer() const {
-    return kind == Kind::Buffer ? static_cast<ComputeBuffer*>(resource.Get()) : nullptr;
+    return Type == Kind::Buffer ? static_cast<ComputeBuffer*>(Resource.Get()) : nullptr;
 }
 
 ShaderValues::Value& ShaderValues::Place(ShaderId id, Kind kind) {
-    auto place = std::ranges::lower_bound(_values, id, {}, &Value::id);
-    if (place == _values.end() || place->id != id) place = _values.insert(place, {id, kind});
-    if (place->kind != kind) *place = {id, kind};
+    auto place = std::ranges::lower_bound(_values, id, {}, &Value::Id);
+    if (place == _values.end() || place->Id != id) place = _values.insert(place, {id, kind});
+    if (place->Type != kind) *place = {id, kind};
     return *place;
 }
 
 void ShaderValues::SetTexture(ShaderId id, Texture* texture) {
-    Place(id, Kind::Texture).resource = texture;
+    Place(id, Kind::Texture).Resource = texture;
 }
 
 void ShaderValues::SetBuffer(ShaderId id, ComputeBuffer* buffer) {
-    Place(id, Kind::Buffer).resource = buffer;
+    Place(id, Kind::Buffer).Resource = buffer;
 }
 
 const ShaderValues::Value* ShaderValues::Find(ShaderId id) const {
-    const auto place = std::ranges::lower_bound(_values, id, {}, &Value::id);
-    return place != _values.end() && place->id == id ? &*place : nullptr;
+    const auto place = std::ranges::lower_bound(_values, id, {}, &Value::Id);
+    return place != _values.end() && place->Id == id ? &*place : nullptr;
 }
 
 Vector4 ShaderValues::GetVector(ShaderId id) const {
     const Value* value = Find(id);
-    return value ? value->vector : Vector4();
+    return value ? value->Vector : Vector4();
 }
 
 Texture* ShaderValues::GetTexture(ShaderId id) const {

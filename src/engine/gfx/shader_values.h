@@ -18,23 +18,23 @@ public:
     enum class Kind : uint8_t { Float, Vector, Color, Array, Texture, Buffer };
 
     struct Value {
-        ShaderId id;
-        Kind kind = Kind::Float;
-        Vector4 vector;
-        std::vector<float> array;  ///< Also for a matrix.
-        Ref<Object> resource;
+        ShaderId Id;
+        Kind Type = Kind::Float;
+        Vector4 Vector;
+        std::vector<float> Array;  ///< Also for a matrix.
+        Ref<Object> Resource;
 
         std::span<const float> Numbers() const {
-            return kind == Kind::Array ? std::span(array) : std::span(&vector.x, 4);
+            return Type == Kind::Array ? std::span(Array) : std::span(&Vector.x, 4);
         }
         Texture* AsTexture() const;
         ComputeBuffer* AsBuffer() const;
         bool operator==(const Value&) const = default;
     };
 
-    void SetFloat(ShaderId id, float value) { Place(id, Kind::Float).vector.x = value; }
-    void SetVector(ShaderId id, Vector4 value) { Place(id, Kind::Vector).vector = value; }
-    void SetColor(ShaderId id, Color value) { Place(id, Kind::Color).vector = ToVector(value); }
+    void SetFloat(ShaderId id, float value) { Place(id, Kind::Float).Vector.x = value; }
+    void SetVector(ShaderId id, Vector4 value) { Place(id, Kind::Vector).Vector = value; }
+    void SetColor(ShaderId id, Color value) { Place(id, Kind::Color).Vector = ToVector(value); }
     void SetMatrix(ShaderId id, const Matrix4x4& value) { SetArray<Matrix4x4>(id, {&value, 1}); }
     void SetTexture(ShaderId id, Texture* texture);
     void SetBuffer(ShaderId id, ComputeBuffer* buffer);
@@ -43,11 +43,11 @@ public:
     template <class T>
     void SetArray(ShaderId id, std::span<const T> values) {
         const auto* numbers = reinterpret_cast<const float*>(values.data());
-        Place(id, Kind::Array).array.assign(numbers, numbers + values.size_bytes() / sizeof(float));
+        Place(id, Kind::Array).Array.assign(numbers, numbers + values.size_bytes() / sizeof(float));
     }
 
     /// Replaces or adds `value`.
-    void Set(const Value& value) { Place(value.id, value.kind) = value; }
+    void Set(const Value& value) { Place(value.Id, value.Type) = value; }
 
     const Value* Find(ShaderId id) const;
     float GetFloat(ShaderId id) const { return GetVector(id).x; }

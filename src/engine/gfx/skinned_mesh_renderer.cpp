@@ -6,15 +6,15 @@ namespace qel {
 namespace {
 
 bool IsSkinned(const MeshData& mesh) {
-    return mesh.Has(mesh.boneIndices) && mesh.Has(mesh.boneWeights) && !mesh.bindPoses.empty();
+    return mesh.Has(mesh.BoneIndices) && mesh.Has(mesh.BoneWeights) && !mesh.BindPoses.empty();
 }
 
 /// Visits the bones that move a vertex, with their weights.
 template <class Visit>
 void ForEachInfluence(const MeshData& mesh, size_t vertex, Visit visit) {
     for (int i = 0; i < 4; ++i) {
-        const float bone = mesh.boneIndices[vertex][i], weight = mesh.boneWeights[vertex][i];
-        if (weight > 0 && bone >= 0 && bone < float(mesh.bindPoses.size())) visit(size_t(bone), weight);
+        const float bone = mesh.BoneIndices[vertex][i], weight = mesh.BoneWeights[vertex][i];
+        if (weight > 0 && bone >= 0 && bone < float(mesh.BindPoses.size())) visit(size_t(bone), weight);
     }
 }
 
@@ -26,16 +26,16 @@ void Include(std::optional<Bounds>& bounds, const Bounds& more) {
 }
 
 MeshData WithoutDeformers(MeshData mesh) {
-    mesh.boneIndices = mesh.boneWeights = {};
-    mesh.bindPoses = {};
-    mesh.blendShapes = {};
+    mesh.BoneIndices = mesh.BoneWeights = {};
+    mesh.BindPoses = {};
+    mesh.BlendShapes = {};
     return mesh;
 }
 
 }  // namespace
 
 void SkinnedMeshRenderer::RequireBlendShape(int index) const {
-    if (!SharedMesh || index < 0 || index >= std::ssize(SharedMesh->Data().blendShapes))
+    if (!SharedMesh || index < 0 || index >= std::ssize(SharedMesh->Data().BlendShapes))
         throw Failure("the mesh of '{}' has no blend shape {}", Name(), index);
 }
 
@@ -70,11 +70,11 @@ void SkinnedMeshRenderer::FollowSharedMesh() {
     _posed->Flags = HideFlags::Hidden;
     _posed->Edit() = WithoutDeformers(mesh);
 
-    _boneBounds.assign(IsSkinned(mesh) ? mesh.bindPoses.size() : 1, std::nullopt);
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        Bounds reach{mesh.vertices[i]};
-        for (const BlendShape& shape : mesh.blendShapes) {
-            if (mesh.Has(shape.vertices)) reach.extents += glm::abs(shape.vertices[i]);
+    _boneBounds.assign(IsSkinned(mesh) ? mesh.BindPoses.size() : 1, std::nullopt);
+    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
+        Bounds reach{mesh.Vertices[i]};
+        for (const BlendShape& shape : mesh.BlendShapes) {
+            if (mesh.Has(shape.Vertices)) reach.extents += glm::abs(shape.Vertices[i]);
         }
         if (!IsSkinned(mesh))
             Include(_boneBounds[0], reach);
@@ -85,12 +85,12 @@ void SkinnedMeshRenderer::FollowSharedMesh() {
 
 void SkinnedMeshRenderer::ReadPose() {
     const MeshData& mesh = _source->Data();
-    _pose.assign(IsSkinned(mesh) ? mesh.bindPoses.size() : 1, Matrix4x4(1));
+    _pose.assign(IsSkinned(mesh) ? mesh.BindPoses.size() : 1, Matrix4x4(1));
     if (!IsSkinned(mesh)) return;
     const Matrix4x4 toLocal = GetTransform().WorldToLocalMatrix();
     for (size_t i = 0; i < _pose.size(); ++i) {
         const Transform* bone = i < Bones.size() && Bones[i] ? Bones[i] : RootBone;
-        if (bone) _pose[i] = toLocal * bone->LocalToWorldMatrix() * mesh.bindPoses[i];
+        if (bone) _pose[i] = toLocal * bone->LocalToWorldMatrix() * mesh.BindPoses[i];
     }
 }
 
@@ -115,27 +115,27 @@ void SkinnedMeshRenderer::BeforeDraw(const Camera*) {
 
 void SkinnedMeshRenderer::Deform(MeshData& posed) const {
     const MeshData& mesh = _source->Data();
-    posed.vertices = mesh.vertices;
-    posed.normals = mesh.normals;
-    const bool hasNormals = mesh.Has(mesh.normals), hasTangents = mesh.Has(mesh.tangents);
-    for (size_t s = 0; s < std::min(mesh.blendShapes.size(), BlendShapeWeights.size()); ++s) {
-        const BlendShape& shape = mesh.blendShapes[s];
+    posed.Vertices = mesh.Vertices;
+    posed.Normals = mesh.Normals;
+    const bool hasNormals = mesh.Has(mesh.Normals), hasTangents = mesh.Has(mesh.Tangents);
+    for (size_t s = 0; s < std::min(mesh.BlendShapes.size(), BlendShapeWeights.size()); ++s) {
+        const BlendShape& shape = mesh.BlendShapes[s];
         const float weight = BlendShapeWeights[s] / 100;
-        if (weight == 0 || !mesh.Has(shape.vertices)) continue;
-        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-            posed.vertices[i] += shape.vertices[i] * weight;
-            if (hasNormals && mesh.Has(shape.normals)) posed.normals[i] += shape.normals[i] * weight;
+        if (weight == 0 || !mesh.Has(shape.Vertices)) continue;
+        for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
+            posed.Vertices[i] += shape.Vertices[i] * weight;
+            if (hasNormals && mesh.Has(shape.Normals)) posed.Normals[i] += shape.Normals[i] * weight;
         }
     }
     if (!IsSkinned(mesh)) return;
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
         Matrix4x4 blend(0);
         ForEachInfluence(mesh, i, [&](size_t bone, float weight) { blend += _pose[bone] * weight; });
         if (!(blend[3].w > 0)) blend = Matrix4x4(1);
-        posed.vertices[i] = Project(blend, posed.vertices[i]);
-        if (hasNormals) posed.normals[i] = glm::mat3(blend) * posed.normals[i];
+        posed.Vertices[i] = Project(blend, posed.Vertices[i]);
+        if (hasNormals) posed.Normals[i] = glm::mat3(blend) * posed.Normals[i];
         if (hasTangents)
-            posed.tangents[i] = {glm::mat3(blend) * Vector3(mesh.tangents[i]), mesh.tangents[i].w};
+            posed.Tangents[i] = {glm::mat3(blend) * Vector3(mesh.Tangents[i]), mesh.Tangents[i].w};
     }
 }
 

@@ -9,12 +9,12 @@ namespace qel {
 class Sprite final : public Object {
 public:
     struct Layout {
-        Ref<Texture> texture;
-        Rect rect;                  ///< In pixels; the whole texture when it has no area.
-        Vector2 pivot{0.5f, 0.5f};  ///< From 0 to 1 across the rectangle.
-        float pixelsPerUnit = 100;
+        Ref<qel::Texture> Texture;
+        qel::Rect Rect;             ///< In pixels; the whole texture when it has no area.
+        Vector2 Pivot{0.5f, 0.5f};  ///< From 0 to 1 across the rectangle.
+        float PixelsPerUnit = 100;
         Vector4
-            border;  ///< Left, bottom, right and top, in pixels: what keeps its size when sliced or tiled.
+            Border;  ///< Left, bottom, right and top, in pixels: what keeps its size when sliced or tiled.
     };
 
     /// Outlines for 2D colliders, in units around the pivot.
@@ -29,7 +29,7 @@ public:
     void SetLayout(const Layout& layout);
 
     Rect PixelArea() const;
-    Vector2 Size() const { return Vector2(PixelArea().width, PixelArea().height) / _layout.pixelsPerUnit; }
+    Vector2 Size() const { return Vector2(PixelArea().width, PixelArea().height) / _layout.PixelsPerUnit; }
 
     /// Replaces the quad by triangles whose corners are pixels from the rectangle's bottom left.
     void OverrideGeometry(const std::vector<Vector2>& pixels, std::vector<uint32_t> triangles);

@@ -35,7 +35,7 @@ void SpriteRenderer::BeforeDraw(const Camera*) {
     constexpr CompareFunction Compares[] = {CompareFunction::Disabled, CompareFunction::Equal,
                                             CompareFunction::NotEqual, CompareFunction::Always};
     const bool isMask = Masking == MaskInteraction::Mask;
-    RendererValues.SetTexture(MainTextureId, DrawnSprite ? DrawnSprite->GetLayout().texture.Get() : nullptr);
+    RendererValues.SetTexture(MainTextureId, DrawnSprite ? DrawnSprite->GetLayout().Texture.Get() : nullptr);
     RendererValues.SetColor(TintId, Tint);
     RendererValues.SetFloat(CompareId, static_cast<float>(Compares[static_cast<int>(Masking)]));
     RendererValues.SetFloat(OperationId,

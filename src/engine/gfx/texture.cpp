@@ -42,7 +42,7 @@ void Texture::SetMemorySize(int64_t bytes) {
 void Texture::SetShape(int width, int height, TextureFormat format, bool hasMipmaps) {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize)
         throw Failure("a texture cannot be {} x {}: each side must be from 1 to {}", width, height, MaxSize);
-    const int pixelBytes = format == TextureFormat::Depth ? 4 : FormatInfo::Of(format).bytesPerPixel;
+    const int pixelBytes = format == TextureFormat::Depth ? 4 : FormatInfo::Of(format).BytesPerPixel;
     if (int64_t{width} * height * pixelBytes * (_isCube ? 6 : 1) > MaxMebibytes << 20) {
         throw Failure("a texture of {} x {} would take more than {} MiB in this format", width, height,
                       MaxMebibytes);
@@ -93,7 +93,7 @@ unsigned Texture::Bind(int unit) {
 void Texture::ApplySampling() {
     const GraphicsDevice& device = GraphicsDevice::Get();
     const bool filters = _format != TextureFormat::Depth &&
-                         (device.FiltersFloats || FormatInfo::Of(_format).encoding != FormatInfo::Floats);
+                         (device.FiltersFloats || FormatInfo::Of(_format).Encoding != FormatInfo::Floats);
     const Sampling wanted{Wrap, filters ? Filter : FilterMode::Point,
                           _hasMipmaps ? AllowedAnisotropy(Anisotropy) : 1};
     if (std::exchange(_applied, wanted) == wanted) return;
@@ -102,13 +102,13 @@ void Texture::ApplySampling() {
     constexpr GLint MipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST,
                                     GL_LINEAR_MIPMAP_LINEAR};
     const GLenum point = BindingPoint();
-    const GLint filter = wanted.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = wanted.Filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(point, GL_TEXTURE_WRAP_S, Wraps[static_cast<int>(Wrap)]);
     glTexParameteri(point, GL_TEXTURE_WRAP_T, Wraps[static_cast<int>(Wrap)]);
     glTexParameteri(point, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(point, GL_TEXTURE_MIN_FILTER,
-                    _hasMipmaps ? MipFilters[static_cast<int>(wanted.filter)] : filter);
-    if (device.MaxAnisotropy > 1) glTexParameterf(point, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted.anisotropy);
+                    _hasMipmaps ? MipFilters[static_cast<int>(wanted.Filter)] : filter);
+    if (device.MaxAnisotropy > 1) glTexParameterf(point, GL_TEXTURE_MAX_ANISOTROPY_EXT, wanted.Anisotropy);
 }
 
 }  // namespace qel

@@ -58,9 +58,9 @@ protected:
 
 private:
     struct Sampling {
-        TextureWrap wrap;
-        FilterMode filter;
-        float anisotropy;
+        TextureWrap Wrap;
+        FilterMode Filter;
+        float Anisotropy;
         bool operator==(const Sampling&) const = default;
     };
 

@@ -11,27 +11,27 @@ namespace {
 constexpr int Faces = 6;
 
 struct SpriteSettings : Sprite::Layout {
-    std::vector<std::vector<Vector2>> physicsShapes;
+    std::vector<std::vector<Vector2>> PhysicsShapes;
 };
 
 struct TextureSettings {
-    bool isCubemap = false;
-    TextureFormat format = TextureFormat::RGBA32;
-    bool mipmaps = true, isLinear = false, isReadable = false;
-    TextureWrap wrap = TextureWrap::Repeat;
-    FilterMode filter = FilterMode::Bilinear;
-    int anisotropy = 1;
-    float mipBias = 0;
-    std::map<std::string, SpriteSettings> sprites;
+    bool IsCubemap = false;
+    TextureFormat Format = TextureFormat::RGBA32;
+    bool Mipmaps = true, IsLinear = false, IsReadable = false;
+    TextureWrap Wrap = TextureWrap::Repeat;
+    FilterMode Filter = FilterMode::Bilinear;
+    int Anisotropy = 1;
+    float MipBias = 0;
+    std::map<std::string, SpriteSettings> Sprites;
 };
 
 void CheckSprite(const std::string& name, const SpriteSettings& sprite, const Image& image) {
-    const auto [x, y, width, height] = sprite.rect;
+    const auto [x, y, width, height] = sprite.Rect;
     const bool isInside =
         x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= image.Width && y + height <= image.Height;
-    if (!isInside && sprite.rect != Rect())
+    if (!isInside && sprite.Rect != Rect())
         throw Failure("the sprite '{}' does not lie inside {} x {} pixels", name, image.Width, image.Height);
-    if (!(sprite.pixelsPerUnit > 0)) throw Failure("the sprite '{}' has no pixels to the unit", name);
+    if (!(sprite.PixelsPerUnit > 0)) throw Failure("the sprite '{}' has no pixels to the unit", name);
 }
 
 /// A cubemap's faces lie side by side in the file, and one after another in memory.
@@ -50,43 +50,43 @@ Image StackFaces(const Image& strip) {
 
 /// A picture's file with its settings, checked and in the texture's format.
 struct DecodedTexture {
-    TextureSettings settings;
-    int width, height;
-    std::string pixels;
+    TextureSettings Settings;
+    int Width, Height;
+    std::string Pixels;
 
     explicit DecodedTexture(std::string_view packed) {
         ByteReader reader(packed);
-        settings = ParseImportSettings<TextureSettings>(reader.ReadSized());
-        if (settings.format == TextureFormat::Depth) throw Failure("a picture cannot have the format Depth");
-        if (settings.isCubemap && !settings.sprites.empty()) throw Failure("a cubemap cannot have sprites");
+        Settings = ParseImportSettings<TextureSettings>(reader.ReadSized());
+        if (Settings.Format == TextureFormat::Depth) throw Failure("a picture cannot have the format Depth");
+        if (Settings.IsCubemap && !Settings.Sprites.empty()) throw Failure("a cubemap cannot have sprites");
         Image image = Image::Decode(reader.Take(reader.Remaining()));
-        for (const auto& [name, sprite] : settings.sprites) CheckSprite(name, sprite, image);
-        if (settings.isCubemap) image = StackFaces(image);
-        width = image.Width;
-        height = image.Height;
-        pixels = ToRawData(image, settings.format, !settings.isCubemap);
+        for (const auto& [name, sprite] : Settings.Sprites) CheckSprite(name, sprite, image);
+        if (Settings.IsCubemap) image = StackFaces(image);
+        Width = image.Width;
+        Height = image.Height;
+        Pixels = ToRawData(image, Settings.Format, !Settings.IsCubemap);
     }
 
     PixelTexture& Create(AssetBuild& build) {
-        if (settings.isCubemap)
-            return build.Create<Cubemap>(width, settings.format, settings.mipmaps, std::move(pixels));
+        if (Settings.IsCubemap)
+            return build.Create<Cubemap>(Width, Settings.Format, Settings.Mipmaps, std::move(Pixels));
         auto& flat =
-            build.Create<Texture2D>(width, height, settings.format, settings.mipmaps, std::move(pixels));
-        flat.Wrap = settings.wrap;
+            build.Create<Texture2D>(Width, Height, Settings.Format, Settings.Mipmaps, std::move(Pixels));
+        flat.Wrap = Settings.Wrap;
         return flat;
     }
 
     void operator()(AssetBuild& build) {
         PixelTexture& texture = Create(build);
-        texture.IsLinear = settings.isLinear;
-        texture.Filter = settings.filter;
-        texture.Anisotropy = settings.anisotropy;
-        texture.MipBias = settings.mipBias;
-        for (auto& [name, sprite] : settings.sprites) {
-            sprite.texture = &texture;
-            build.Create<Sprite>(sprite).PhysicsShapes = std::move(sprite.physicsShapes);
+        texture.IsLinear = Settings.IsLinear;
+        texture.Filter = Settings.Filter;
+        texture.Anisotropy = Settings.Anisotropy;
+        texture.MipBias = Settings.MipBias;
+        for (auto& [name, sprite] : Settings.Sprites) {
+            sprite.Texture = &texture;
+            build.Create<Sprite>(sprite).PhysicsShapes = std::move(sprite.PhysicsShapes);
         }
-        AddUpload(build, texture, settings.isReadable);
+        AddUpload(build, texture, Settings.IsReadable);
     }
 };
 
@@ -94,9 +94,9 @@ void Import(AssetImport& import) {
     ByteWriter packed;
     packed.WriteSized(ReadImportSettings(import));
     import.Bytes.insert(0, packed.Bytes);
-    const TextureSettings settings = DecodedTexture(import.Bytes).settings;
-    import.Provides(settings.isCubemap ? ClassOf<Cubemap>() : ClassOf<Texture2D>());
-    for (const auto& [name, sprite] : settings.sprites) import.Provides(ClassOf<Sprite>(), name);
+    const TextureSettings settings = DecodedTexture(import.Bytes).Settings;
+    import.Provides(settings.IsCubemap ? ClassOf<Cubemap>() : ClassOf<Texture2D>());
+    for (const auto& [name, sprite] : settings.Sprites) import.Provides(ClassOf<Sprite>(), name);
 }
 
 }  // namespace
@@ -109,23 +109,23 @@ void AddUpload(AssetBuild& build, PixelTexture& texture, bool keepPixels) {
 void DeclareTextureAssets(Classes& classes) {
     classes.Add<SpriteSettings>("SpriteSettings")
         .WithoutGlobal()
-        .Stored<&SpriteSettings::rect>("Rect")
-        .Stored<&SpriteSettings::pivot>("Pivot")
-        .Stored<&SpriteSettings::pixelsPerUnit>("PixelsPerUnit")
-        .Stored<&SpriteSettings::border>("Border")
-        .Stored<&SpriteSettings::physicsShapes>("PhysicsShapes");
+        .Stored<&SpriteSettings::Rect>("Rect")
+        .Stored<&SpriteSettings::Pivot>("Pivot")
+        .Stored<&SpriteSettings::PixelsPerUnit>("PixelsPerUnit")
+        .Stored<&SpriteSettings::Border>("Border")
+        .Stored<&SpriteSettings::PhysicsShapes>("PhysicsShapes");
     classes.Add<TextureSettings>("TextureSettings")
         .WithoutGlobal()
-        .Stored<&TextureSettings::isCubemap>("Cubemap")
-        .Stored<&TextureSettings::format>("Format")
-        .Stored<&TextureSettings::mipmaps>("Mipmaps")
-        .Stored<&TextureSettings::isLinear>("IsLinear")
-        .Stored<&TextureSettings::isReadable>("Readable")
-        .Stored<&TextureSettings::wrap>("Wrap")
-        .Stored<&TextureSettings::filter>("Filter")
-        .Stored<&TextureSettings::anisotropy>("Anisotropy")
-        .Stored<&TextureSettings::mipBias>("MipBias")
-        .Stored<&TextureSettings::sprites>("Sprites");
+        .Stored<&TextureSettings::IsCubemap>("Cubemap")
+        .Stored<&TextureSettings::Format>("Format")
+        .Stored<&TextureSettings::Mipmaps>("Mipmaps")
+        .Stored<&TextureSettings::IsLinear>("IsLinear")
+        .Stored<&TextureSettings::IsReadable>("Readable")
+        .Stored<&TextureSettings::Wrap>("Wrap")
+        .Stored<&TextureSettings::Filter>("Filter")
+        .Stored<&TextureSettings::Anisotropy>("Anisotropy")
+        .Stored<&TextureSettings::MipBias>("MipBias")
+        .Stored<&TextureSettings::Sprites>("Sprites");
     AssetTypes::Add(
         {{".png", ".jpg", ".jpeg"}, Import, [](std::string bytes) { return DecodedTexture(bytes); }});
 }

@@ -115,12 +115,12 @@ void DeclarePixelTextures(Classes& classes) {
 void DeclareRenderTexture(Classes& classes) {
     const Arg depthBits("depthBits", 0), format("format", TextureFormat::RGBA32), samples("samples", 1);
     auto builder = classes.Add<RenderTexture, Texture>("RenderTexture");
-    AddPart<DescriptionPart<&TargetDescription::width>>(builder, "Width");
-    AddPart<DescriptionPart<&TargetDescription::height>>(builder, "Height");
-    AddPart<DescriptionPart<&TargetDescription::format>>(builder, "Format");
-    AddPart<DescriptionPart<&TargetDescription::depthBits>>(builder, "DepthBits");
-    AddPart<DescriptionPart<&TargetDescription::samples>>(builder, "Samples");
-    AddPart<DescriptionPart<&TargetDescription::mipmaps>>(builder, "Mipmaps");
+    AddPart<DescriptionPart<&TargetDescription::Width>>(builder, "Width");
+    AddPart<DescriptionPart<&TargetDescription::Height>>(builder, "Height");
+    AddPart<DescriptionPart<&TargetDescription::Format>>(builder, "Format");
+    AddPart<DescriptionPart<&TargetDescription::DepthBits>>(builder, "DepthBits");
+    AddPart<DescriptionPart<&TargetDescription::Samples>>(builder, "Samples");
+    AddPart<DescriptionPart<&TargetDescription::Mipmaps>>(builder, "Mipmaps");
     builder.Field<&RenderTexture::AutoGenerateMips>("AutoGenerateMips")
         .Function<[](int width, int height, int depthBits, TextureFormat format,
                      int samples) -> RenderTexture& {
@@ -146,25 +146,25 @@ void DeclareRenderTexture(Classes& classes) {
 
 Sprite& NewSprite(Texture& texture, const std::optional<Rect>& rect, const std::optional<Vector2>& pivot,
                   float pixelsPerUnit, const std::optional<Vector4>& border) {
-    Sprite::Layout layout{.texture = &texture, .pixelsPerUnit = pixelsPerUnit};
-    if (rect) layout.rect = *rect;
-    if (pivot) layout.pivot = *pivot;
-    if (border) layout.border = *border;
+    Sprite::Layout layout{.Texture = &texture, .PixelsPerUnit = pixelsPerUnit};
+    if (rect) layout.Rect = *rect;
+    if (pivot) layout.Pivot = *pivot;
+    if (border) layout.Border = *border;
     return ScriptAssets::Create<Sprite>(layout);
 }
 
 void DeclareSprite(Classes& classes) {
     auto builder = classes.Add<Sprite, Object>("Sprite");
-    AddPart<LayoutPart<&Sprite::Layout::texture>>(builder, "Texture");
-    AddPart<LayoutPart<&Sprite::Layout::pivot>>(builder, "Pivot");
-    AddPart<LayoutPart<&Sprite::Layout::pixelsPerUnit>>(builder, "PixelsPerUnit");
-    AddPart<LayoutPart<&Sprite::Layout::border>>(builder, "Border");
-    builder.Field<&Sprite::PixelArea, &LayoutPart<&Sprite::Layout::rect>::Set>("Rect")
+    AddPart<LayoutPart<&Sprite::Layout::Texture>>(builder, "Texture");
+    AddPart<LayoutPart<&Sprite::Layout::Pivot>>(builder, "Pivot");
+    AddPart<LayoutPart<&Sprite::Layout::PixelsPerUnit>>(builder, "PixelsPerUnit");
+    AddPart<LayoutPart<&Sprite::Layout::Border>>(builder, "Border");
+    builder.Field<&Sprite::PixelArea, &LayoutPart<&Sprite::Layout::Rect>::Set>("Rect")
         .Field<&Sprite::PhysicsShapes>("PhysicsShapes")
         .Function<&NewSprite>("New", "texture", "rect", "pivot", Arg("pixelsPerUnit", 100), "border")
-        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().vertices; }>("Vertices")
-        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().uv; }>("Uv")
-        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().subMeshes.at(0); }>("Triangles")
+        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().Vertices; }>("Vertices")
+        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().Uv; }>("Uv")
+        .Property<[](Sprite& sprite) { return sprite.Geometry().Data().SubMeshes.at(0); }>("Triangles")
         .Method<&Sprite::OverrideGeometry>("OverrideGeometry", "pixels", "triangles");
 }
 

@@ -51,16 +51,16 @@ const FormatInfo& FormatInfo::Of(TextureFormat format) {
 Color DecodePixel(TextureFormat format, const char* pixel) {
     const FormatInfo& info = FormatInfo::Of(format);
     if (format == TextureFormat::Alpha8) return {1, 1, 1, Load<uint8_t>(pixel) / 255.f};
-    if (info.encoding == FormatInfo::PackedFloats)
+    if (info.Encoding == FormatInfo::PackedFloats)
         return ToColor({glm::unpackF2x11_1x10(Load<uint32_t>(pixel)), 1});
-    if (info.encoding == FormatInfo::Packed565) {
+    if (info.Encoding == FormatInfo::Packed565) {
         const uint16_t bits = Load<uint16_t>(pixel);
         return {(bits >> 11) / 31.f, (bits >> 5 & 63) / 63.f, (bits & 31) / 31.f, 1};
     }
     Vector4 value(0, 0, 0, 1);
-    for (int i = 0; i < info.channels; ++i) {
-        value[i] = info.encoding == FormatInfo::Bytes    ? Load<uint8_t>(pixel, i) / 255.f
-                   : info.encoding == FormatInfo::Halves ? glm::unpackHalf1x16(Load<uint16_t>(pixel, i))
+    for (int i = 0; i < info.Channels; ++i) {
+        value[i] = info.Encoding == FormatInfo::Bytes    ? Load<uint8_t>(pixel, i) / 255.f
+                   : info.Encoding == FormatInfo::Halves ? glm::unpackHalf1x16(Load<uint16_t>(pixel, i))
                                                          : Load<float>(pixel, i);
     }
     return ToColor(value);
@@ -69,15 +69,15 @@ Color DecodePixel(TextureFormat format, const char* pixel) {
 void EncodePixel(TextureFormat format, Color color, char* pixel) {
     const FormatInfo& info = FormatInfo::Of(format);
     const Vector4 value = format == TextureFormat::Alpha8 ? Vector4(color.a) : ToVector(color);
-    if (info.encoding == FormatInfo::PackedFloats)
+    if (info.Encoding == FormatInfo::PackedFloats)
         return Store(glm::packF2x11_1x10(glm::clamp(Vector3(value), 0.f, 64000.f)), pixel);
-    if (info.encoding == FormatInfo::Packed565)
+    if (info.Encoding == FormatInfo::Packed565)
         return Store<uint16_t>(
             Quantize(color.r, 31) << 11 | Quantize(color.g, 63) << 5 | Quantize(color.b, 31), pixel);
-    for (int i = 0; i < info.channels; ++i) {
-        if (info.encoding == FormatInfo::Bytes)
+    for (int i = 0; i < info.Channels; ++i) {
+        if (info.Encoding == FormatInfo::Bytes)
             Store<uint8_t>(Quantize(value[i], 255), pixel, i);
-        else if (info.encoding == FormatInfo::Halves)
+        else if (info.Encoding == FormatInfo::Halves)
             Store(glm::packHalf1x16(value[i]), pixel, i);
         else
             Store(value[i], pixel, i);

@@ -23,15 +23,15 @@ enum class TextureFormat {
 };
 
 struct FormatInfo {
-    enum Encoding { Bytes, Halves, Floats, Packed565, PackedFloats };
+    enum Kind { Bytes, Halves, Floats, Packed565, PackedFloats };
 
-    int channels;
-    int bytesPerPixel;
-    Encoding encoding;
-    unsigned glStorage, glLayout, glType;
+    int Channels;
+    int BytesPerPixel;
+    Kind Encoding;
+    unsigned GlStorage, GlLayout, GlType;
 
     static const FormatInfo& Of(TextureFormat format);
-    bool IsFloat() const { return encoding != Bytes && encoding != Packed565; }
+    bool IsFloat() const { return Encoding != Bytes && Encoding != Packed565; }
 };
 
 Color DecodePixel(TextureFormat format, const char* pixel);

@@ -16,7 +16,7 @@ const ShaderId SearchStepsId = "_SearchSteps", AreaId = "_AreaTex", SearchId = "
                BlendId = "_BlendTex";
 
 int QualityOf(const CameraFrame& frame) {
-    return std::clamp(static_cast<int>(frame.antialiasingQuality), 0, 2);
+    return std::clamp(static_cast<int>(frame.AntialiasingQuality), 0, 2);
 }
 
 /// The true outline leaves a line's end half a pixel towards its crossing edge, and meets the line at its
@@ -40,25 +40,25 @@ Color CoveredAreas(int leftCrossing, int rightCrossing, int before, int after) {
 /// Which of two pixels are marked, in their own row and in either row, by a sample that weighs the near pixel
 /// 21, the far one 7, and their neighbours across the line 3 and 1.
 struct Marks {
-    bool near, far, nearInEitherRow, farInEitherRow;
+    bool Near, Far, NearInEitherRow, FarInEitherRow;
 
     explicit Marks(int sample) {
         const auto take = [&](int weight) { return sample >= weight && (sample -= weight, true); };
-        near = take(21);
-        far = take(7);
-        nearInEitherRow = take(3) || near;
-        farInEitherRow = take(1) || far;
+        Near = take(21);
+        Far = take(7);
+        NearInEitherRow = take(3) || Near;
+        FarInEitherRow = take(1) || Far;
     }
 };
 
 /// How far a search gets in two pixels, backwards and forwards. A crossing edge lies at a pixel's low side.
 Color Advance(Marks crossing, Marks line) {
-    const int backwards = !line.near                              ? 0
-                          : crossing.nearInEitherRow || !line.far ? 1
-                          : crossing.farInEitherRow               ? 2
+    const int backwards = !line.Near                              ? 0
+                          : crossing.NearInEitherRow || !line.Far ? 1
+                          : crossing.FarInEitherRow               ? 2
                                                                   : 3;
-    const int forwards = !line.near || crossing.nearInEitherRow ? 0
-                         : !line.far || crossing.farInEitherRow ? 1
+    const int forwards = !line.Near || crossing.NearInEitherRow ? 0
+                         : !line.Far || crossing.FarInEitherRow ? 1
                                                                 : 3;
     return {float(backwards) / 3, float(forwards) / 3};
 }

@@ -10,7 +10,7 @@ public:
     explicit Fxaa(Shader* shader) : _material(shader) {}
 
     bool Setup(CameraFrame& frame) override {
-        return frame.antialiasing == AntialiasingMode::FastApproximate && _material;
+        return frame.Antialiasing == AntialiasingMode::FastApproximate && _material;
     }
     void Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) override;
 
@@ -28,7 +28,7 @@ public:
     static Texture2D& SearchTexture();
 
     bool Setup(CameraFrame& frame) override {
-        return frame.antialiasing == AntialiasingMode::SubpixelMorphological && _material;
+        return frame.Antialiasing == AntialiasingMode::SubpixelMorphological && _material;
     }
     void Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) override;
 

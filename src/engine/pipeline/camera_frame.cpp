@@ -13,79 +13,79 @@ void Withdraw(ShaderId name, const RenderTexture* texture) {
 
 }  // namespace
 
-void CameraFrame::Begin(Camera& next) {
-    camera = &next;
-    data = next.GetSceneObject().GetComponent<CameraPipelineData>();
-    const bool drawsOver = data && data->IsOverlay;
-    clearsColor = !drawsOver && next.Clearing <= ClearFlags::SolidColor;
-    clearsDepth = drawsOver ? data->OverlayClearsDepth : next.Clearing != ClearFlags::Nothing;
-    view = next.WorldToCameraMatrix();
-    projection = next.ProjectionMatrix();
+void CameraFrame::Begin(qel::Camera& next) {
+    Camera = &next;
+    Data = next.GetSceneObject().GetComponent<CameraPipelineData>();
+    const bool drawsOver = Data && Data->IsOverlay;
+    ClearsColor = !drawsOver && next.Clearing <= ClearFlags::SolidColor;
+    ClearsDepth = drawsOver ? Data->OverlayClearsDepth : next.Clearing != ClearFlags::Nothing;
+    View = next.WorldToCameraMatrix();
+    Projection = next.ProjectionMatrix();
     ReadTarget();
     ReadRequirements();
 
     const bool drawsShadows =
-        (!data || data->RenderShadows) && QualitySettings::Current().Shadows != ShadowQuality::Off;
-    shadowDistance = drawsShadows ? std::min(asset->ShadowDistance(), next.FarClip) : 0;
-    hairData = {asset->m_hairShadowType, asset->m_hairShadowResolution, asset->m_hairSupportsSoftShadows,
-                asset->m_hairShadowBlurResolutionScale, asset->m_hairShadowBlurSize};
+        (!Data || Data->RenderShadows) && QualitySettings::Current().Shadows != ShadowQuality::Off;
+    ShadowDistance = drawsShadows ? std::min(Asset->ShadowDistance(), next.FarClip) : 0;
+    Hair = {Asset->m_hairShadowType, Asset->m_hairShadowResolution, Asset->m_hairSupportsSoftShadows,
+            Asset->m_hairShadowBlurResolutionScale, Asset->m_hairShadowBlurSize};
 
-    scene.Collect(next);
-    lights.Gather(*this);
-    volumes.Reset();
-    if (postProcessing) volumes.Blend(next.GetTransform().Position(), data->VolumeMask);
+    Scene.Collect(next);
+    Lights.Gather(*this);
+    Volumes.Reset();
+    if (PostProcessing) Volumes.Blend(next.GetTransform().Position(), Data->VolumeMask);
     requiresScreenSpaceShadowResolve =
-        asset->enableScreenSpaceShadow && asset->MainLightShadows && shadowDistance > 0;
+        Asset->enableScreenSpaceShadow && Asset->MainLightShadows && ShadowDistance > 0;
 }
 
 void CameraFrame::ReadTarget() {
     const GraphicsDevice& device = GraphicsDevice::Get();
-    const Camera& base = stack[0] ? *stack[0] : *camera;
-    const TargetDescription& own = output.texture->Description();
+    const qel::Camera& base = Stack[0] ? *Stack[0] : *Camera;
+    const TargetDescription& own = Output.Texture->Description();
     const bool wantsHdr =
-        base.AllowHDR && asset->HDR && device.RendersToFloats && !FormatInfo::Of(own.format).IsFloat();
+        base.AllowHDR && Asset->HDR && device.RendersToFloats && !FormatInfo::Of(own.Format).IsFloat();
     const auto scaled = [&](int pixels) {
-        return std::clamp(int(pixels * renderScale), 1, device.MaxTextureSize);
+        return std::clamp(int(pixels * RenderScale), 1, device.MaxTextureSize);
     };
-    renderScale = base.TargetTexture ? 1 : asset->RenderScale();
-    description = {
-        scaled(output.area.width), scaled(output.area.height),
-        wantsHdr ? TextureFormat::RGBAHalf : own.format, 24,
-        std::clamp(std::max(base.AllowMSAA ? asset->MsaaSampleCount : 1, own.samples), 1, device.MaxSamples)};
+    RenderScale = base.TargetTexture ? 1 : Asset->RenderScale();
+    Description = {
+        scaled(Output.Area.width), scaled(Output.Area.height),
+        wantsHdr ? TextureFormat::RGBAHalf : own.Format, 24,
+        std::clamp(std::max(base.AllowMSAA ? Asset->MsaaSampleCount : 1, own.Samples), 1, device.MaxSamples)};
 }
 
 void CameraFrame::ReadRequirements() {
     const auto wants = [&](CameraOverride CameraPipelineData::*option, bool setting) {
-        return data ? CameraPipelineData::Resolve(data->*option, setting) : setting;
+        return Data ? CameraPipelineData::Resolve(Data->*option, setting) : setting;
     };
     constexpr auto SharedOption = &CameraPipelineData::m_RequiresTransparentTextureOption;
-    requiresDepthTexture = !isOverlay && wants(&CameraPipelineData::DepthTextureOption, asset->DepthTexture);
-    requiresOpaqueTexture =
-        !isOverlay && wants(&CameraPipelineData::OpaqueTextureOption, asset->OpaqueTexture);
-    requiresTransparentTexture = !isOverlay && wants(SharedOption, asset->supportsCameraTransparentTexture);
+    RequiresDepthTexture = !IsOverlay && wants(&CameraPipelineData::DepthTextureOption, Asset->DepthTexture);
+    RequiresOpaqueTexture =
+        !IsOverlay && wants(&CameraPipelineData::OpaqueTextureOption, Asset->OpaqueTexture);
+    requiresTransparentTexture = !IsOverlay && wants(SharedOption, Asset->supportsCameraTransparentTexture);
     requiresUITransparentTexture =
-        !isOverlay && wants(SharedOption, asset->supportsUICameraTransparentTexture);
-    requresTerrainInfoTexture = data && wants(SharedOption, asset->supportsTerrainInfo);
+        !IsOverlay && wants(SharedOption, Asset->supportsUICameraTransparentTexture);
+    requresTerrainInfoTexture = Data && wants(SharedOption, Asset->supportsTerrainInfo);
     requiresCustomDepthTexture = false;
 
-    const auto* forward = dynamic_cast<const ForwardRendererData*>(asset->GetRenderData(-1));
-    TAAOn = data && forward && forward->TAA;
-    postProcessing = data && data->PostProcessing;
-    antialiasing = data ? data->Antialiasing : AntialiasingMode::None;
-    antialiasingQuality = data ? data->Quality : AntialiasingQuality::High;
+    const auto* forward = dynamic_cast<const ForwardRendererData*>(Asset->GetRenderData(-1));
+    TAAOn = Data && forward && forward->TAA;
+    PostProcessing = Data && Data->PostProcessing;
+    Antialiasing = Data ? Data->Antialiasing : AntialiasingMode::None;
+    AntialiasingQuality = Data ? Data->Quality : AntialiasingQuality::High;
 }
 
 RenderTexture& CameraFrame::RequireStackColor(const TargetDescription& wanted, bool keepPicture) {
-    if (!stackColor) {
-        stackColor = TemporaryTexture(wanted);
-        Graphics::SetTarget(stackColor);
+    if (!StackColor) {
+        StackColor = TemporaryTexture(wanted);
+        Graphics::SetTarget(StackColor);
         if (keepPicture) {
             Graphics::Clear({}, true);
-            Graphics::CopyArea(*output.texture, output.area);
+            Graphics::CopyArea(*Output.Texture, Output.Area);
         }
     }
-    Shader::Globals().SetTexture(CameraColorId, stackColor);
-    return *stackColor;
+    Shader::Globals().SetTexture(CameraColorId, StackColor);
+    return *StackColor;
 }
 
 RenderTexture& CameraFrame::Temporary(ShaderId name, const TargetDescription& wanted) {
@@ -99,7 +99,7 @@ void CameraFrame::EndStack() {
     for (const auto& [name, texture] : _temporaries) Withdraw(name, texture);
     _temporaries.clear();
     Shader::Globals().SetTexture(CameraColorId, nullptr);
-    stackColor = {};
+    StackColor = {};
 }
 
 }  // namespace qel

@@ -23,15 +23,15 @@ const VolumeParameter ColorGrading::colorFilter{Effect, "colorFilter", 1, 0, 16}
 
 bool ColorGrading::Setup(CameraFrame& frame) {
     const bool isActive = std::ranges::any_of(VolumeParameter::All(), [&](const VolumeParameter* parameter) {
-        return parameter->Effect == Effect && frame.volumes.Vector(*parameter) != parameter->Initial;
+        return parameter->Effect == Effect && frame.Volumes.Vector(*parameter) != parameter->Initial;
     });
     return isActive && _material;
 }
 
 void ColorGrading::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
-    const VolumeStack& volumes = frame.volumes;
-    const int size = frame.asset->GradingLutSize();
-    const bool isHdr = frame.asset->GradingMode == ColorGradingMode::HighDynamicRange &&
+    const VolumeStack& volumes = frame.Volumes;
+    const int size = frame.Asset->GradingLutSize();
+    const bool isHdr = frame.Asset->GradingMode == ColorGradingMode::HighDynamicRange &&
                        GraphicsDevice::Get().RendersToFloats;
     const std::array<Vector4, 3> wanted = {Vector4(size, isHdr, volumes[toneMapping], 0),
                                            Vector4(1 + volumes[contrast] / 100, 1 + volumes[saturation] / 100,

@@ -28,12 +28,12 @@ const VolumeParameter DepthOfField::bladeCurvature{Effect, "bladeCurvature", 1, 
 const VolumeParameter DepthOfField::bladeRotation{Effect, "bladeRotation", 0, -180, 180};
 
 bool DepthOfField::Setup(CameraFrame& frame) {
-    if (frame.volumes[mode] == float(Off) || frame.isOverlay || !_material) return false;
-    return frame.requiresDepthTexture = true;
+    if (frame.Volumes[mode] == float(Off) || frame.IsOverlay || !_material) return false;
+    return frame.RequiresDepthTexture = true;
 }
 
 void DepthOfField::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
-    const VolumeStack& volumes = frame.volumes;
+    const VolumeStack& volumes = frame.Volumes;
     ShaderValues& values = _material->Values;
     if (volumes[mode] == float(Bokeh)) {
         // The thin lens's circle of confusion for a point at infinity.
@@ -52,8 +52,8 @@ void DepthOfField::Apply(CameraFrame& frame, RenderTexture& source, const DrawTa
     values.SetTexture(SourceId, &source);
 
     TargetDescription withAlpha = source.Description().Flat();
-    withAlpha.format =
-        FormatInfo::Of(withAlpha.format).IsFloat() ? TextureFormat::RGBAHalf : TextureFormat::RGBA32;
+    withAlpha.Format =
+        FormatInfo::Of(withAlpha.Format).IsFloat() ? TextureFormat::RGBAHalf : TextureFormat::RGBA32;
     const TemporaryTexture withRadius(withAlpha);
     Graphics::Blit(&source, withRadius, _material, RadiusPass);
     destination.Bind();

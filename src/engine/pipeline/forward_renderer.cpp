@@ -20,35 +20,35 @@ ForwardRenderer::ForwardRenderer(ForwardRendererData& data)
 }
 
 bool ForwardRenderer::NeedsIntermediate(const CameraFrame& frame) const {
-    const TargetDescription &wanted = frame.description, &own = frame.output.texture->Description();
-    return frame.stackColor || !frame.isLastInStack || frame.renderScale != 1 ||
-           wanted.format != own.format || wanted.samples > own.samples || frame.requiresDepthTexture ||
-           frame.requiresCustomDepthTexture || frame.requiresOpaqueTexture;
+    const TargetDescription &wanted = frame.Description, &own = frame.Output.Texture->Description();
+    return frame.StackColor || !frame.IsLastInStack || frame.RenderScale != 1 ||
+           wanted.Format != own.Format || wanted.Samples > own.Samples || frame.RequiresDepthTexture ||
+           frame.requiresCustomDepthTexture || frame.RequiresOpaqueTexture;
 }
 
 void ForwardRenderer::Setup(CameraFrame& frame) {
     const bool hasFeaturePasses = AddFeaturePasses(frame);
-    const bool takesColor = frame.output.texture->Format() != TextureFormat::Depth;
+    const bool takesColor = frame.Output.Texture->Format() != TextureFormat::Depth;
     const bool hasEffects = takesColor && _postProcess.Setup(frame, _data && _data->WorksWithUI);
     const bool isIntermediate = takesColor && (hasFeaturePasses || hasEffects || NeedsIntermediate(frame));
-    frame.color =
-        isIntermediate ? &frame.RequireStackColor(frame.description, !frame.clearsColor) : frame.output;
+    frame.ColorTarget =
+        isIntermediate ? &frame.RequireStackColor(frame.Description, !frame.ClearsColor) : frame.Output;
 
     _hasMainShadows = _mainShadows.Setup(frame);
     if (_hasMainShadows) Enqueue(_mainShadows);
     if (_additionalShadows.Setup(frame)) Enqueue(_additionalShadows);
     Enqueue(_opaques);
-    if (frame.clearsColor && frame.camera->Clearing == ClearFlags::Skybox && RenderSettings::Skybox)
+    if (frame.ClearsColor && frame.Camera->Clearing == ClearFlags::Skybox && RenderSettings::Skybox)
         Enqueue(_skybox);
-    if (isIntermediate && frame.requiresDepthTexture) Enqueue(_copyDepth);
-    if (isIntermediate && frame.requiresOpaqueTexture) {
-        _copyOpaque.Setup(OpaqueTextureId, frame.asset->OpaqueDownsampling);
+    if (isIntermediate && frame.RequiresDepthTexture) Enqueue(_copyDepth);
+    if (isIntermediate && frame.RequiresOpaqueTexture) {
+        _copyOpaque.Setup(OpaqueTextureId, frame.Asset->OpaqueDownsampling);
         Enqueue(_copyOpaque);
     }
     Enqueue(_transparents);
-    if (DebugLines::Any() && frame.camera->Type == CameraType::Game) Enqueue(_debugLines);
+    if (DebugLines::Any() && frame.Camera->Type == CameraType::Game) Enqueue(_debugLines);
     if (hasEffects) Enqueue(_postProcess);
-    if (isIntermediate && frame.isLastInStack && !(hasEffects && _postProcess.WritesOutput()))
+    if (isIntermediate && frame.IsLastInStack && !(hasEffects && _postProcess.WritesOutput()))
         Enqueue(_finalBlit);
 }
 

@@ -33,8 +33,8 @@ bool Shines(const Light& light, const Camera& camera) {
 }
 
 bool Affects(const Light& light, const SceneView::Item& item) {
-    return (light.CullingMask >> item.layer & 1) &&
-           (light.RenderingLayerMask & item.source->RenderingLayerMask);
+    return (light.CullingMask >> item.Layer & 1) &&
+           (light.RenderingLayerMask & item.Source->RenderingLayerMask);
 }
 
 int Importance(const Light& light) {
@@ -105,7 +105,7 @@ void PublishAmbient() {
             Ambient == AmbientMode::Skybox && Skybox ? Skybox->Find(SkyboxColorIds[i]) : nullptr;
         Shader::Globals().SetVector(
             AmbientIds[i],
-            (fromSky ? fromSky->vector : ToVector(own[Ambient == AmbientMode::Flat ? 0 : i])) * intensity);
+            (fromSky ? fromSky->Vector : ToVector(own[Ambient == AmbientMode::Flat ? 0 : i])) * intensity);
     }
 }
 
@@ -129,13 +129,13 @@ void PublishSurroundings() {
 }  // namespace
 
 void CameraLights::Gather(CameraFrame& frame) {
-    const Frustum frustum(frame.projection * frame.view);
-    const Vector3 eye = frame.camera->GetTransform().Position();
-    const int limit = frame.asset->MaxAdditionalLights();
-    Main = FindMainLight(*frame.camera);
+    const Frustum frustum(frame.Projection * frame.View);
+    const Vector3 eye = frame.Camera->GetTransform().Position();
+    const int limit = frame.Asset->MaxAdditionalLights();
+    Main = FindMainLight(*frame.Camera);
     Additional.clear();
     for (Light* light : Light::All()) {
-        if (limit == 0 || light == Main || !Shines(*light, *frame.camera)) continue;
+        if (limit == 0 || light == Main || !Shines(*light, *frame.Camera)) continue;
         if (light->Type == LightType::Directional ||
             (light->Range > 0 &&
              frustum.Intersects({light->GetTransform().Position(), Vector3(light->Range)})))
@@ -153,9 +153,9 @@ void CameraLights::Gather(CameraFrame& frame) {
         _reaches.push_back({light->GetTransform().Position(),
                             light->Type == LightType::Directional ? INFINITY : light->Range,
                             Strength(*light)});
-    for (SceneView::Item& item : frame.scene.Items()) {
-        item.instance.lighting.w = Main && Affects(*Main, item);
-        if (item.isSeen && !Additional.empty()) Assign(item, limit);
+    for (SceneView::Item& item : frame.Scene.Items()) {
+        item.Instance.Lighting.w = Main && Affects(*Main, item);
+        if (item.IsSeen && !Additional.empty()) Assign(item, limit);
     }
 }
 
@@ -163,14 +163,14 @@ void CameraLights::Assign(SceneView::Item& item, int limit) const {
     std::array<std::tuple<int, float, int>, MaxAdditional> candidates;
     auto end = candidates.begin();
     for (size_t i = 0; i < Additional.size(); ++i) {
-        const float nearness = 1 - item.bounds.Distance(_reaches[i].position) / _reaches[i].range;
+        const float nearness = 1 - item.Bounds.Distance(_reaches[i].Position) / _reaches[i].Range;
         if (nearness > 0 && Affects(*Additional[i], item))
-            *end++ = {-Importance(*Additional[i]), -nearness * _reaches[i].strength, int(i)};
+            *end++ = {-Importance(*Additional[i]), -nearness * _reaches[i].Strength, int(i)};
     }
     const int count = std::min(limit, int(end - candidates.begin()));
     std::partial_sort(candidates.begin(), candidates.begin() + count, end);
     for (int i = 0; i < count; ++i)
-        item.instance.lighting[i / 4] += float((std::get<2>(candidates[i]) + 1) << 5 * (i % 4));
+        item.Instance.Lighting[i / 4] += float((std::get<2>(candidates[i]) + 1) << 5 * (i % 4));
 }
 
 void CameraLights::Publish(CameraFrame& frame) const {

@@ -30,8 +30,8 @@ public:
 private:
     /// What choosing for each object needs of a light.
     struct Reach {
-        Vector3 position;
-        float range, strength;
+        Vector3 Position;
+        float Range, Strength;
     };
 
     void Assign(SceneView::Item& item, int limit) const;

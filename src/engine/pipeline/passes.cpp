@@ -23,8 +23,8 @@ private:
 };
 
 RenderTexture& DepthTexture(CameraFrame& frame) {
-    return frame.Temporary(DepthTextureId,
-                           {frame.color.area.width, frame.color.area.height, TextureFormat::Depth, 24});
+    return frame.Temporary(DepthTextureId, {frame.ColorTarget.Area.width, frame.ColorTarget.Area.height,
+                                            TextureFormat::Depth, 24});
 }
 
 void Copy(Texture& source, const Material* material) {
@@ -48,26 +48,26 @@ DrawFilter TransparentFilter(int32_t layerMask, const StencilState& stencil) {
 
 void DrawObjectsPass::Execute(CameraFrame& frame) {
     // Shadows in screen space are those of the opaque surface at each pixel.
-    const WithoutKeyword screenSpace(ShadowKeywords::ScreenSpace, Filter.lastQueue > RenderQueue::LastOpaque);
+    const WithoutKeyword screenSpace(ShadowKeywords::ScreenSpace, Filter.LastQueue > RenderQueue::LastOpaque);
     const WithoutKeyword main(ShadowKeywords::Main, !ReceivesShadows),
         additional(ShadowKeywords::Additional, !ReceivesShadows);
-    frame.scene.Draw(Filter);
+    frame.Scene.Draw(Filter);
 }
 
 DepthPrepass::DepthPrepass(int32_t layerMask)
     : RenderPass("Depth Prepass", PassEvent::BeforePrepasses), _filter(OpaqueFilter(layerMask)) {
-    _filter.passTags = {"ShadowCaster"};
+    _filter.PassTags = {"ShadowCaster"};
 }
 
 void DepthPrepass::Execute(CameraFrame& frame) {
     Graphics::SetTarget(&DepthTexture(frame));
     Graphics::Clear({}, true);
     SetShadowBias({0, 1, 0, 0}, {});
-    frame.scene.Draw(_filter);
+    frame.Scene.Draw(_filter);
 }
 
 void CopyDepthPass::Execute(CameraFrame& frame) {
-    Graphics::CopyDepth(*frame.color.texture, DepthTexture(frame));
+    Graphics::CopyDepth(*frame.ColorTarget.Texture, DepthTexture(frame));
 }
 
 void CopyColorPass::Setup(ShaderId destination, Downsampling downsampling) {
@@ -89,14 +89,15 @@ void CopyColorPass::Execute(CameraFrame& frame) {
     const int divisor = _downsampling == Bilinear2x                             ? 2
                         : _downsampling == Box4x || _downsampling == Bilinear4x ? 4
                                                                                 : 1;
-    Graphics::SetTarget(&frame.Temporary(_destination, frame.color.texture->Description().Flat(divisor)));
-    Copy(*frame.color.texture, _downsampling == Box4x ? _sampling : _copy);
+    Graphics::SetTarget(
+        &frame.Temporary(_destination, frame.ColorTarget.Texture->Description().Flat(divisor)));
+    Copy(*frame.ColorTarget.Texture, _downsampling == Box4x ? _sampling : _copy);
 }
 
 void FinalBlitPass::Execute(CameraFrame& frame) {
-    frame.output.Bind();
-    Copy(Source ? *Source : *frame.color.texture, _blit);
-    frame.color = frame.output;
+    frame.Output.Bind();
+    Copy(Source ? *Source : *frame.ColorTarget.Texture, _blit);
+    frame.ColorTarget = frame.Output;
 }
 
 void DebugLinesPass::Execute(CameraFrame&) {

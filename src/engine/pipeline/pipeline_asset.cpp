@@ -34,7 +34,7 @@ public:
 
     static bool IsDrawing(const Camera& camera) {
         return std::any_of(Frames.begin(), Frames.begin() + Depth, [&](const CameraFrame& frame) {
-            return std::count(frame.stack.begin(), frame.stack.end(), &camera) > 0;
+            return std::count(frame.Stack.begin(), frame.Stack.end(), &camera) > 0;
         });
     }
 
@@ -116,11 +116,11 @@ std::shared_ptr<PipelineRenderer> PipelineAsset::RendererFor(int index) {
     // One data may stand in several entries, and building any of them clears its mark.
     if (data->IsChanged) {
         for (Built& built : _renderers) {
-            if (built.data == data) built = {};
+            if (built.Data == data) built = {};
         }
     }
-    if (index >= std::ssize(_renderers) || _renderers[index].data != data) RecreateRenderer(index);
-    return _renderers[index].renderer;
+    if (index >= std::ssize(_renderers) || _renderers[index].Data != data) RecreateRenderer(index);
+    return _renderers[index].Renderer;
 }
 
 bool PipelineAsset::NoteDrawn(RenderTexture& target) {
@@ -142,35 +142,35 @@ void PipelineAsset::RenderStack(Camera& base, bool withOverlays) {
     if (FrameLoan::IsDrawing(base)) throw Failure("the camera '{}' is being drawn already", base.Name());
     const FrameLoan loan;
     CameraFrame& frame = loan.Frame();
-    frame.asset = this;
-    frame.stack.assign(1, &base);
+    frame.Asset = this;
+    frame.Stack.assign(1, &base);
     if (withOverlays && DataOf(base)) {
         for (Camera* overlay : DataOf(base)->Stack) {
             if (overlay && overlay->IsActiveAndEnabled() && IsOverlay(*overlay))
-                frame.stack.emplace_back(overlay);
+                frame.Stack.emplace_back(overlay);
         }
     }
-    for (size_t i = 0; i < frame.stack.size(); ++i) {
-        Camera* camera = Camera::Current = frame.stack[i];
+    for (size_t i = 0; i < frame.Stack.size(); ++i) {
+        Camera* camera = Camera::Current = frame.Stack[i];
         if (!camera) continue;
         Camera::BeginRendering(camera);
         if (i == 0) {
-            frame.output = {&base.Target(), base.PixelArea()};
-            if (frame.output.area.IsEmpty()) return Camera::EndRendering(camera);
+            frame.Output = {&base.Target(), base.PixelArea()};
+            if (frame.Output.Area.IsEmpty()) return Camera::EndRendering(camera);
         }
-        frame.isOverlay = i > 0;
-        frame.isLastInStack = i + 1 == frame.stack.size();
+        frame.IsOverlay = i > 0;
+        frame.IsLastInStack = i + 1 == frame.Stack.size();
         RenderNext(frame, *camera);
         Camera::EndRendering(camera);
     }
 }
 
 void PipelineAsset::RenderNext(CameraFrame& frame, Camera& camera) {
-    frame.outputWasDrawn = NoteDrawn(*frame.output.texture);
+    frame.OutputWasDrawn = NoteDrawn(*frame.Output.Texture);
     frame.Begin(camera);
     // Held here, because a pass may reach a script that has the renderer built anew.
     const std::shared_ptr<PipelineRenderer> renderer =
-        RendererFor(frame.data ? frame.data->RendererIndex : -1);
+        RendererFor(frame.Data ? frame.Data->RendererIndex : -1);
     renderer->Render(frame);
 }
 

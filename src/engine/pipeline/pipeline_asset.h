@@ -107,8 +107,8 @@ public:
 
 private:
     struct Built {
-        Ref<RendererData> data;
-        std::shared_ptr<PipelineRenderer> renderer;
+        Ref<RendererData> Data;
+        std::shared_ptr<PipelineRenderer> Renderer;
     };
 
     void OnEnd() override { _renderers.clear(); }

@@ -11,7 +11,7 @@ namespace {
 /// A profile's effects as content holds them: {"DepthOfField": {"mode": 1, "active": true}}. What is named
 /// overrides.
 struct StoredEffects {
-    decltype(VolumeProfile::Effects) effects;
+    decltype(VolumeProfile::Effects) Effects;
 };
 
 }  // namespace
@@ -31,13 +31,13 @@ struct ContentType<StoredEffects> {
         VolumeProfile profile;
         for (const auto& [effect, settings] : json.Members()) {
             if (!settings.IsObject()) detail::ThrowBadContent("an object", settings);
-            profile.Effects[effect].isActive = settings["active"].AsBool().value_or(true);
+            profile.Effects[effect].IsActive = settings["active"].AsBool().value_or(true);
             for (const auto& [name, value] : settings.Members()) {
                 if (name != "active")
                     profile.Override(VolumeParameter::Find(effect, name), ReadValue(value, reader));
             }
         }
-        stored.effects = std::move(profile.Effects);
+        stored.Effects = std::move(profile.Effects);
     }
 
     static void Remap(StoredEffects&, const CloneMap&) {}
@@ -76,12 +76,12 @@ void DeclareStencil(Classes& classes) {
                                          {"IncrementWrap", S::IncrementWrap},
                                          {"DecrementWrap", S::DecrementWrap}});
     classes.Add<StencilState>("StencilState")
-        .Field<&StencilState::enabled>("enabled")
-        .Field<&StencilState::reference>("reference")
-        .Field<&StencilState::compare>("compare")
-        .Field<&StencilState::pass>("pass")
-        .Field<&StencilState::fail>("fail")
-        .Field<&StencilState::depthFail>("depthFail");
+        .Field<&StencilState::Enabled>("Enabled")
+        .Field<&StencilState::Reference>("Reference")
+        .Field<&StencilState::Compare>("Compare")
+        .Field<&StencilState::Pass>("Pass")
+        .Field<&StencilState::Fail>("Fail")
+        .Field<&StencilState::DepthFail>("DepthFail");
 }
 
 void DeclareFeatures(Classes& classes) {
@@ -248,14 +248,14 @@ void SetEffectActive(VolumeProfile& profile, std::string_view effect, bool activ
     const auto found = profile.Effects.find(effect);
     if (found == profile.Effects.end())
         throw Failure("the profile '{}' has no effect {}", profile.Name(), effect);
-    found->second.isActive = active;
+    found->second.IsActive = active;
 }
 
 void DeclareVolumes(Classes& classes) {
     classes.Add<VolumeProfile, Object>("VolumeProfile")
         .Stored<[](const VolumeProfile& profile) { return StoredEffects{profile.Effects}; },
                 [](VolumeProfile& profile, StoredEffects stored) {
-                    profile.Effects = std::move(stored.effects);
+                    profile.Effects = std::move(stored.Effects);
                 }>("Effects")
         .Method<&Override<float>>("Set", "effect", "name", "value")
         .Method<&Override<bool>>("Set", "effect", "name", "value")

@@ -8,15 +8,15 @@ namespace {
 
 /// Filters work on the picture where it lies once the camera's passes are done.
 void ApplyImageFilters(CameraFrame& frame) {
-    const DrawTarget picture = frame.stackColor ? DrawTarget(frame.stackColor) : frame.output;
-    const TargetDescription description{picture.area.width, picture.area.height, picture.texture->Format()};
-    const std::vector<Component*>& components = frame.camera->GetSceneObject().Components();
+    const DrawTarget picture = frame.StackColor ? DrawTarget(frame.StackColor) : frame.Output;
+    const TargetDescription description{picture.Area.width, picture.Area.height, picture.Texture->Format()};
+    const std::vector<Component*>& components = frame.Camera->GetSceneObject().Components();
     for (size_t i = 0; i < components.size(); ++i) {
         auto* filter = components[i]->IsEnabled() ? dynamic_cast<ImageFilter*>(components[i]) : nullptr;
         if (!filter) continue;
         const TemporaryTexture source(description), destination(description);
         Graphics::SetTarget(source);
-        Graphics::CopyArea(*picture.texture, picture.area);
+        Graphics::CopyArea(*picture.Texture, picture.Area);
         filter->FilterImage(*source, *destination);
         picture.Bind();
         Graphics::DrawFullscreen(destination);
@@ -45,7 +45,7 @@ bool PipelineRenderer::AddFeaturePasses(CameraFrame& frame) {
 
 void PipelineRenderer::Render(CameraFrame& frame) {
     if (_isRendering)
-        throw Failure("the camera '{}' cannot be drawn from inside a pass", frame.camera->Name());
+        throw Failure("the camera '{}' cannot be drawn from inside a pass", frame.Camera->Name());
     _isRendering = true;
     _queue.clear();
     Log::Guard([&] {
@@ -56,20 +56,20 @@ void PipelineRenderer::Render(CameraFrame& frame) {
     for (RenderPass* pass : _queue) Log::Guard([&] { pass->CleanUp(frame); });
     _isRendering = false;
     // A camera that ended in another target has taken the stack's picture along.
-    if (frame.color.texture != frame.stackColor) frame.stackColor = {};
+    if (frame.ColorTarget.Texture != frame.StackColor) frame.StackColor = {};
     ApplyImageFilters(frame);
 }
 
 void PipelineRenderer::Execute(CameraFrame& frame) {
-    frame.lights.Publish(frame);
+    frame.Lights.Publish(frame);
     bool isCleared = false;
     for (RenderPass* pass : _queue) {
-        frame.color.Bind();
+        frame.ColorTarget.Bind();
         // Clearing only after the shadow maps saves a tiled device from storing and loading the target.
         if (pass->Event > PassEvent::BeforeShadows && !std::exchange(isCleared, true))
-            Graphics::Clear(frame.clearsColor ? std::optional(frame.camera->BackgroundColor) : std::nullopt,
-                            frame.clearsDepth);
-        Graphics::SetViewProjection(frame.view, frame.projection);
+            Graphics::Clear(frame.ClearsColor ? std::optional(frame.Camera->BackgroundColor) : std::nullopt,
+                            frame.ClearsDepth);
+        Graphics::SetViewProjection(frame.View, frame.Projection);
         PassBegins(pass);
         pass->Execute(frame);
     }

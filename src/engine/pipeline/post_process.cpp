@@ -23,7 +23,7 @@ PostProcessPass::PostProcessPass(PostProcessData* data)
 }
 
 bool PostProcessPass::Setup(CameraFrame& frame, bool mayWriteOutput) {
-    _writesOutput = mayWriteOutput && frame.isLastInStack;
+    _writesOutput = mayWriteOutput && frame.IsLastInStack;
     _active.clear();
     for (const auto& [order, effect] : _effects) {
         if (effect->Setup(frame)) _active.push_back(effect.get());
@@ -32,8 +32,8 @@ bool PostProcessPass::Setup(CameraFrame& frame, bool mayWriteOutput) {
 }
 
 void PostProcessPass::Execute(CameraFrame& frame) {
-    const TargetDescription description = frame.color.texture->Description().Flat();
-    RenderTexture* source = frame.color.texture;
+    const TargetDescription description = frame.ColorTarget.Texture->Description().Flat();
+    RenderTexture* source = frame.ColorTarget.Texture;
     TemporaryTexture between;
     for (PostEffect* effect : std::span(_active).first(_active.size() - 1)) {
         TemporaryTexture next(description);
@@ -41,10 +41,10 @@ void PostProcessPass::Execute(CameraFrame& frame) {
         source = between = std::move(next);
     }
     const DrawTarget result =
-        _writesOutput ? frame.output : DrawTarget(&frame.Temporary(AfterPostProcessId, description));
+        _writesOutput ? frame.Output : DrawTarget(&frame.Temporary(AfterPostProcessId, description));
     _active.back()->Apply(frame, *source, result);
-    if (!frame.isLastInStack) return Graphics::Blit(result.texture, frame.color.texture);
-    frame.color = result;
+    if (!frame.IsLastInStack) return Graphics::Blit(result.Texture, frame.ColorTarget.Texture);
+    frame.ColorTarget = result;
 }
 
 }  // namespace qel

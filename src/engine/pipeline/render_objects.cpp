@@ -5,7 +5,7 @@
 namespace qel {
 
 void RenderObjectsPass::Configure(CameraFrame& frame) {
-    _clearsDepth = clearDepthFlag && AllowsDepthClear && AllowsDepthClear(*frame.camera);
+    _clearsDepth = clearDepthFlag && AllowsDepthClear && AllowsDepthClear(*frame.Camera);
 }
 
 void RenderObjectsPass::Execute(CameraFrame& frame) {
@@ -16,9 +16,9 @@ void RenderObjectsPass::Execute(CameraFrame& frame) {
 void RenderObjectsFeature::CreatePasses() {
     _pass = {Name(), Event,
              Transparent ? TransparentFilter(LayerMask, Stencil) : OpaqueFilter(LayerMask, Stencil)};
-    if (!PassTags.empty()) _pass.Filter.passTags = PassTags;
-    _pass.Filter.overrideMaterial = OverrideMaterial;
-    _pass.Filter.overridePass = OverridePass;
+    if (!PassTags.empty()) _pass.Filter.PassTags = PassTags;
+    _pass.Filter.OverrideMaterial = OverrideMaterial;
+    _pass.Filter.OverridePass = OverridePass;
     _pass.clearDepthFlag = clearDepthFlag;
 }
 

@@ -31,15 +31,15 @@ RenderTexture& BeginMap(CameraFrame& frame, ShaderId name, int width, int height
     RenderTexture& map = frame.Temporary(name, {width, height, TextureFormat::Depth, 24});
     Graphics::SetTarget(&map);
     Graphics::Clear({}, true);
-    Shader::Globals().SetFloat(DistanceId, frame.shadowDistance);
+    Shader::Globals().SetFloat(DistanceId, frame.ShadowDistance);
     return map;
 }
 
 struct Slice {
-    PixelRect area;
-    Matrix4x4 view, projection;
-    Vector4 lightDirection;
-    float texelSize;  ///< In the world; at a distance of 1 for a light that has a position.
+    PixelRect Area;
+    Matrix4x4 View, Projection;
+    Vector4 LightDirection;
+    float TexelSize;  ///< In the world; at a distance of 1 for a light that has a position.
 };
 
 /// Gives the matrix from the world into the slice's part of the map.
@@ -47,18 +47,18 @@ Matrix4x4 DrawSlice(CameraFrame& frame, const Light& light, DrawFilter& filter, 
                     const Slice& slice) {
     // A mirrored camera's shadows are cast by the world as it is.
     const bool wasInverted = std::exchange(Graphics::InvertCulling, false);
-    Graphics::SetViewport(slice.area);
-    Graphics::SetViewProjection(slice.view, slice.projection);
-    SetShadowBias(slice.lightDirection, Vector2(light.ShadowBias, light.ShadowNormalBias) * -slice.texelSize *
+    Graphics::SetViewport(slice.Area);
+    Graphics::SetViewProjection(slice.View, slice.Projection);
+    SetShadowBias(slice.LightDirection, Vector2(light.ShadowBias, light.ShadowNormalBias) * -slice.TexelSize *
                                             (0.75f + FilterTaps(light) / 2));
-    filter.layerMask = light.CullingMask;
-    frame.scene.DrawShadowCasters(filter, Frustum(slice.projection * slice.view));
+    filter.LayerMask = light.CullingMask;
+    frame.Scene.DrawShadowCasters(filter, Frustum(slice.Projection * slice.View));
     Graphics::InvertCulling = wasInverted;
 
     const Vector3 size(map.Width(), map.Height(), 1);
-    return ComposeMatrix(Vector3(slice.area.x, slice.area.y, 0) / size, {},
-                         Vector3(slice.area.width, slice.area.height, 1) / size) *
-           ShadowTransform(slice.projection, slice.view);
+    return ComposeMatrix(Vector3(slice.Area.x, slice.Area.y, 0) / size, {},
+                         Vector3(slice.Area.width, slice.Area.height, 1) / size) *
+           ShadowTransform(slice.Projection, slice.View);
 }
 
 /// Where a cascade ends, as a share of the shadow distance.
@@ -96,23 +96,23 @@ void SetShadowBias(Vector4 lightDirection, Vector2 bias) {
 }
 
 bool MainLightShadowPass::Setup(CameraFrame& frame) {
-    const Light* light = frame.lights.Main;
-    if (!light || !CastsShadows(*light) || !frame.asset->MainLightShadows || frame.shadowDistance <= 0)
+    const Light* light = frame.Lights.Main;
+    if (!light || !CastsShadows(*light) || !frame.Asset->MainLightShadows || frame.ShadowDistance <= 0)
         return false;
     const Vector3 forward = light->GetTransform().Forward();
     _nearestCaster = INFINITY;
-    for (const SceneView::Item& item : frame.scene.Items()) {
-        if (item.source->ShadowCasting == ShadowCastingMode::Off) continue;
-        _nearestCaster = std::min(_nearestCaster, glm::dot(forward, item.bounds.center) -
-                                                      glm::dot(glm::abs(forward), item.bounds.extents));
+    for (const SceneView::Item& item : frame.Scene.Items()) {
+        if (item.Source->ShadowCasting == ShadowCastingMode::Off) continue;
+        _nearestCaster = std::min(_nearestCaster, glm::dot(forward, item.Bounds.center) -
+                                                      glm::dot(glm::abs(forward), item.Bounds.extents));
     }
     return std::isfinite(_nearestCaster);
 }
 
 void MainLightShadowPass::Execute(CameraFrame& frame) {
-    const Light& light = *frame.lights.Main;
-    const int count = frame.asset->CascadeCount();
-    const int resolution = LimitResolution(light, frame.asset->MainShadowResolution());
+    const Light& light = *frame.Lights.Main;
+    const int count = frame.Asset->CascadeCount();
+    const int resolution = LimitResolution(light, frame.Asset->MainShadowResolution());
     const int texels = count == 1 ? resolution : resolution / 2;
     RenderTexture& map = BeginMap(frame, MainMapId, resolution, count == 2 ? texels : resolution);
     light.ExecuteCommandBuffers(LightEvent::BeforeShadowMap);
@@ -122,9 +122,9 @@ void MainLightShadowPass::Execute(CameraFrame& frame) {
     std::array<Vector4, 4> spheres;
     for (int i = 0; i < count; ++i) {
         const float near =
-            i == 0 ? frame.camera->NearClip : CascadeEnd(*frame.asset, i - 1) * frame.shadowDistance;
+            i == 0 ? frame.Camera->NearClip : CascadeEnd(*frame.Asset, i - 1) * frame.ShadowDistance;
         const Vector4 sphere =
-            SphereAround(*frame.camera, near, CascadeEnd(*frame.asset, i) * frame.shadowDistance);
+            SphereAround(*frame.Camera, near, CascadeEnd(*frame.Asset, i) * frame.ShadowDistance);
         const float texelSize = 2 * sphere.w / (float(texels) - 2 * Border - 2),
                     half = texelSize * float(texels) / 2;
         const Vector3 centre =
@@ -152,9 +152,9 @@ void MainLightShadowPass::Execute(CameraFrame& frame) {
 bool AdditionalLightsShadowPass::Setup(CameraFrame& frame) {
     _sliceCount = 0;
     _shadows.fill(Vector4(-1));
-    if (!frame.asset->AdditionalLightShadows || frame.shadowDistance <= 0) return false;
-    for (size_t i = 0; i < frame.lights.Additional.size(); ++i) {
-        const Light& light = *frame.lights.Additional[i];
+    if (!frame.Asset->AdditionalLightShadows || frame.ShadowDistance <= 0) return false;
+    for (size_t i = 0; i < frame.Lights.Additional.size(); ++i) {
+        const Light& light = *frame.Lights.Additional[i];
         const int slices = light.Type == LightType::Point ? 6 : 1;
         if (light.Type == LightType::Directional || !CastsShadows(light) || _sliceCount + slices > MaxSlices)
             continue;
@@ -165,13 +165,13 @@ bool AdditionalLightsShadowPass::Setup(CameraFrame& frame) {
 }
 
 void AdditionalLightsShadowPass::Execute(CameraFrame& frame) {
-    const int resolution = frame.asset->AdditionalShadowResolution();
+    const int resolution = frame.Asset->AdditionalShadowResolution();
     const int columns = static_cast<int>(std::ceil(std::sqrt(_sliceCount))), spacing = resolution / columns;
     RenderTexture& map = BeginMap(frame, AdditionalMapId, resolution, resolution);
     std::array<Matrix4x4, MaxSlices> matrices;
-    for (size_t i = 0; i < frame.lights.Additional.size(); ++i) {
+    for (size_t i = 0; i < frame.Lights.Additional.size(); ++i) {
         if (_shadows[i].x < 0) continue;
-        const Light& light = *frame.lights.Additional[i];
+        const Light& light = *frame.Lights.Additional[i];
         const bool isPoint = light.Type == LightType::Point;
         const int texels = LimitResolution(light, spacing);
         const float slope = (isPoint ? 1 : std::tan(glm::radians(ConeAngle(light) / 2))) * float(texels) /

@@ -32,7 +32,7 @@ public:
     void Execute(CameraFrame& frame) override;
 
 private:
-    DrawFilter _filter{.passTags = {"ShadowCaster"}};
+    DrawFilter _filter{.PassTags = {"ShadowCaster"}};
     float _nearestCaster = 0;  ///< Along the light's direction.
 };
 
@@ -47,7 +47,7 @@ public:
 private:
     static constexpr int MaxSlices = 16;
 
-    DrawFilter _filter{.passTags = {"ShadowCaster"}};
+    DrawFilter _filter{.PassTags = {"ShadowCaster"}};
     std::array<Vector4, CameraLights::MaxAdditional> _shadows;
     int _sliceCount = 0;
 };

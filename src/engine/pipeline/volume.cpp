@@ -36,24 +36,24 @@ const VolumeParameter& VolumeParameter::Find(std::string_view effect, std::strin
 
 VolumeProfile::Setting& VolumeProfile::At(const VolumeParameter& parameter) {
     return Effects[std::string(parameter.Effect)]
-        .settings.try_emplace(&parameter, Setting{parameter.Initial})
+        .Settings.try_emplace(&parameter, Setting{parameter.Initial})
         .first->second;
 }
 
 Vector4 VolumeProfile::GetValue(const VolumeParameter& parameter) const {
     const auto effect = Effects.find(parameter.Effect);
-    const bool isSet = effect != Effects.end() && effect->second.settings.contains(&parameter);
-    return isSet ? effect->second.settings.at(&parameter).value : parameter.Initial;
+    const bool isSet = effect != Effects.end() && effect->second.Settings.contains(&parameter);
+    return isSet ? effect->second.Settings.at(&parameter).Value : parameter.Initial;
 }
 
 void VolumeProfile::SetValue(const VolumeParameter& parameter, Vector4 value) {
     if (parameter.Blend == VolumeParameter::Stepped) value = glm::trunc(value);
-    At(parameter).value = glm::clamp(value, parameter.Lowest, parameter.Highest);
+    At(parameter).Value = glm::clamp(value, parameter.Lowest, parameter.Highest);
 }
 
 void VolumeProfile::Override(const VolumeParameter& parameter, Vector4 value) {
     SetValue(parameter, value);
-    At(parameter).overrides = true;
+    At(parameter).Overrides = true;
 }
 
 VolumeProfile& VolumeProfile::Clone() const {
@@ -102,12 +102,12 @@ void VolumeStack::Blend(Vector3 position, int32_t layerMask) {
             !(influence > 0))
             continue;
         for (const auto& [name, effect] : volume->SharedProfile->Effects) {
-            for (const auto& [parameter, setting] : effect.settings) {
-                if (!effect.isActive || !setting.overrides) continue;
+            for (const auto& [parameter, setting] : effect.Settings) {
+                if (!effect.IsActive || !setting.Overrides) continue;
                 Vector4& value = _values[parameter->Index];
                 value = parameter->Blend == VolumeParameter::Stepped
-                            ? setting.value
-                            : glm::mix(value, setting.value, influence);
+                            ? setting.Value
+                            : glm::mix(value, setting.Value, influence);
             }
         }
     }

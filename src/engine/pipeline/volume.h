@@ -37,12 +37,12 @@ public:
 class VolumeProfile final : public Object {
 public:
     struct Setting {
-        Vector4 value;
-        bool overrides = false;
+        Vector4 Value;
+        bool Overrides = false;
     };
     struct Effect {
-        bool isActive = true;
-        std::map<const VolumeParameter*, Setting> settings;
+        bool IsActive = true;
+        std::map<const VolumeParameter*, Setting> Settings;
     };
 
     std::map<std::string, Effect, std::less<>> Effects;

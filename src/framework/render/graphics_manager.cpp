@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/gfx/graphics_device.h"
 #include "engine/pipeline/render_objects.h"
+#include "framework/resources/shader_cache.h"
 
 namespace qel {
 namespace {
@@ -46,7 +47,7 @@ void EditFeatureMask(const std::string& name, const std::vector<int>& layers) {
 bool DrawsWhiteIntoHalfFloats() {
     const Graphics::TargetScope scope;
     const TemporaryTexture target({4, 4, TextureFormat::RGBAHalf});
-    const OwnedMaterial material(Shader::Find("Unlit/Transparent Colored"));
+    const OwnedMaterial material(ShaderCache::LoadShader("Unlit/Transparent Colored"));
     Graphics::SetTarget(target);
     Graphics::Clear(Color{0, 0, 0, 0}, false);
     Graphics::Blit(&Texture2D::White(), target, material);

@@ -22,12 +22,12 @@ Material& QelUtils::CreateMaterialWithShader(const std::string& shaderName) {
 }
 
 Mesh& QelUtils::CreatePlane(float width, float height, float pivotX, float pivotZ, Rect uvRect, Color color) {
-    MeshData data{.subMeshes = {{0, 1, 2, 0, 2, 3}}};
+    MeshData data{.SubMeshes = {{0, 1, 2, 0, 2, 3}}};
     for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)}) {
-        data.vertices.emplace_back(width * (corner.x - 0.5f - pivotX), 0,
+        data.Vertices.emplace_back(width * (corner.x - 0.5f - pivotX), 0,
                                    height * (corner.y - 0.5f - pivotZ));
-        data.uv.emplace_back(uvRect.x + corner.x * uvRect.width, uvRect.y + corner.y * uvRect.height);
-        data.colors.push_back(color);
+        data.Uv.emplace_back(uvRect.x + corner.x * uvRect.width, uvRect.y + corner.y * uvRect.height);
+        data.Colors.push_back(color);
     }
     Mesh& mesh = ScriptAssets::Create<Mesh>(std::move(data));
     mesh.SetName("Mesh");
@@ -40,13 +40,13 @@ void QelUtils::SetMeshDatas(Mesh& mesh, std::vector<Vector3> vertices, std::vect
         if (count != 0 && count != vertices.size())
             throw Failure("{} values do not match the {} vertices", count, vertices.size());
     }
-    MeshData checked{.vertices = std::move(vertices), .subMeshes = {std::move(triangles)}};
+    MeshData checked{.Vertices = std::move(vertices), .SubMeshes = {std::move(triangles)}};
     checked.CheckIndices();
     MeshData& data = mesh.Edit();
-    data.vertices = std::move(checked.vertices);
-    data.uv = std::move(uv);
-    data.colors = std::move(colors);
-    data.subMeshes = std::move(checked.subMeshes);
+    data.Vertices = std::move(checked.Vertices);
+    data.Uv = std::move(uv);
+    data.Colors = std::move(colors);
+    data.SubMeshes = std::move(checked.SubMeshes);
 }
 
 }  // namespace qel

@@ -11,7 +11,8 @@ namespace qel::CaptureUtils {
 
 using Cameras = std::vector<Ref<Camera>>;
 
-/// The file's MD5 and bytes. A rectangle without area gives an empty text, no bytes and no file.
+/// The file's MD5 and bytes. A rectangle without area gives an empty text, no bytes and no file. A file that
+/// cannot be written is logged, and the callback gets both all the same.
 using Callback = Delegate<const std::string&, const std::optional<std::string>&>;
 
 void CaptureJPG(Rect rect, const Cameras& cameras, int32_t depthBits, const std::string& name,

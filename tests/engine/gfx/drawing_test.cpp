@@ -162,7 +162,7 @@ TEST(Drawing, ASkinnedMeshFollowsItsBonesAndBlendShapes) {
         local rest = Matrix4x4.Compose(V(0, 0, 0), Quaternion.Euler(0, 0, 0), V(1, 1, 1))
         mesh.BindPoses = {rest, rest}
         mesh.BoneIndices, mesh.BoneWeights = {second, second, second, second}, {whole, whole, whole, whole}
-        mesh.BlendShapes = {{name = 'up', normals = {}, vertices = {V(0, 2, 0), V(0, 2, 0), V(0, 2, 0), V(0, 2, 0)}}}
+        mesh.BlendShapes = {{Name = 'up', Normals = {}, Vertices = {V(0, 2, 0), V(0, 2, 0), V(0, 2, 0), V(0, 2, 0)}}}
         bone = SceneObject.New('bone').Transform
         skin = SceneObject.New('skin'):AddComponent(SkinnedMeshRenderer)
         skin.Transform.Position = V(100, 0, 0)

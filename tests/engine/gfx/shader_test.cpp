@@ -22,10 +22,10 @@ TEST(Shader, EveryShaderOfTheContentCompilesWithNoneEachAndAllOfItsKeywords) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath("content"))) {
         if (entry.path().extension() != ".shader") continue;
         Shader& shader = Shader::FromText(Files::Read(entry.path()), entry.path().filename());
-        for (const Shader::Technique& technique : shader.Source().techniques) {
-            for (const Shader::Pass& pass : technique.passes) {
+        for (const Shader::Technique& technique : shader.Source().Techniques) {
+            for (const Shader::Pass& pass : technique.Passes) {
                 KeywordSet all;
-                for (const ShaderId keyword : pass.keywords) {
+                for (const ShaderId keyword : pass.Keywords) {
                     KeywordSet one;
                     one.Set(keyword, true);
                     all.Set(keyword, true);
@@ -69,7 +69,7 @@ TEST(Shader, ADamagedFileIsRefusedOrRead) {
         try {
             ShaderSource source;
             source.Parse(Mutate(original, random), "a.shader");
-            ASSERT_FALSE(source.techniques.at(0).passes.empty());
+            ASSERT_FALSE(source.Techniques.at(0).Passes.empty());
         } catch (const Failure& failure) {
             ASSERT_THAT(failure.what(), testing::StartsWith("a.shader:"));
         }

@@ -42,7 +42,7 @@ TEST(MaterialComponents, SetKeywordsAndValuesWhenEnabled) {
     stage.Draw("fire.Transform.Position = V(7, 0, 0)");
     const auto own = effect.renderer->SharedMaterial()->Values.Find("previewFrame_Object2World");
     ASSERT_TRUE(own);
-    EXPECT_EQ(own->array[12], 7);
+    EXPECT_EQ(own->Array[12], 7);
     EXPECT_EQ(stage.Eval("#shared:GetMatrixArray('previewFrame_Object2World')"), "0");
 }
 

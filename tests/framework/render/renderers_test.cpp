@@ -24,7 +24,9 @@ constexpr const char* Cameras = R"(
 
 struct RecordingPass : RenderPass {
     using RenderPass::RenderPass;
-    void Execute(CameraFrame& frame) override { seen.emplace(*frame.color.texture), wasTaaOn = frame.TAAOn; }
+    void Execute(CameraFrame& frame) override {
+        seen.emplace(*frame.ColorTarget.Texture), wasTaaOn = frame.TAAOn;
+    }
 
     std::optional<Picture> seen;
     bool wasTaaOn = false;

@@ -185,6 +185,9 @@ TEST(Captures, SaveWhatTheCamerasSeeInsideTheTarget) {
 
     stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 0.5, 9), {camera}, 24, 'none.png', done)");
     EXPECT_EQ(stage.Eval("#md5, bytes, FileUtils.IsFileInData('none.png')"), "0, nil, false");
+    stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 9, 9), {camera}, 24, 'c.jpg/blocked.png', done)");
+    EXPECT_EQ(stage.Eval("#md5, bytes:sub(2, 4)"), "32, PNG");
+    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("c.jpg")));
     EXPECT_THAT(stage.ErrorOf("CaptureUtils.CapturePNG(Rect.New(0, 0, 1e30, 9), {}, 0, 'x')"),
                 HasSubstr("too many"));
 }

@@ -22,7 +22,7 @@ void ScreenSpaceShadowResolvePass::Execute(CameraFrame& frame) {
                                       "screen-space shadow material", "ScreenSpaceShadowResolvePass"));
     }
     Graphics::SetTarget(&frame.Temporary(
-        ShadowTextureId, {frame.color.area.width, frame.color.area.height, TextureFormat::R8}));
+        ShadowTextureId, {frame.ColorTarget.Area.width, frame.ColorTarget.Area.height, TextureFormat::R8}));
     Graphics::Clear(Color{1, 1, 1, 1}, false);
     Graphics::DrawFullscreen(nullptr, _material);
     Shader::GlobalKeywords().Set(ShadowKeywords::ScreenSpace, true);
@@ -30,14 +30,14 @@ void ScreenSpaceShadowResolvePass::Execute(CameraFrame& frame) {
 
 ExternalRTRenderObjectsPass::ExternalRTRenderObjectsPass()
     : RenderObjectsPass("TerrainInfoPass", PassEvent::BeforeOpaques - 1, OpaqueFilter(0)) {
-    Filter.passTags = {"TerrainWeight"};
+    Filter.PassTags = {"TerrainWeight"};
 }
 
 void ExternalRTRenderObjectsPass::Configure(CameraFrame& frame) {
-    Filter.layerMask = frame.asset->LayerMask("Ground");
+    Filter.LayerMask = frame.Asset->LayerMask("Ground");
     if (!_texture) {
-        const TargetDescription half = frame.description.Flat(2);
-        _texture = &Create<RenderTexture>(TargetDescription{half.width, half.height});
+        const TargetDescription half = frame.Description.Flat(2);
+        _texture = &Create<RenderTexture>(TargetDescription{half.Width, half.Height});
         _texture->SetName(TerrainInfoId.Name());
         _texture->Filter = FilterMode::Point;
     }
@@ -60,7 +60,7 @@ SceneRenderer::SceneRenderer(ForwardRendererData& data)
 bool SceneRenderer::NeedsIntermediate(const CameraFrame& frame) const {
     return ForwardRenderer::NeedsIntermediate(frame) || frame.requiresTransparentTexture ||
            frame.requiresScreenSpaceShadowResolve ||
-           frame.camera->GetSceneObject().GetComponent<IAfterTransparentPassStub>();
+           frame.Camera->GetSceneObject().GetComponent<IAfterTransparentPassStub>();
 }
 
 void SceneRenderer::Setup(CameraFrame& frame) {
@@ -72,11 +72,11 @@ void SceneRenderer::Setup(CameraFrame& frame) {
     if (_terrainInfo)
         frame.requresTerrainInfoTexture ? Enqueue(*_terrainInfo) : _terrainInfo->ReleaseTexture();
     if (frame.requiresTransparentTexture) {
-        _copyTransparent.Setup(TransparentTextureId, frame.asset->transparentDownsampling);
+        _copyTransparent.Setup(TransparentTextureId, frame.Asset->transparentDownsampling);
         Enqueue(_copyTransparent);
     }
-    if (auto* hook = frame.camera->GetSceneObject().GetComponent<IAfterTransparentPassStub>()) {
-        if (RenderPass* pass = hook->GetPassToEnqueue(*frame.color.texture, *frame.color.texture))
+    if (auto* hook = frame.Camera->GetSceneObject().GetComponent<IAfterTransparentPassStub>()) {
+        if (RenderPass* pass = hook->GetPassToEnqueue(*frame.ColorTarget.Texture, *frame.ColorTarget.Texture))
             Enqueue(*pass);
     }
 }

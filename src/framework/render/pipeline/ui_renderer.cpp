@@ -40,12 +40,12 @@ UIRenderer::UIRenderer(ForwardRendererData& data)
       m_FinalBlitPass(m_BlitMaterial),
       _keepScenePass("UI Keep Scene", PassEvent::BeforeOpaques, nullptr, m_BlitMaterial) {
     for (const ShaderId tag : {"HairFrontBlend", "PlanarShadow"})
-        m_RenderTransparentForwardPass.Filter.passTags.push_back(tag);
+        m_RenderTransparentForwardPass.Filter.PassTags.push_back(tag);
     if (data.PostProcessing) m_SMAAPass.emplace(data.PostProcessing->SmaaShader);
 }
 
 void UIRenderer::Setup(CameraFrame& frame) {
-    const SceneObject& object = frame.camera->GetSceneObject();
+    const SceneObject& object = frame.Camera->GetSceneObject();
     const Gatherers gatherers = FindGatherers(object);
     const bool renderActive = gatherers.render && gatherers.render->IsActive();
     if (gatherers.blur) gatherers.blur->OnUIRenderer();
@@ -61,7 +61,7 @@ void UIRenderer::Setup(CameraFrame& frame) {
     Enqueue(m_RenderOpaqueForwardPass);
     Enqueue(m_RenderTransparentForwardPass);
     if (frame.requiresUITransparentTexture) {
-        m_CopyTransparentColorPass.Setup(TransparentColorId, frame.asset->UITransparentDownsampling);
+        m_CopyTransparentColorPass.Setup(TransparentColorId, frame.Asset->UITransparentDownsampling);
         Enqueue(m_CopyTransparentColorPass);
     }
     if (smaa) {
@@ -81,18 +81,18 @@ void UIRenderer::Setup(CameraFrame& frame) {
 }
 
 void UIRenderer::ChooseTarget(CameraFrame& frame, bool needIntermediate) {
-    const int width = frame.output.area.width, height = frame.output.area.height;
+    const int width = frame.Output.Area.width, height = frame.Output.Area.height;
     if (!needIntermediate)
         TempResults = {};
     else if (Fit(TempResults, {width, height, TextureFormat::RGBA32, 24}))
         TempResults->SetName(fmt::format("TempResult_{}x{}", width, height));
-    frame.color = needIntermediate ? DrawTarget(TempResults) : frame.output;
-    frame.description = frame.color.texture->Description();
-    frame.description.width = width;
-    frame.description.height = height;
-    frame.renderScale = 1;
+    frame.ColorTarget = needIntermediate ? DrawTarget(TempResults) : frame.Output;
+    frame.Description = frame.ColorTarget.Texture->Description();
+    frame.Description.Width = width;
+    frame.Description.Height = height;
+    frame.RenderScale = 1;
     // The depth of the cameras before is not in this target.
-    if (needIntermediate || frame.stackColor) frame.clearsDepth = true;
+    if (needIntermediate || frame.StackColor) frame.ClearsDepth = true;
 }
 
 void UIRenderer::TakeCombineMaterial(const SceneObject& cameraObject) {
@@ -111,11 +111,11 @@ void UIRenderer::TakeCombineMaterial(const SceneObject& cameraObject) {
 void UIRenderer::EnqueueScenePicture(CameraFrame& frame, bool needIntermediate) {
     // Outside a stack the picture lies in the target itself, and has to be moved before it can be read.
     const bool isInOutput =
-        m_CopyColorPass ? frame.outputWasDrawn || !frame.clearsColor : needIntermediate && !frame.clearsColor;
-    if (isInOutput) frame.RequireStackColor(frame.description.Flat(), true);
-    if (!m_CopyColorPass && !frame.stackColor) return;
+        m_CopyColorPass ? frame.OutputWasDrawn || !frame.ClearsColor : needIntermediate && !frame.ClearsColor;
+    if (isInOutput) frame.RequireStackColor(frame.Description.Flat(), true);
+    if (!m_CopyColorPass && !frame.StackColor) return;
     CopyColorPass& pass = m_CopyColorPass ? *m_CopyColorPass : _keepScenePass;
-    pass.Setup(frame.stackColor.Get());
+    pass.Setup(frame.StackColor.Get());
     Enqueue(pass);
 }
 

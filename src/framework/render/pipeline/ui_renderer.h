@@ -17,7 +17,7 @@ public:
     explicit SMAAPass(Shader* shader)
         : RenderPass("UI SMAA", PassEvent::BeforePostProcessing), Method(shader) {}
     void Execute(CameraFrame& frame) override {
-        Method.Apply(frame, *frame.color.texture, Destination.Get());
+        Method.Apply(frame, *frame.ColorTarget.Texture, Destination.Get());
     }
 };
 
