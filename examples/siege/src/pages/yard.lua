@@ -39,7 +39,9 @@ local function buildView()
     sun.Transform.EulerAngles = V(42, -35, 0)
     RenderSettings.Skybox = ResCache.LoadInstanceMaterial(root, "yard/ground/daylight")
     made[#made + 1] = RenderSettings.Skybox
-    ResCache.SetCubemapAsync(root, "yard/ground/sky")
+    await(function(done)
+        ResCache.SetCubemapAsync(root, "yard/ground/sky", done)
+    end)
     root:AddComponent(Volume)
     ResCache.AddPostProcessing(root, "yard/ground/grading")
 
