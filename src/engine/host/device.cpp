@@ -9,11 +9,7 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <mutex>
 
 namespace qel::Device {
 namespace {
@@ -67,18 +63,8 @@ void OpenUrl(const std::string& url) {
     if (!lower.starts_with("http://") && !lower.starts_with("https://") && !lower.starts_with("mailto:")) {
         throw Failure("only http, https and mailto addresses are opened, got '{}'", url);
     }
-    // The opener may live as long as the browser, so it is not waited for; the next call collects it.
-    static std::mutex mutex;
-    static std::vector<pid_t> openers;
-    std::lock_guard lock(mutex);
-    std::erase_if(openers, [](pid_t opener) { return waitpid(opener, nullptr, WNOHANG) != 0; });
-
-    const char* arguments[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t opener = 0;
-    if (posix_spawnp(&opener, arguments[0], nullptr, nullptr, const_cast<char**>(arguments), environ) != 0) {
-        throw Failure("cannot open '{}': xdg-open is not installed", url);
-    }
-    openers.push_back(opener);
+    // The opener may live as long as the browser.
+    StartProgram({"xdg-open", url});
 }
 
 std::string PicturesDirectory() {

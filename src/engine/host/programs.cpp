@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 namespace qel {
@@ -29,6 +30,10 @@ int Spawn(const std::vector<std::string>& command, int output, pid_t& child) {
     return error;
 }
 
+Failure CannotRun(const std::vector<std::string>& command, int error) {
+    return Failure("cannot run '{}': {}", command.front(), std::generic_category().message(error));
+}
+
 std::string ReadToEnd(int descriptor) {
     std::string text;
     char buffer[4096];
@@ -42,23 +47,31 @@ std::string ReadToEnd(int descriptor) {
 }  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& command) {
-    const auto failure = [&](int error) {
-        return Failure("cannot run '{}': {}", command.front(), std::generic_category().message(error));
-    };
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw failure(errno);
+    if (pipe2(ends, O_CLOEXEC) != 0) throw CannotRun(command, errno);
     pid_t child = 0;
     const int error = Spawn(command, ends[1], child);
     close(ends[1]);
     std::string output = ReadToEnd(ends[0]);
     close(ends[0]);
-    if (error != 0) throw failure(error);
+    if (error != 0) throw CannotRun(command, error);
 
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) throw failure(errno);
+        if (errno != EINTR) throw CannotRun(command, errno);
     }
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::move(output)};
+}
+
+void StartProgram(const std::vector<std::string>& command) {
+    static std::mutex mutex;
+    static std::vector<pid_t> started;
+    std::lock_guard lock(mutex);
+    // Each call collects the earlier ones that have ended.
+    std::erase_if(started, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+    pid_t child = 0;
+    if (const int error = Spawn(command, STDERR_FILENO, child)) throw CannotRun(command, error);
+    started.push_back(child);
 }
 
 bool IsProgramInstalled(const std::string& name) {

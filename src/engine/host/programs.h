@@ -14,6 +14,9 @@ struct ProgramResult {
 /// Throws a Failure when it cannot be started.
 ProgramResult RunProgram(const std::vector<std::string>& command);
 
+/// The same without waiting. What it prints goes to standard error.
+void StartProgram(const std::vector<std::string>& command);
+
 bool IsProgramInstalled(const std::string& name);
 
 }  // namespace qel
