@@ -1,6 +1,8 @@
 #include "engine/reflect/classes.h"
 #include "framework/render/render_classes.h"
 #include "framework/render/world/lod_environment_switcher.h"
+#include "framework/render/world/lod_mesh_manager.h"
+#include "framework/render/world/universal_lod_mesh.h"
 
 namespace qel {
 namespace {
@@ -63,10 +65,127 @@ void DeclareLodEnvironmentSwitcher(Classes& classes) {
         .Method<&S::SetSceneLight2Obj>("SetSceneLight2Obj");
 }
 
+void DeclareLodListState(Classes& classes) {
+    using L = LodListState;
+    classes.Add<L>("LodListState")
+        .WithoutGlobal()
+        .Field<&L::isImportant>("isImportant")
+        .Field<&L::fixLevel>("fixLevel")
+        .Field<&L::currLevel>("currLevel")
+        .Field<&L::changed>("changed")
+        .Property<&L::minLevel>("minLevel")
+        .Method<&L::SetMinLevel>("SetMinLevel", "level")
+        .Method<&L::GetMinLevel>("GetMinLevel");
+}
+
+void DeclareLodMeshManager(Classes& classes) {
+    using M = LodMeshManager;
+    using Info = M::lodMeshInfo;
+    using List = M::LodList;
+    using Load = M::LoadInfo;
+    classes.Add<Info>("LodMeshManager.lodMeshInfo")
+        .Constructor()
+        .Field<&Info::lodMeshRendererPath>("lodMeshRendererPath")
+        .Field<&Info::lodMeshFilterPath>("lodMeshFilterPath")
+        .Field<&Info::lodMeshRenderer>("lodMeshRenderer")
+        .Field<&Info::lodMeshFilter>("lodMeshFilter")
+        .Field<&Info::trangleNum>("trangleNum")
+        .Field<&Info::lodBones>("lodBones")
+        .Field<&Info::isLoading>("isLoading");
+    classes.Add<List, LodListState>("LodMeshManager.LodList")
+        .Constructor()
+        .Field<&List::name>("name")
+        .Field<&List::targetMeshRenderer>("targetMeshRenderer")
+        .Field<&List::targetRenderer>("targetRenderer")
+        .Field<&List::targetMeshFilter>("targetMeshFilter")
+        .Field<&List::lodMeshInfos>("lodMeshInfos");
+    classes.Add<Load>("LodMeshManager.LoadInfo")
+        .Field<&Load::lodList>("lodList")
+        .Field<&Load::level>("level");
+    classes.Add<M, Component>("LodMeshManager")
+        .Field<&M::Camera>("Camera")
+        .Property<&M::refreshLod, &M::refreshLod>("refreshLod")
+        .Stored<&M::refreshDelaySign>("refreshDelaySign")
+        .Field<&M::useActive>("useActive")
+        .Field<&M::maxTriangles>("maxTriangles")
+        .Field<&M::LodLists>("LodLists")
+        .Field<&M::setLodMeshGo>("setLodMeshGo")
+        .Field<&M::asyncLoad>("asyncLoad")
+        .Property<&M::GetAsyncLoadInfos, &M::SetAsyncLoadInfos>("asyncLoadInfos")
+        .Method<&M::Refresh>("Refresh")
+        .Method<&M::RefreshDelay>("RefreshDelay")
+        .Method<&M::RefreshLod>("RefreshLod")
+        .Method<&M::getLodList>("getLodList", "name")
+        .Method<&M::setSceneObjectMesh>("setSceneObjectMesh")
+        .Method<&M::Step>("Step");
+}
+
+void DeclareUniversalLodMesh(Classes& classes) {
+    using Item = UniversalLodMeshItem;
+    using Info = Item::LodMeshInfo;
+    using List = Item::LodList;
+    using M = UniversalLodMeshManager;
+    using Load = M::LoadInfo;
+    classes.Add<Info>("UniversalLodMeshItem.LodMeshInfo")
+        .Constructor()
+        .Field<&Info::lodMeshPath>("lodMeshPath")
+        .Field<&Info::lodMeshName>("lodMeshName")
+        .Field<&Info::lodMesh>("lodMesh")
+        .Field<&Info::triangleNum>("triangleNum")
+        .Field<&Info::lodBones>("lodBones")
+        .Property<&Info::isLoading, &Info::isLoading>("isLoading");
+    classes.Add<List, LodListState>("UniversalLodMeshItem.LodList")
+        .Constructor()
+        .Property<&List::parent>("parent")
+        .Property<&List::manager>("manager")
+        .Field<&List::targetSkinnedMeshRenderer>("targetSkinnedMeshRenderer")
+        .Field<&List::targetRenderer>("targetRenderer")
+        .Field<&List::targetMeshFilter>("targetMeshFilter")
+        .Field<&List::lodMeshInfos>("lodMeshInfos")
+        .Property<&List::isDisposed>("isDisposed")
+        .Method<&List::IsManagerAsyncLoad>("IsManagerAsyncLoad");
+    classes.Add<Item, Component>("UniversalLodMeshItem")
+        .Field<&Item::key>("key")
+        .Field<&Item::lodLists>("lodLists")
+        .Field<&Item::useItemLod>("useItemLod")
+        .Property<&Item::isDisposed>("isDisposed")
+        .Method<&Item::RefreshLodMeshRenderers>("RefreshLodMeshRenderers");
+    classes.Add<Load>("UniversalLodMeshManager.LoadInfo")
+        .Field<&Load::lodList>("lodList")
+        .Field<&Load::level>("level");
+    classes.Add<M, Component>("UniversalLodMeshManager")
+        .Function<&M::GetManager>("GetManager", "key")
+        .Property<&M::key2Managers>("key2Managers")
+        .Field<&M::key>("key")
+        .Field<&M::camera>("camera")
+        .Property<&M::refreshLod, &M::refreshLod>("refreshLod")
+        .Field<&M::useActive>("useActive")
+        .Field<&M::useItemLod>("useItemLod")
+        .Field<&M::maxTriangles>("maxTriangles")
+        .Field<&M::setLodMeshGo>("setLodMeshGo")
+        .Field<&M::asyncLoad>("asyncLoad")
+        .Field<&M::updateRefresh>("updateRefresh")
+        .Field<&M::dfxRanges>("dfxRanges")
+        .Property<&M::GetAsyncLoadInfos, &M::SetAsyncLoadInfos>("asyncLoadInfos")
+        .Method<&M::Refresh>("Refresh")
+        .Method<&M::RefreshDelay>("RefreshDelay")
+        .Method<&M::RefreshLod>("RefreshLod")
+        .Method<&M::RefreshLoadMesh>("RefreshLoadMesh")
+        .Method<&M::AddLoadInfo>("AddLoadInfo", "list")
+        .Method<&M::LoadMesh>("LoadMesh", "path", "name")
+        .Method<&M::AddItem>("AddItem", "item")
+        .Method<&M::RemoveItem>("RemoveItem", "item")
+        .Method<&M::EditorSetSceneObjectMesh>("EditorSetSceneObjectMesh")
+        .Method<&M::Step>("Step");
+}
+
 }  // namespace
 
 void DeclareWorldRenderClasses(Classes& classes) {
     DeclareLodEnvironmentSwitcher(classes);
+    DeclareLodListState(classes);
+    DeclareLodMeshManager(classes);
+    DeclareUniversalLodMesh(classes);
 }
 
 }  // namespace qel
