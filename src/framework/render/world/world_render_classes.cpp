@@ -3,6 +3,7 @@
 #include "framework/render/world/lod_environment_switcher.h"
 #include "framework/render/world/lod_mesh_manager.h"
 #include "framework/render/world/universal_lod_mesh.h"
+#include "framework/render/world/water_reflection.h"
 
 namespace qel {
 namespace {
@@ -179,6 +180,29 @@ void DeclareUniversalLodMesh(Classes& classes) {
         .Method<&M::Step>("Step");
 }
 
+void DeclareWaterReflection(Classes& classes) {
+    using W = WaterReflectionConfigurator;
+    using Plane = W::TargetPlane;
+    classes.Add<Plane>("WaterReflectionConfigurator.TargetPlane")
+        .Property<&Plane::camera>("camera")
+        .Property<&Plane::plane>("plane")
+        .Property<&Plane::rt>("rt")
+        .Property<&Plane::renderer>("renderer")
+        .Property<&Plane::layer>("layer")
+        .Method<&Plane::SetMaterials>("SetMaterials", "texture");
+    classes.Add<W, Component>("WaterReflectionConfigurator")
+        .Field<&W::renderScale>("renderScale")
+        .Field<&W::clipPlaneOffset>("clipPlaneOffset")
+        .Field<&W::respondToRoughness>("respondToRoughness")
+        .Field<&W::useFixedMatrix>("useFixedMatrix")
+        .Field<&W::fixedMatrix>("fixedMatrix")
+        .Property<&W::WaterReflectTexPpid>("WaterReflectTexPpid")
+        .Method<&W::AddCameraPlane>("AddCameraPlane", "camera", "plane", "layer")
+        .Method<&W::RemoveCameraPlane>("RemoveCameraPlane", "plane")
+        .Method<&W::UpdateReflectionLayer>("UpdateReflectionLayer")
+        .Method<&W::GetReflectionRT>("GetReflectionRT", "y", "camera");
+}
+
 }  // namespace
 
 void DeclareWorldRenderClasses(Classes& classes) {
@@ -186,6 +210,7 @@ void DeclareWorldRenderClasses(Classes& classes) {
     DeclareLodListState(classes);
     DeclareLodMeshManager(classes);
     DeclareUniversalLodMesh(classes);
+    DeclareWaterReflection(classes);
 }
 
 }  // namespace qel
