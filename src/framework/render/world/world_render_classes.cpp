@@ -2,6 +2,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/render/world/lod_environment_switcher.h"
 #include "framework/render/world/lod_mesh_manager.h"
+#include "framework/render/world/projector_shadows.h"
 #include "framework/render/world/universal_lod_mesh.h"
 #include "framework/render/world/water_reflection.h"
 
@@ -203,6 +204,44 @@ void DeclareWaterReflection(Classes& classes) {
         .Method<&W::GetReflectionRT>("GetReflectionRT", "y", "camera");
 }
 
+void DeclareProjectorShadows(Classes& classes) {
+    classes.Add<ShadowCameraCtrl, Component>("ShadowCameraCtrl")
+        .WithoutGlobal()
+        .Stored<&ShadowCameraCtrl::_shadowColor>("_shadowColor")
+        .Stored<&ShadowCameraCtrl::_editorShaderColor>("_editorShaderColor");
+    classes.Add<ProjectorRootFollower, Component>("ProjectorRootFollower").WithoutGlobal();
+    using P = ShadowProjector;
+    classes.Add<P, Component>("ShadowProjector")
+        .WithoutGlobal()
+        .Stored<&P::_GlobalProjectionDir>("_GlobalProjectionDir")
+        .Stored<&P::_GlobalShadowResolution>("_GlobalShadowResolution")
+        .Stored<&P::_EnableCutOff>("_EnableCutOff")
+        .Stored<&P::_GlobalCutOffDistance>("_GlobalCutOffDistance")
+        .Stored<&P::_ShadowSize>("_ShadowSize")
+        .Stored<&P::_ShadowColor>("_ShadowColor")
+        .Stored<&P::_ShadowOpacity>("_ShadowOpacity")
+        .Stored<&P::_Material>("_Material")
+        .Stored<&P::_IsLight>("_IsLight")
+        .Stored<&P::_ShadowLocalOffset>("_ShadowLocalOffset")
+        .Stored<&P::_RotationAngleOffset>("_RotationAngleOffset")
+        .Stored<&P::_FreezeXRot>("_FreezeXRot")
+        .Stored<&P::_FreezeYRot>("_FreezeYRot")
+        .Stored<&P::_FreezeZRot>("_FreezeZRot")
+        .Stored<&P::_UVRect>("_UVRect")
+        .Stored<&P::_AutoSizeOpacity>("_AutoSizeOpacity")
+        .Stored<&P::_AutoSOCutOffDistance>("_AutoSOCutOffDistance")
+        .Stored<&P::_AutoSORayOriginOffset>("_AutoSORayOriginOffset")
+        .Stored<&P::_AutoSOMaxScaleMultiplier>("_AutoSOMaxScaleMultiplier")
+        .Stored<&P::_AutoSORaycastLayer>("_AutoSORaycastLayer")
+        .Stored<&P::_Renderer>("_Renderer");
+    classes.Add<ShadowReceiver, Component>("ShadowReceiver")
+        .WithoutGlobal()
+        .Stored<&ShadowReceiver::_id>("_id");
+    classes.Add<ProjectorStaticMeshHolder, Component>("ProjectorStaticMeshHolder")
+        .WithoutGlobal()
+        .Stored<&ProjectorStaticMeshHolder::receiverID>("receiverID");
+}
+
 }  // namespace
 
 void DeclareWorldRenderClasses(Classes& classes) {
@@ -211,6 +250,7 @@ void DeclareWorldRenderClasses(Classes& classes) {
     DeclareLodMeshManager(classes);
     DeclareUniversalLodMesh(classes);
     DeclareWaterReflection(classes);
+    DeclareProjectorShadows(classes);
 }
 
 }  // namespace qel
