@@ -203,6 +203,9 @@ void CameraLights::Publish(CameraFrame& frame) const {
 }
 
 void CameraLights::AddShaderIncludes() {
+    ShaderSource::AddInclude("baked",
+#include "glsl/baked.glsl.inc"
+    );
     ShaderSource::AddInclude("fog",
 #include "glsl/fog.glsl.inc"
     );

@@ -80,6 +80,9 @@ public:
     };
 
     static std::map<std::string, Ref<UniversalLodMeshManager>>& key2Managers();
+    static void SetKey2Managers(std::map<std::string, Ref<UniversalLodMeshManager>> registry) {
+        key2Managers() = std::move(registry);
+    }
     static UniversalLodMeshManager* GetManager(const std::string& key);
 
     std::string key;

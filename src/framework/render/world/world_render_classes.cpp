@@ -157,7 +157,7 @@ void DeclareUniversalLodMesh(Classes& classes) {
         .Field<&Load::level>("level");
     classes.Add<M, Component>("UniversalLodMeshManager")
         .Function<&M::GetManager>("GetManager", "key")
-        .Property<&M::key2Managers>("key2Managers")
+        .Property<&M::key2Managers, &M::SetKey2Managers>("key2Managers")
         .Field<&M::key>("key")
         .Field<&M::camera>("camera")
         .Property<&M::refreshLod, &M::refreshLod>("refreshLod")

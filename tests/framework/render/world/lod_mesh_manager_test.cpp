@@ -149,6 +149,7 @@ TEST(UniversalLodMeshManager, KeepsItsKeyWhileEnabledAndGivesItUpWhenDestroyed) 
     EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == first"), "true");
     stage.Run("first.Enabled = false third = manager('third', 'army')");
     EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == third"), "true");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.key2Managers.army == third"), "true");
     stage.Run("Object.DestroyNow(second.SceneObject)");
     EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == third"), "true");
     stage.Run("Object.DestroyNow(third.SceneObject)");
