@@ -1,11 +1,10 @@
 #include "engine/gfx/baked_lighting.h"
 
-
 namespace qel {
 namespace {
 
-const ShaderId Lightmap("qel_Lightmap"), LightmapST("qel_LightmapST"), Baked("qel_Baked"), Harmonics("qel_SH"),
-    Reflection("qel_Reflection"), ReflectionIntensity("qel_ReflectionIntensity");
+const ShaderId Lightmap("qel_Lightmap"), LightmapST("qel_LightmapST"), Baked("qel_Baked"),
+    Harmonics("qel_SH"), Reflection("qel_Reflection"), ReflectionIntensity("qel_ReflectionIntensity");
 
 std::vector<ReflectionProbe*> probes;
 
@@ -77,7 +76,8 @@ void ApplyBakedLighting(Renderer& renderer) {
     if ((usesProbes && baked.x == 0 && LightmapSettings::Probes) || (usesReflections && !probes.empty())) {
         const Vector3 centre = renderer.WorldBounds().center;
         SphericalHarmonics light;
-        if (usesProbes && baked.x == 0 && LightmapSettings::Probes && LightmapSettings::Probes->Interpolate(centre, light)) {
+        if (usesProbes && baked.x == 0 && LightmapSettings::Probes &&
+            LightmapSettings::Probes->Interpolate(centre, light)) {
             values.SetArray<float>(Harmonics, light);
             baked.y = 1;
         }

@@ -12,6 +12,7 @@ void PassBaked(vec2 uv1) { lightmapUv = uv1 * qel_LightmapST.xy + qel_LightmapST
 uniform sampler2D qel_Lightmap;
 uniform sampler2D custom_ShadowMask;  // declare it as a white texture property, so that none means no shadow
 uniform float qel_SH[27];             // nine coefficients of red, then of green, then of blue
+uniform vec4 qel_MainLightOcclusion;  // the main light's channel of the shadow mask, or zero
 
 vec3 ProbeLight(vec3 n) {
     float basis[9] = float[9](0.282095, 0.488603 * n.y, 0.488603 * n.z, 0.488603 * n.x, 1.092548 * n.x * n.y,
@@ -28,4 +29,9 @@ vec3 BakedAmbient(vec3 normal, vec3 ambient) {
     return ambient;
 }
 
-float BakedShadowMask() { return qel_Baked.x > 0.0 ? texture(custom_ShadowMask, lightmapUv).r : 1.0; }
+// How much of the main light reaches a lightmapped surface, by the shadow mask that was baked for it.
+float BakedShadowMask() {
+    float channels = dot(qel_MainLightOcclusion, vec4(1.0));
+    if (qel_Baked.x <= 0.0 || channels == 0.0) return 1.0;
+    return dot(texture(custom_ShadowMask, lightmapUv), qel_MainLightOcclusion);
+}

@@ -1,8 +1,10 @@
 #include "engine/reflect/classes.h"
 #include "framework/render/render_classes.h"
+#include "framework/render/world/lighting_calls.h"
 #include "framework/render/world/lod_environment_switcher.h"
 #include "framework/render/world/lod_mesh_manager.h"
 #include "framework/render/world/projector_shadows.h"
+#include "framework/render/world/scene_lighting.h"
 #include "framework/render/world/universal_lod_mesh.h"
 #include "framework/render/world/water_reflection.h"
 
@@ -242,6 +244,83 @@ void DeclareProjectorShadows(Classes& classes) {
         .Stored<&ProjectorStaticMeshHolder::receiverID>("receiverID");
 }
 
+void DeclareSceneLighting(Classes& classes) {
+    using D = SceneData;
+    classes.Add<D, Object>("SceneData")
+        .Field<&D::Skybox>("Skybox")
+        .Field<&D::Fog>("Fog")
+        .Field<&D::FogColor>("FogColor")
+        .Field<&D::AmbientMode>("AmbientMode")
+        .Field<&D::AmbientLight>("AmbientLight")
+        .Field<&D::AmbientEquatorColor>("AmbientEquatorColor")
+        .Field<&D::AmbientGroundColor>("AmbientGroundColor")
+        .Field<&D::AmbientIntensity>("AmbientIntensity")
+        .Field<&D::DefaultReflectionMode>("DefaultReflectionMode")
+        .Field<&D::CustomReflection>("CustomReflection")
+        .Field<&D::ReflectionIntensity>("ReflectionIntensity")
+        .Field<&D::FogDensity>("FogDensity")
+        .Field<&D::FogMode>("FogMode")
+        .Field<&D::FogStartDistance>("FogStartDistance")
+        .Field<&D::FogEndDistance>("FogEndDistance")
+        .Field<&D::UseLoadScene>("UseLoadScene")
+        .Field<&D::LightmapColors>("LightmapColors")
+        .Field<&D::ShadowMasks>("ShadowMasks")
+        .Field<&D::LightProbes>("LightProbes")
+        .Field<&D::RendererRefs>("RendererRefs")
+        .Method<&D::Release>("Release");
+    using B = LightmapBehaviour;
+    classes.Add<B, Component>("LightmapBehaviour")
+        .WithoutGlobal()
+        .Stored<&B::RendererRefs>("RendererRefs")
+        .Stored<&B::MeshRenderers>("MeshRenderers")
+        .Stored<&B::SceneLightmapNum>("SceneLightmapNum")
+        .Stored<&B::SetShadowMask>("SetShadowMask");
+    classes.Add<TrickySpotLight, Component>("TrickySpotLight")
+        .WithoutGlobal()
+        .Stored<&TrickySpotLight::range>("range")
+        .Stored<&TrickySpotLight::spotAngle>("spotAngle")
+        .Stored<&TrickySpotLight::spotCookie>("spotCookie");
+    classes.Add<ColorCorrectionUpdator, Component>("ColorCorrectionUpdator").WithoutGlobal();
+    using S = SilhouetteLight;
+    classes.Add<S, Component>("SilhouetteLight")
+        .WithoutGlobal()
+        .Stored<&S::color>("color")
+        .Stored<&S::Intensity>("Intensity")
+        .Stored<&S::Side>("Side")
+        .Stored<&S::LightRotation>("LightRotation")
+        .Stored<&S::BandWidth>("BandWidth")
+        .Stored<&S::CustomSpecularLerpValue>("CustomSpecularLerpValue");
+    classes.Add<RectLight, Component>("RectLight")
+        .WithoutGlobal()
+        .Stored<&RectLight::AreaLightIntensity>("AreaLightIntensity")
+        .Stored<&RectLight::AreaLightColor>("AreaLightColor")
+        .Stored<&RectLight::PSSInfluenceVolumne>("PSSInfluenceVolumne");
+    classes.Add<RectLightUploader, Component>("RectLightUploader")
+        .WithoutGlobal()
+        .Stored<&RectLightUploader::LtcMat>("LtcMat")
+        .Stored<&RectLightUploader::LtcMag>("LtcMag");
+    classes.Add<ReflectionProbeProxy, Component>("ReflectionProbeProxy")
+        .WithoutGlobal()
+        .Stored<&ReflectionProbeProxy::probe>("probe")
+        .Stored<&ReflectionProbeProxy::cube>("cube");
+    classes.Static("SceneUtils")
+        .Function<&SceneUtils::SetGlobalShadowColor>("SetGlobalShadowColor", "r", "g", "b", "a")
+        .Function<&SceneUtils::SetLightProbeEnable>("SetLightProbeEnable", "go", "enable")
+        .Function<&SceneUtils::SetGlobalShadowDirAndShader>("SetGlobalShadowDirAndShader", "dir", "isEnable")
+        .Function<&SceneUtils::SetGlobalShadowCameraEnable>("SetGlobalShadowCameraEnable", "isEnable");
+    classes.Static("QelUtils")
+        .Function<&QelUtils::OutPutLightProbos>("OutPutLightProbos", "position", "extreInfo")
+        .Function<&QelUtils::AddLightBeamToObj>("AddLightBeamToObj", "obj")
+        .Function<&QelUtils::SetLightBeamData>("SetLightBeamData", "obj", "lightColor", "spotAngle",
+                                               "fallOffEnd");
+    classes.Static("ResCache")
+        .Function<&ResCache::SetSceneData>("SetSceneData", "go", "path")
+        .Function<&ResCache::ClearLightmaps>("ClearLightmaps")
+        .Function<&ResCache::SetLightProbes>("SetLightProbes", "lightProbes")
+        .Function<&ResCache::SetLightBaking>("SetLightBaking", "light")
+        .Function<&ResCache::IsSceneUseShadowmask>("IsSceneUseShadowmask");
+}
+
 }  // namespace
 
 void DeclareWorldRenderClasses(Classes& classes) {
@@ -251,6 +330,7 @@ void DeclareWorldRenderClasses(Classes& classes) {
     DeclareUniversalLodMesh(classes);
     DeclareWaterReflection(classes);
     DeclareProjectorShadows(classes);
+    DeclareSceneLighting(classes);
 }
 
 }  // namespace qel
