@@ -30,6 +30,10 @@ TEST(WaterReflection, MirrorsWhatLiesAboveTheWaterAndNothingBelowIt) {
     EXPECT_THAT(picture.At({4, 0, 10}), IsColor(0, 0, 0));
     EXPECT_THAT(picture.At({-4.f / 3, 0.01f, 2}), IsColor(0, 0, 0)) << "the sky, black, and not the box";
 
+    EXPECT_THAT(stage.Draw("Shader.GlobalMaxDetail = 250").At({-4.f / 3, 0, -10.f / 3}), IsColor(0, 0, 1))
+        << "below detail 300 the water is plain";
+    stage.Run("Shader.GlobalMaxDetail = 350");
+
     stage.Run("lake.Transform.Position = V(0, -0.9, 0)");
     EXPECT_THAT(stage.Draw().At({-4.f / 3, -0.9f, -10.f / 3}), Not(IsColor(1, 0, 0)))
         << "the image moves with the water";
