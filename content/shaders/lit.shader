@@ -10,6 +10,7 @@
 @property _ZWrite float 1
 @property _SrcBlend float 1
 @property _DstBlend float 0
+@property custom_ShadowMask texture 1 1 1 1
 @tag RenderType Opaque
 @cull [_Cull]
 @keywords _ALPHATEST
@@ -42,6 +43,8 @@ vec4 BaseColor() {
 @zwrite [_ZWrite]
 @blend [_SrcBlend] [_DstBlend]
 @keywords _NORMALMAP
+@include baked
+#define MAIN_LIGHT_MASK BakedShadowMask()
 @include lighting
 @include fog
 uniform sampler2D _NormalMap;
@@ -54,6 +57,7 @@ varying vec4 tangent;
 void main() {
     PassSurface();
     PassLighting();
+    PassBaked(inUv1.xy);
     position = ObjectToWorld(inPosition);
     normal = normalize(NormalToWorld(inNormal));
     tangent = vec4(vec4(inTangent.xyz, 0.0) * qel_ObjectRows, inTangent.w);
@@ -68,7 +72,7 @@ void main() {
     vec3 along = normalize(tangent.xyz);
     facing = normalize(mat3(along, cross(facing, along) * tangent.w, facing) * (texture(_NormalMap, uv).xyz * 2.0 - 1.0));
 #endif
-    vec3 color = Shade(Surface(position, facing, base.rgb, _Metallic, _Smoothness), Ambient(facing));
+    vec3 color = Shade(Surface(position, facing, base.rgb, _Metallic, _Smoothness), BakedAmbient(facing, Ambient(facing)));
     outColor = vec4(ApplyFog(color + _EmissionColor.rgb, position), base.a);
 }
 

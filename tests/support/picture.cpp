@@ -1,5 +1,7 @@
 #include "support/picture.h"
 
+#include "engine/base/files.h"
+#include "engine/base/image.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
 
@@ -41,6 +43,19 @@ double Picture::Error(const Picture& other) const {
         sum += glm::dot(difference, difference);
     }
     return sum;
+}
+
+void Picture::Save(const std::string& path) const {
+    Image image{_width, _height, {}, false};
+    image.Pixels.reserve(_pixels.size() * 4);
+    for (int y = _height - 1; y >= 0; --y) {
+        for (int x = 0; x < _width; ++x) {
+            const Color color = Pixel(x, y);
+            for (const float channel : {color.r, color.g, color.b, color.a})
+                image.Pixels.push_back(static_cast<uint8_t>(std::clamp(channel, 0.f, 1.f) * 255 + 0.5f));
+        }
+    }
+    Files::Replace(path, image.EncodePng());
 }
 
 }  // namespace test

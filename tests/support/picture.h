@@ -32,6 +32,9 @@ public:
     /// The sum of the squared differences.
     double Error(const Picture& other) const;
 
+    /// Writes it as a PNG, to look at.
+    void Save(const std::string& path) const;
+
 private:
     int _width, _height;
     std::vector<Color> _pixels;

@@ -19,6 +19,12 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+/// A colour of a byte a channel.
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Color32&) const = default;
+};
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool operator==(const Rect&) const = default;

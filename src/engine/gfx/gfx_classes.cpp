@@ -227,6 +227,7 @@ void DeclareGfxClasses(Classes& classes) {
     DeclareMeshClasses(classes);
     DeclareRendererClasses(classes);
     DeclareViewClasses(classes);
+    DeclareBakedLightingClasses(classes);
     DeclareDrawing(classes);
     DeclareQualitySettings(classes);
     DeclareRenderSettings(classes);

@@ -15,6 +15,7 @@ void DeclareMaterialClasses(Classes& classes);
 void DeclareMeshClasses(Classes& classes);
 void DeclareRendererClasses(Classes& classes);
 void DeclareViewClasses(Classes& classes);
+void DeclareBakedLightingClasses(Classes& classes);
 
 /// Throws for a script's index that the mesh does not have.
 void RequireSubMesh(const Mesh& mesh, int subMesh);

@@ -9,6 +9,7 @@ namespace qel {
 enum class LightType { Spot, Directional, Point };
 enum class LightShadows { None, Hard, Soft };
 enum class LightBakeType { Realtime, Mixed, Baked };
+enum class MixedLightingMode { IndirectOnly, Shadowmask, Subtractive };
 enum class LightEvent { BeforeShadowMap, AfterShadowMap };
 
 /// Which lights an object keeps when more reach it than the pipeline allows.
@@ -39,6 +40,12 @@ public:
     /// A light that was baked as Baked lives in the lightmaps only.
     bool IsBaked = false;
     LightBakeType BakeType = LightBakeType::Realtime;
+
+    /// How a Mixed light was baked. With Shadowmask, the channel of the lightmaps' shadow masks that holds
+    /// where it is hidden darkens it on lightmapped surfaces; -1 is none.
+    MixedLightingMode MixedMode = MixedLightingMode::IndirectOnly;
+    int32_t OcclusionMaskChannel = -1;
+    int32_t ProbeOcclusionLightIndex = -1;
 
     /// The active and enabled ones, in the order in which they were enabled.
     static const std::vector<Light*>& All();

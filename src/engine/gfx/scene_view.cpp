@@ -1,6 +1,7 @@
 #include "engine/gfx/scene_view.h"
 
 #include "engine/base/failure.h"
+#include "engine/gfx/baked_lighting.h"
 
 #include <algorithm>
 #include <bit>
@@ -134,7 +135,10 @@ void SceneView::AddDraws(const Item& item, const DrawFilter& filter, bool isShad
 
         int step = 0;
         const auto add = [&](const Material& drawn, Shader& drawnShader, const Shader::Pass& pass) {
-            if (item.Renderer && !std::exchange(isPrepared, true)) item.Renderer->BeforeDraw(_camera);
+            if (item.Renderer && !std::exchange(isPrepared, true)) {
+                ApplyBakedLighting(*item.Renderer);
+                item.Renderer->BeforeDraw(_camera);
+            }
             const int subMesh = std::min(item.FirstSubMesh + int(slot), item.Mesh->SubMeshCount() - 1);
             const bool byState = isShadow || queue <= RenderQueue::LastOpaque;
             _entries.push_back({SortKey(item, queue, std::min<size_t>(slot, 255) << 8 | (step++ & 255),

@@ -30,6 +30,11 @@ void ShaderValues::SetBuffer(ShaderId id, ComputeBuffer* buffer) {
     Place(id, Kind::Buffer).Resource = buffer;
 }
 
+void ShaderValues::Remove(ShaderId id) {
+    const auto place = std::ranges::lower_bound(_values, id, {}, &Value::Id);
+    if (place != _values.end() && place->Id == id) _values.erase(place);
+}
+
 const ShaderValues::Value* ShaderValues::Find(ShaderId id) const {
     const auto place = std::ranges::lower_bound(_values, id, {}, &Value::Id);
     return place != _values.end() && place->Id == id ? &*place : nullptr;

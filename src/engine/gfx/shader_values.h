@@ -49,6 +49,9 @@ public:
     /// Replaces or adds `value`.
     void Set(const Value& value) { Place(value.Id, value.Type) = value; }
 
+    /// So that the name is read from the next source again.
+    void Remove(ShaderId id);
+
     const Value* Find(ShaderId id) const;
     float GetFloat(ShaderId id) const { return GetVector(id).x; }
     Vector4 GetVector(ShaderId id) const;

@@ -84,6 +84,9 @@ void DeclareLight(Classes& classes) {
     classes.Enum<LightBakeType>("LightBakeType", {{"Realtime", LightBakeType::Realtime},
                                                   {"Mixed", LightBakeType::Mixed},
                                                   {"Baked", LightBakeType::Baked}});
+    classes.Enum<MixedLightingMode>("MixedLightingMode", {{"IndirectOnly", MixedLightingMode::IndirectOnly},
+                                                          {"Shadowmask", MixedLightingMode::Shadowmask},
+                                                          {"Subtractive", MixedLightingMode::Subtractive}});
     classes.Enum<LightEvent>("LightEvent", {{"BeforeShadowMap", LightEvent::BeforeShadowMap},
                                             {"AfterShadowMap", LightEvent::AfterShadowMap}});
     classes.Enum<LightRenderMode>("LightRenderMode", {{"Auto", LightRenderMode::Auto},
@@ -108,6 +111,9 @@ void DeclareLight(Classes& classes) {
         .Field<&Light::CookieSize>("CookieSize")
         .Field<&Light::IsBaked>("IsBaked")
         .Field<&Light::BakeType>("BakeType")
+        .Field<&Light::MixedMode>("MixedLightingMode")
+        .Field<&Light::OcclusionMaskChannel>("OcclusionMaskChannel")
+        .Field<&Light::ProbeOcclusionLightIndex>("ProbeOcclusionLightIndex")
         .Property<&Light::CommandBufferCount>("CommandBufferCount")
         .Method<&Light::AddCommandBuffer>("AddCommandBuffer", "event", "commands")
         .Method<&Light::RemoveCommandBuffer>("RemoveCommandBuffer", "event", "commands")

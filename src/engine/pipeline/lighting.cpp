@@ -8,6 +8,7 @@ namespace {
 
 constexpr int CookieTexels = 256;
 
+const ShaderId MainOcclusionId = "qel_MainLightOcclusion";
 const ShaderId MainDirectionId = "qel_MainLightDirection", MainColorGlobalId = "qel_MainLightColor",
                PositionsId = "qel_LightPositions", ColorsId = "qel_LightColors", ConesId = "qel_LightCones",
                CookieMatricesId = "qel_CookieMatrices", CookieTextureId = "_LightCookieTexture",
@@ -179,6 +180,12 @@ void CameraLights::Publish(CameraFrame& frame) const {
     globals.SetVector(MainDirectionId, {Main ? -Main->GetTransform().Forward() : Vector3(0, 1, 0), 0});
     globals.SetVector(MainColorGlobalId,
                       Main ? Vector4(Radiance(*Main), cookies.Add(*Main)) : Vector4(0, 0, 0, -1));
+    // The shadow-mask channel of a mixed main light that was baked with one, and zero otherwise.
+    Vector4 occlusion(0);
+    if (Main && Main->BakeType == LightBakeType::Mixed && Main->MixedMode == MixedLightingMode::Shadowmask &&
+        Main->OcclusionMaskChannel >= 0 && Main->OcclusionMaskChannel < 4)
+        occlusion[Main->OcclusionMaskChannel] = 1;
+    globals.SetVector(MainOcclusionId, occlusion);
 
     std::array<Vector4, MaxAdditional> positions, colors, cones;
     for (size_t i = 0; i < Additional.size(); ++i) {
@@ -203,6 +210,9 @@ void CameraLights::Publish(CameraFrame& frame) const {
 }
 
 void CameraLights::AddShaderIncludes() {
+    ShaderSource::AddInclude("baked",
+#include "glsl/baked.glsl.inc"
+    );
     ShaderSource::AddInclude("fog",
 #include "glsl/fog.glsl.inc"
     );

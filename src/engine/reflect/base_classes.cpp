@@ -74,6 +74,11 @@ void DeclareMath(Classes& classes) {
         .Field<&Color::g>("g")
         .Field<&Color::b>("b")
         .Field<&Color::a>("a");
+    classes.Add<Color32>("Color32")
+        .Field<&Color32::r>("r")
+        .Field<&Color32::g>("g")
+        .Field<&Color32::b>("b")
+        .Field<&Color32::a>("a");
     classes.Add<Rect>("Rect")
         .Field<&Rect::x>("x")
         .Field<&Rect::y>("y")

@@ -106,5 +106,9 @@ void RemapStruct(const ClassInfo* type, void* self, const CloneMap& copies) {
     if (type) CopyMembers(*type, self, self, copies);
 }
 
+void CopyStruct(const ClassInfo& type, void* from, void* to, const CloneMap& copies) {
+    CopyMembers(type, from, to, copies);
+}
+
 }  // namespace detail
 }  // namespace qel

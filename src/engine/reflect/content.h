@@ -39,6 +39,7 @@ int64_t ReadEnum(const Json& value, const ClassInfo& type);
 Object* ReadReference(const Json& value, const ClassInfo& type, ContentReader& reader);
 void ReadStruct(const Json& value, const ClassInfo& type, void* self, ContentReader& reader);
 void RemapStruct(const ClassInfo* type, void* self, const CloneMap& copies);
+void CopyStruct(const ClassInfo& type, void* from, void* to, const CloneMap& copies);
 }  // namespace detail
 
 /// How a stored field of type T is read from content, and redirected in a copy.
@@ -87,6 +88,26 @@ struct ContentType<T*> {
 
 template <class T>
 struct ContentType<Ref<T>> : ContentType<T*> {};
+
+/// A Shared class that is declared with stored fields is read like a struct into an instance of its own, and a
+/// copy gets its own instance too, so that scripts can change one without the other.
+template <class T>
+requires std::is_base_of_v<Shared, T>
+struct ContentType<std::shared_ptr<T>> {
+    static void Read(const Json& json, std::shared_ptr<T>& value, ContentReader& reader) {
+        if (json.IsNull()) return value.reset();
+        auto read = std::make_shared<T>();
+        detail::ReadStruct(json, ClassOf<T>(), static_cast<Reflected*>(read.get()), reader);
+        value = std::move(read);
+    }
+    static void Remap(std::shared_ptr<T>& value, const CloneMap& copies) {
+        if (!value) return;
+        auto copy = std::make_shared<T>();
+        detail::CopyStruct(ClassOf<T>(), static_cast<Reflected*>(value.get()),
+                           static_cast<Reflected*>(copy.get()), copies);
+        value = std::move(copy);
+    }
+};
 
 template <class T>
 struct ContentType<std::vector<T>> {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -207,6 +208,35 @@ struct Type<std::vector<T>> {
         for (size_t i = 0; i < values.size(); ++i) {
             Type<T>::Push(L, values[i]);
             lua_rawseti(L, -2, static_cast<int>(i + 1));
+        }
+    }
+};
+
+/// A map with text keys crosses as a copy: a table of those keys.
+template <class T>
+struct Type<std::map<std::string, T>> {
+    static std::string Name() { return "table of " + Type<T>::Name(); }
+    static bool Is(lua_State* L, int index) { return lua_istable(L, index); }
+    static std::map<std::string, T> Get(lua_State* L, int index) {
+        if (!lua_istable(L, index)) ThrowMismatch(L, index, Name());
+        const StackScope scope(L);
+        const int table = index < 0 ? lua_gettop(L) + index + 1 : index;
+        std::map<std::string, T> values;
+        lua_pushnil(L);
+        while (lua_next(L, table)) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                std::string key(lua_tostring(L, -2));
+                values.emplace(std::move(key), Type<T>::Get(L, lua_gettop(L)));
+            }
+            lua_pop(L, 1);
+        }
+        return values;
+    }
+    static void Push(lua_State* L, const std::map<std::string, T>& values) {
+        lua_createtable(L, 0, static_cast<int>(values.size()));
+        for (const auto& [key, value] : values) {
+            Type<T>::Push(L, value);
+            lua_setfield(L, -2, key.c_str());
         }
     }
 };

@@ -31,6 +31,8 @@
 #include "framework/platform/qel_sdk.h"
 #include "framework/render/pipeline/scene_renderer.h"
 #include "framework/render/pipeline_setup.h"
+#include "framework/render/world/lighting_calls.h"
+#include "framework/render/world/scene_lighting.h"
 #include "framework/resources/download/http_request.h"
 #include "framework/resources/loaders/asset_loaders.h"
 #include "framework/resources/loaders/bundle_loader.h"
@@ -69,9 +71,9 @@ void WireHooks() {
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<TextAsset>(), &ClassOf<AudioClip>(),
-                                        &ClassOf<Material>(),  &ClassOf<Sprite>(),
-                                        &ClassOf<Texture>(),   &ClassOf<RenderTexture>()};
+    AssetLoader::KindsUnloadedAtOnce = {
+        &ClassOf<TextAsset>(), &ClassOf<AudioClip>(),     &ClassOf<Material>(), &ClassOf<Sprite>(),
+        &ClassOf<Texture>(),   &ClassOf<RenderTexture>(), &ClassOf<SceneData>()};
     FrameLoop::Render += &RenderFrame;
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
@@ -146,6 +148,7 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    LightBeams::Reset();
     SceneUtils::Reset();
 }
 
@@ -159,6 +162,7 @@ void QelApp::Run() {
     LuaManager::Instance()->Run();
     AudioManager::Instance().LoadSFXObj();
     ShaderCache::Initialize();
+    LightBeams::Run();
 
     SetPcHorizontalPlayerPref();
     if (IsPcHorizontal()) {

@@ -56,6 +56,7 @@ void DeclareRenderClasses(Classes& classes) {
     DeclareCameraMethods(classes);
     DeclareGraphicsManager(classes);
     DeclareMaterialParameterClasses(classes);
+    DeclareWorldRenderClasses(classes);
     classes.Enum<GatherType>("GatherType", {{"RENDER_RESULT", GatherType::RENDER_RESULT},
                                             {"BLUR_RESULT", GatherType::BLUR_RESULT}});
     classes.Static("QelUtils")

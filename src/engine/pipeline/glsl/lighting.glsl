@@ -106,6 +106,10 @@ vec3 AdditionalLight(int light, Surface surface, vec3 toEye) {
            Cookie(qel_LightColors[light].w, surface.position) * AdditionalLightShadow(light, surface.position);
 }
 
+#ifndef MAIN_LIGHT_MASK
+#define MAIN_LIGHT_MASK 1.0  // A shader may define it first, as the baked shadow mask.
+#endif
+
 // `ambient` is the diffuse light that comes from no light source: Ambient(surface.normal), or baked light.
 vec3 Shade(Surface surface, vec3 ambient) {
     vec3 toEye = normalize(qel_CameraPosition - surface.position);
@@ -113,7 +117,7 @@ vec3 Shade(Surface surface, vec3 ambient) {
     color += Environment(reflect(-toEye, surface.normal), surface.smoothness) *
              mix(vec3(0.04 * surface.smoothness), surface.albedo, surface.metallic);
     color += Reflectance(surface, qel_MainLightDirection.xyz, toEye) * qel_MainLightColor.rgb * objectLighting.w *
-             Cookie(qel_MainLightColor.w, surface.position) * MainLightShadow(surface.position);
+             Cookie(qel_MainLightColor.w, surface.position) * MainLightShadow(surface.position) * MAIN_LIGHT_MASK;
 #ifdef _ADDITIONAL_LIGHTS
     for (int i = 0; i < 8; ++i) {
         int light = ((int(objectLighting[i >> 2]) >> (5 * (i & 3))) & 31) - 1;

@@ -1,0 +1,238 @@
+#include "engine/base/bytes.h"
+#include "framework/render/world/universal_lod_mesh.h"
+#include "support/stage.h"
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+/// A glTF model of one mesh, `name`, made of a row of quads, with its buffer beside it.
+void AddBar(GameFiles& files, const std::string& name, int quads) {
+    ByteWriter bytes;
+    for (int i = 0; i < quads; ++i) {
+        for (const auto& [x, y] : {std::pair{i, 0}, {i, 1}, {i + 1, 1}, {i + 1, 0}}) {
+            bytes.Write(float(x)), bytes.Write(float(y)), bytes.Write(0.f);
+        }
+    }
+    const size_t positions = bytes.Bytes.size();
+    for (int i = 0; i < quads; ++i) {
+        for (const int corner : {0, 1, 2, 2, 3, 0}) bytes.Write(uint16_t(i * 4 + corner));
+    }
+    files["assets/lods/" + name + ".bin"] = bytes.Bytes;
+    files["assets/lods/" + name + ".gltf"] = fmt::format(
+        R"({{"asset": {{"version": "2.0"}}, "scenes": [{{"nodes": [0]}}], "nodes": [{{"name": "Bar", "mesh": 0}}],
+            "meshes": [{{"name": "{0}", "primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1}}]}}],
+            "accessors": [{{"bufferView": 0, "componentType": 5126, "count": {1}, "type": "VEC3",
+                            "min": [0, 0, 0], "max": [{2}, 1, 0]}},
+                          {{"bufferView": 1, "componentType": 5123, "count": {3}, "type": "SCALAR"}}],
+            "bufferViews": [{{"buffer": 0, "byteLength": {4}}},
+                            {{"buffer": 0, "byteOffset": {4}, "byteLength": {5}}}],
+            "buffers": [{{"uri": "{0}.bin", "byteLength": {6}}}]}})",
+        name, quads * 4, quads, quads * 6, positions, quads * 12, bytes.Bytes.size());
+}
+
+/// Three levels of 8, 4 and 2 quads, as meshes and as templates that hold a skinned renderer named "Cloth".
+GameFiles Levels() {
+    GameFiles files;
+    const int quads[] = {8, 4, 2};
+    for (int level = 0; level < 3; ++level) {
+        const std::string bar = fmt::format("bar{}", quads[level]);
+        AddBar(files, bar, quads[level]);
+        files[fmt::format("assets/lods/level{}.object", level)] = fmt::format(
+            R"({{"Children": [{{"Name": "Cloth", "Components": [
+                {{"Class": "SkinnedMeshRenderer", "SharedMesh": "lods/{}.gltf#{}"}}]}}]}})",
+            bar, bar);
+    }
+    return files;
+}
+
+// The stage's camera stands at z = -10 with a field of view of 60, so a distance of 3 measures 180.
+constexpr char Army[] = R"(
+    function place(object, distance) object.Transform.Position = V(0, 0, distance - 10) end
+    function indices(renderer)
+        local mesh = renderer.SharedMesh
+        return mesh and #mesh:GetTriangles(0) or 0
+    end)";
+
+TEST(LodMeshManager, ShowsTheCoarsestLevelAtOnceAndLoadsTheOthersOneAFrame) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        army = SceneObject.New("army")
+        place(army, 3)
+        manager = army:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
+        local function level(i)
+            local info = LodMeshManager.lodMeshInfo.New()
+            info.lodMeshRendererPath = "Assets/HotRes/lods/level" .. i .. ".FBX"
+            return info
+        end
+        local function list(name)
+            local cloth = SceneObject.New("Cloth")
+            cloth.Transform:SetParent(army.Transform, false)
+            local made = LodMeshManager.LodList.New()
+            made.name, made.targetMeshRenderer = name, cloth:AddComponent(SkinnedMeshRenderer)
+            made.targetMeshRenderer.RootBone = army.Transform  -- where the distance is measured from
+            made.lodMeshInfos = {level(0), level(1), level(2)}
+            return made
+        end
+        first, second = list("first"), list("second")
+        manager.LodLists = {first, second})");
+    // Its start shows both coarsest levels and queues the finest; the load of the first waits for the frame's
+    // update, that of the second for the next frame.
+    stage.Step();
+    EXPECT_EQ(stage.Eval("indices(first.targetMeshRenderer), indices(second.targetMeshRenderer)"), "48, 12");
+    EXPECT_EQ(stage.Eval("#manager.asyncLoadInfos"), "1");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("indices(second.targetMeshRenderer), #manager.asyncLoadInfos"), "48, 0");
+
+    // Far away, the lists coarsen at once, to a level that is loaded already.
+    stage.Run("second.isImportant = true place(army, 11) manager:Refresh()");
+    EXPECT_EQ(stage.Eval("first.currLevel, first:GetMinLevel(), indices(first.targetMeshRenderer)"),
+              "2, 2, 12");
+    // Near again, the first list's minimum falls to 0, and the budget refines it while what is counted fits:
+    // the important second list shows 48 at once, level 1 counts nothing until it is loaded, level 0 would
+    // make 108.
+    stage.Run("place(army, 1) manager.maxTriangles = 70 manager:RefreshLod()");
+    EXPECT_EQ(stage.Eval("first:GetMinLevel(), first.currLevel, second.currLevel"), "0, 1, 0");
+    stage.Step(2);
+    EXPECT_EQ(stage.Eval("indices(first.targetMeshRenderer)"), "24");
+    stage.Run("manager:RefreshLod()");
+    EXPECT_EQ(stage.Eval("first.currLevel"), "2") << "24 + 48 is over 70 once level 1 is counted";
+    stage.Run("manager.maxTriangles = 96 manager:RefreshLod()");
+    EXPECT_EQ(stage.Eval("first.currLevel, indices(first.targetMeshRenderer)"), "0, 48")
+        << "exactly the budget is within it, and a loaded level is shown at once";
+
+    EXPECT_EQ(stage.Eval("manager:getLodList('second') == second, manager:getLodList('flag')"), "true, nil");
+    // A pin to a level that the list lacks is passed over.
+    stage.Run("first.fixLevel = 5 manager:RefreshLod()");
+    EXPECT_EQ(stage.Eval("first.currLevel"), "0");
+    stage.Run("first.fixLevel = 2 manager:RefreshLod()");
+    EXPECT_EQ(stage.Eval("first.currLevel, indices(first.targetMeshRenderer)"), "2, 12");
+}
+
+TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        army = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/level0")
+        place(army, 11)
+        target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
+        manager = army:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
+        local function level(i)
+            local info = LodMeshManager.lodMeshInfo.New()
+            info.lodMeshRendererPath = "lods/level" .. i
+            return info
+        end
+        list = LodMeshManager.LodList.New()
+        list.targetMeshRenderer, list.lodMeshInfos = target, {level(0), level(1), level(2)}
+        manager.LodLists = {list})");
+    EXPECT_EQ(stage.Eval("indices(target)"), "48");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("list.currLevel, indices(target)"), "2, 12");
+}
+
+TEST(UniversalLodMeshManager, KeepsItsKeyWhileEnabledAndGivesItUpWhenDestroyed) {
+    Stage stage;
+    stage.Run(R"(
+        function manager(name, key)
+            local object = SceneObject.New(name)
+            object:SetActive(false)
+            local made = object:AddComponent(UniversalLodMeshManager)
+            made.key = key
+            object:SetActive(true)
+            return made
+        end
+        first, second = manager("first", "army"), manager("second", "army"))");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == first"), "true");
+    stage.Run("first.Enabled = false third = manager('third', 'army')");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == third"), "true");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.key2Managers.army == third"), "true");
+    stage.Run("Object.DestroyNow(second.SceneObject)");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army') == third"), "true");
+    stage.Run("Object.DestroyNow(third.SceneObject)");
+    EXPECT_EQ(stage.Eval("UniversalLodMeshManager.GetManager('army')"), "nil");
+    EXPECT_EQ(stage.Eval("manager('keyless', '') and UniversalLodMeshManager.GetManager('')"), "nil");
+}
+
+TEST(UniversalLodMeshManager, LetsAnItemFollowItsFirstListAndLoadsMeshesByName) {
+    GameFiles files = Levels();
+    Stage stage(files);
+    stage.Run(Army);
+    stage.Run(R"(
+        local object = SceneObject.New("lods")
+        object:SetActive(false)
+        manager = object:AddComponent(UniversalLodMeshManager)
+        manager.key, manager.camera, manager.useActive, manager.useItemLod = "army", camera, true, true
+        object:SetActive(true)
+
+        function list(distance, names)
+            local target = SceneObject.CreatePrimitive(PrimitiveType.Cube)
+            place(target, distance)
+            local made = UniversalLodMeshItem.LodList.New()
+            made.targetRenderer, made.targetMeshFilter = target:GetComponent(Renderer), target:GetComponent(MeshFilter)
+            local levels = {}
+            for i, name in ipairs(names) do
+                local info = UniversalLodMeshItem.LodMeshInfo.New()
+                info.lodMeshPath, info.lodMeshName = "lods/" .. name, name
+                levels[i] = info
+            end
+            made.lodMeshInfos = levels
+            return made
+        end
+        local holder = SceneObject.New("soldier")
+        holder:SetActive(false)
+        item = holder:AddComponent(UniversalLodMeshItem)
+        item.key = "army"
+        local names = {"bar8", "bar8", "bar4", "bar2"}
+        far, near, nearer = list(11, names), list(1, names), list(0.5, names)
+        item.lodLists = {far, near, nearer}
+        holder:SetActive(true))");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("far.manager == manager, near.parent == item"), "true, true");
+    ASSERT_EQ(UniversalLodMeshManager::GetManager("army")->itemList.size(), 1);
+    stage.Run("manager:Refresh()");
+    // The far list gives level 3, and the two near ones follow it untested.
+    EXPECT_EQ(stage.Eval("far.currLevel, near.currLevel, nearer.currLevel, nearer:GetMinLevel()"),
+              "3, 3, 3, 3");
+    EXPECT_EQ(stage.Eval("#far.targetMeshFilter.SharedMesh:GetTriangles(0)"), "12");
+    EXPECT_EQ(stage.Eval("manager:LoadMesh('lods/bar2', 'bar2') == far.lodMeshInfos[4].lodMesh"), "true");
+    EXPECT_EQ(stage.Eval("manager:LoadMesh('lods/bar4', 'nothing')"), "nil");
+
+    // Destroyed, the item leaves the manager and its lists are disposed.
+    stage.Run("Object.DestroyNow(item.SceneObject)");
+    EXPECT_EQ(stage.Eval("far.isDisposed"), "true");
+    EXPECT_EQ(UniversalLodMeshManager::GetManager("army")->itemList.size(), 0);
+}
+
+}  // namespace
+}  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST(LodMeshManager, ReadsItsListsFromContentAndCopiesGetListsOfTheirOwn) {
+    Stage stage(GameFiles{
+        {"assets/lods/keep.object", R"({"Components": [{"Class": "LodMeshManager", "maxTriangles": 500,
+        "LodLists": [{"name": "wall", "fixLevel": 1, "targetRenderer": "/Wall",
+                      "lodMeshInfos": [{"trangleNum": 5}, {"trangleNum": 3, "lodMeshFilterPath": "lods/wall1"}]}]}],
+        "Children": [{"Name": "Wall", "Components": [{"Class": "MeshRenderer"}]}]})"}});
+    stage.Run(R"(
+        keep = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/keep")
+        copy = Object.Instantiate(keep)
+        function wall(object) return object:GetComponent(LodMeshManager):getLodList("wall") end)");
+    EXPECT_EQ(stage.Eval(
+                  "wall(keep).fixLevel, wall(keep).lodMeshInfos[2].trangleNum, "
+                  "wall(keep).lodMeshInfos[2].lodMeshFilterPath, wall(keep).targetRenderer.SceneObject.Name"),
+              "1, 3, lods/wall1, Wall");
+    stage.Run("wall(copy).fixLevel = 0");
+    EXPECT_EQ(
+        stage.Eval("wall(keep).fixLevel, wall(copy).targetRenderer.SceneObject == copy.Transform:Find('Wall')"
+                   ".SceneObject"),
+        "1, true");
+}
+
+}  // namespace
+}  // namespace qel::test

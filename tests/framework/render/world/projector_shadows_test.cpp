@@ -1,0 +1,84 @@
+#include "engine/gfx/shader.h"
+#include "framework/render/world/projector_shadows.h"
+#include "support/stage.h"
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+// The shadow camera looks along +z, turned 20 degrees, so a box's shadow falls 0.73 to its right on a wall 2
+// behind it. Casters are on layer 3, the only one that it renders.
+const GameFiles Sun = {
+    {"assets/sun.object",
+     R"({"Components": [{"Class": "Camera", "OrthographicSize": 3, "FarClip": 20, "CullingMask": 8},
+                   {"Class": "ShadowCameraCtrl", "_shadowColor": [0, 0, 0, 255]}]})"}};
+
+constexpr char Yard[] = R"(
+    wall = shape("Quad", unlit(1, 1, 1), V(0, 0, 2), V(8, 6, 1)).SceneObject
+    wall.Tag = "ShadowReciver"
+    box = shape("Cube", unlit(1, 0, 0), V(0, 0, 0)).SceneObject
+    box.Tag, box.Layer = "ShadowProjector", 3
+    sun = ResCache.AddSceneObject(SceneObject.New("sky"), "sun")
+    sun.Transform.Position, sun.Transform.EulerAngles = V(0, 0, -5), V(0, 20, 0))";
+
+TEST(ProjectorShadows, FallBehindTheirCasterAndFollowIt) {
+    Stage stage(Sun);
+    stage.Run(Yard);
+    Picture picture = stage.Draw();
+    EXPECT_THAT(picture.At({1, 0, 2}), IsColor(0, 0, 0)) << "in the shadow";
+    EXPECT_THAT(picture.At({-1, 0, 2}), IsColor(1, 1, 1)) << "beside it";
+    EXPECT_THAT(picture.At({0, 0, 0}), IsColor(1, 0, 0)) << "the caster itself";
+
+    picture = stage.Draw("box.Transform.Position = V(0, 1, 0)");
+    EXPECT_THAT(picture.At({1, 1, 2}), IsColor(0, 0, 0));
+    EXPECT_THAT(picture.At({1, -0.2f, 2}), IsColor(1, 1, 1));
+
+    const ShaderValues::Value* color = Shader::Globals().Find("_ShadowColor");
+    ASSERT_TRUE(color);
+    EXPECT_EQ(color->Vector, Vector4(0, 0, 0, 255)) << "the bytes as they are";
+}
+
+TEST(ProjectorShadows, RenderWhileThereAreCasters) {
+    Stage stage(Sun);
+    stage.Run(Yard);
+    stage.Draw();
+    auto& control = *SceneObject::Find("sun")->GetComponent<ShadowCameraCtrl>();
+    EXPECT_EQ(control.ProjectorCount(), 1);
+    EXPECT_EQ(control.ReceiverCount(), 1);
+    EXPECT_TRUE(control.ProjectorCamera()->IsEnabled());
+    MeshFilter* box = SceneObject::Find("Cube")->GetComponent<MeshFilter>();
+    control.RemoveProjector(box);
+    EXPECT_FALSE(control.ProjectorCamera()->IsEnabled());
+    EXPECT_THAT(stage.Draw().At({1, 0, 2}), IsColor(1, 1, 1));
+    control.AddProjector(box);
+    control.AddProjector(box);
+    EXPECT_EQ(control.ProjectorCount(), 1);
+    EXPECT_TRUE(control.ProjectorCamera()->IsEnabled());
+
+    // Without receivers the shadow camera still renders, and nothing is drawn over the wall.
+    control.RemoveReceiver(SceneObject::Find("Quad")->GetComponent<MeshFilter>());
+    EXPECT_THAT(stage.Draw().At({1, 0, 2}), IsColor(1, 1, 1));
+}
+
+TEST(ProjectorRootFollower, FollowsTheRootAcrossButNotUp) {
+    Stage stage;
+    stage.Run(R"(
+        local unit = SceneObject.New("unit")
+        local body = SceneObject.New("body")
+        body.Transform:SetParent(unit.Transform, false)
+        root = SceneObject.New("Bip001")
+        root.Transform:SetParent(unit.Transform, false)
+        blob = SceneObject.New("blob")
+        blob.Transform:SetParent(body.Transform, false)
+        blob.Transform.LocalPosition = V(0, 0.1, 0)
+        blob:AddComponent("ProjectorRootFollower"))");
+    stage.Step();
+    stage.Run("root.Transform.LocalPosition = V(2, 5, 3)");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("blob.Transform.LocalPosition.x, blob.Transform.LocalPosition.z"), "2, 3");
+    EXPECT_EQ(stage.Eval("string.format('%.1f', blob.Transform.LocalPosition.y)"), "0.1");
+}
+
+}  // namespace
+}  // namespace qel::test
