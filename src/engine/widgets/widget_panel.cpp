@@ -281,7 +281,8 @@ WidgetDrawCall& WidgetPanel::TakeDrawCall(size_t index) {
 
 void WidgetPanel::DestroyDrawCalls(size_t from) {
     for (size_t i = from; i < _drawCalls.size(); ++i) {
-        if (WidgetDrawCall* drawCall = _drawCalls[i]) Destroy(&drawCall->GetSceneObject());
+        // At once, so that it is not drawn in this frame.
+        if (WidgetDrawCall* drawCall = _drawCalls[i]) DestroyNow(&drawCall->GetSceneObject());
     }
     _drawCalls.resize(std::min(from, _drawCalls.size()));
 }
