@@ -208,8 +208,11 @@ void WidgetPanel::LateUpdate() {
 void WidgetPanel::UpdateAll() {
     const int frame = Time::FrameCount();
     updatedFrame = frame;
-    for (WidgetPanel* panel : std::vector(List())) {
-        if (panel->SkipsThisFrame(frame)) continue;
+    // A panel's update may enable or disable others; those it enables wait for the next frame.
+    static std::vector<WidgetPanel*> walked;
+    walked.assign(List().begin(), List().end());
+    for (WidgetPanel* panel : walked) {
+        if (std::ranges::find(panels, panel) == panels.end() || panel->SkipsThisFrame(frame)) continue;
         panel->UpdateSelf(frame);
     }
     int queue = 3000;
