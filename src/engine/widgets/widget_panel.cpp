@@ -334,6 +334,11 @@ void WidgetPanel::FillDrawCall(WidgetDrawCall& drawCall) {
 void WidgetPanel::UpdateDrawCallState(WidgetDrawCall& drawCall) {
     const int clipCount = ClipCount();
     drawCall.UpdateMaterials(clipCount, clipping == PanelClipping::TextureMask);
+    if (drawCall.isCustomRenderer) {
+        // Stand-ins hand the draw call's material, with its render queue, to the renderers they stand for.
+        for (Widget* widget : _widgets)
+            if (widget->DrawCall() == &drawCall) widget->SetDynamicMaterial(drawCall.DynamicMaterial());
+    }
     SceneObject& object = drawCall.GetSceneObject();
     if (object.Layer() != GetSceneObject().Layer()) object.SetLayer(GetSceneObject().Layer());
     drawCall.SortingOrder = int16_t(std::clamp(sortingOrder, -32768, 32767));

@@ -188,5 +188,31 @@ TEST(WidgetPanel, RenderQueuesFollowTheQueueMode) {
               "3100, 3100, 3000");
 }
 
+TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
+    WidgetStage stage;
+    stage.Run(R"(below = sprite('red', 0, 0, 40, 40, nil, 0)
+        above = sprite('blue', 0, 0, 10, 10, nil, 2)
+        quad = shape('Quad', unlit(0, 1, 0), V(0, 0, 0), V(20, 20, 1))
+        quad.SceneObject.Layer = 5
+        quad.Transform.Parent = ui.Transform
+        quad.Transform.LocalPosition, quad.Transform.LocalScale = V(0, 0, 0), V(20, 20, 1)
+        own = quad.SharedMaterial
+        stand = quad.SceneObject:AddComponent(Widget)
+        stand.depth, stand.isCustomRenderer, stand.bindRenderer = 1, true, quad
+        stand.stencilRef = 3)");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("stand.bindMainMaterial == own, stand.vertexCount, "
+                         "WidgetPanel.Find(ui.SceneObject).drawCallCount"),
+              "true, 0, 3");
+    EXPECT_EQ(
+        stage.Eval("quad.SharedMaterial == WidgetPanel.Find(ui.SceneObject).drawCalls[2].dynamicMaterial"),
+        "true");
+    EXPECT_EQ(stage.Eval("quad.SharedMaterial.RenderQueue, quad.SharedMaterial:GetFloat('_StencilRef')"),
+              "3001, 3");
+    EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 1)) << "the sprite above it";
+    EXPECT_THAT(WidgetStage::At(picture, 7, 7), IsColor(0, 1, 0)) << "the renderer, over the sprite below it";
+    EXPECT_THAT(WidgetStage::At(picture, 15, 15), IsColor(1, 0, 0));
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -1,6 +1,8 @@
 #include "engine/base/files.h"
+#include "framework/core/qel_core.h"
 #include "support/art.h"
 #include "support/test_client.h"
+#include "support/widget_stage.h"
 
 #include <gmock/gmock.h>
 
@@ -156,6 +158,35 @@ TEST(WebManager, ShowsPicturesOfTheDataDirectoryCachedByName) {
                "QelUtils.SetHeadTexture(missing, 'heads/none.png', 'none') "
                "QelUtils.SetHeadTexture(missing, 'heads/a.png', '')");
     EXPECT_EQ(client.Eval("missing.mainTexture"), "nil");
+}
+
+TEST(WidgetMirroring, RightToLeftModeMirrorsMarkedRectanglesAndGeometry) {
+    WidgetStage stage;
+    QelCore::IsArabic = true;
+    // The square is yellow at its bottom left and cyan at its bottom right.
+    stage.Run(R"(plain = sprite('square', -40, 0, 20, 20)
+        turned = sprite('square', 0, 0, 20, 20) turned.isflipVert = true
+        edge = sprite('square', 40, 0, 20, 20) edge.isflipVert = true edge.pivot = WidgetPivot.Left
+        row = WidgetTools.AddChild(ui.SceneObject, 'row') row:AddComponent(WidgetContainer).isArabicFlip = true
+        row.Transform.LocalPosition = V(0, -40, 0)
+        inside = sprite('square', 20, 0, 20, 20, row))");
+    const Picture picture = stage.Draw();
+    EXPECT_THAT(WidgetStage::At(picture, -45, -5), IsColor(1, 1, 0));
+    EXPECT_THAT(WidgetStage::At(picture, -5, -5), IsColor(0, 1, 1));
+    EXPECT_THAT(WidgetStage::At(picture, 5, -5), IsColor(1, 1, 0));
+    // Mirrored within its own rectangle, which lies right of a left pivot.
+    EXPECT_THAT(WidgetStage::At(picture, 45, -5), IsColor(0, 1, 1));
+    EXPECT_THAT(WidgetStage::At(picture, 55, -5), IsColor(1, 1, 0));
+    // The row is mirrored about its origin, and its child with it.
+    EXPECT_EQ(stage.Eval("row.Transform.LocalScale.x, row:GetComponent(WidgetContainer).isArabicInitDone"),
+              "-1, true");
+    EXPECT_THAT(WidgetStage::At(picture, -25, -45), IsColor(0, 1, 1));
+
+    // The step runs once: leaving the mode later undoes nothing.
+    QelCore::IsArabic = false;
+    stage.Run("row:GetComponent(WidgetContainer):StartArabicInit()");
+    EXPECT_EQ(stage.Eval("row.Transform.LocalScale.x"), "-1");
+    EXPECT_THAT(WidgetStage::At(stage.Draw("turned:MarkAsChanged()"), -5, -5), IsColor(1, 1, 0));
 }
 
 }  // namespace
