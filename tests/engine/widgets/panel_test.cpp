@@ -1,4 +1,5 @@
 #include "engine/widgets/widget_draw_call.h"
+#include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/widget_panel.h"
 #include "support/widget_stage.h"
 
@@ -212,6 +213,52 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 1)) << "the sprite above it";
     EXPECT_THAT(WidgetStage::At(picture, 7, 7), IsColor(0, 1, 0)) << "the renderer, over the sprite below it";
     EXPECT_THAT(WidgetStage::At(picture, 15, 15), IsColor(1, 0, 0));
+}
+
+TEST(WidgetRect, AnchorsTieSidesToATarget) {
+    WidgetStage stage;
+    stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
+        inner = sprite('green', 0, 0, 4, 4, nil, 1)
+        inner:SetAnchor(box.Transform, 2, 2, -2, -2)
+        half = sprite('blue', 0, 0, 4, 4, nil, 2)
+        half:SetAnchorRelative(box.Transform, 0.5, 0, 0, 0, 1, 0, 0.5, 0))");
+    EXPECT_EQ(stage.Eval("inner.width, inner.height, half.width, half.height"), "36, 36, 20, 20");
+    stage.Run("box.Transform.LocalPosition = V(20, 10, 0)");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("inner.Transform.LocalPosition.x, half.Transform.LocalPosition.x, "
+                         "half.Transform.LocalPosition.y"),
+              "20, 30, 0");
+    EXPECT_THAT(WidgetStage::At(picture, 20, 25), IsColor(0, 1, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 35, 5), IsColor(0, 0, 1));
+    EXPECT_THAT(WidgetStage::At(picture, 1, 28), IsColor(1, 0, 0)) << "the margin";
+
+    // Anchored once at the start, it stays when the target moves on.
+    stage.Run("inner.updateAnchors = AnchorUpdate.OnStart box.Transform.LocalPosition = V(-20, 0, 0)");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("inner.Transform.LocalPosition.x, half.Transform.LocalPosition.x"), "20, -10");
+}
+
+TEST(WidgetPanel, APanelEnabledBeforeTheEventCameraRanSkipsThatFrame) {
+    WidgetStage stage;
+    WidgetHooks::UICameraLateUpdateFrame = [] { return 0; };
+    // Enabled inside a frame, before the late updates.
+    stage.Run(R"(Routine.Start(function()
+        Routine.Yield()
+        late = WidgetTools.AddPanel(ui.SceneObject, 1) sprite('red', 0, 0, 4, 4, late.SceneObject)
+        local o = WidgetTools.AddChild(ui.SceneObject, 'keen')
+        o:SetActive(false)
+        keen = o:AddComponent(WidgetPanel)
+        keen.ignoreSkipLateUpdate = true
+        o:SetActive(true)
+        sprite('red', 0, 0, 4, 4, o)
+        enabledIn = Time.FrameCount
+    end))");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("late.mSkipLateUpdateFrame == enabledIn, keen.mSkipLateUpdateFrame"), "true, -1");
+    EXPECT_EQ(stage.Eval("late.drawCallCount, keen.drawCallCount"), "0, 1");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("late.drawCallCount, late.mSkipLateUpdateFrame"), "1, -1");
+    WidgetHooks::UICameraLateUpdateFrame = nullptr;
 }
 
 }  // namespace
