@@ -215,6 +215,29 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
     EXPECT_THAT(WidgetStage::At(picture, 15, 15), IsColor(1, 0, 0));
 }
 
+TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
+    WidgetStage stage;
+    stage.Run(R"(screen = WidgetTools.AddChild(ui.SceneObject, 'screen')
+        local s = sprite('square', -30, 0, 20, 20, screen) s.flip = SpriteFlip.Horizontally s.type = SpriteType.Sliced
+        local t = WidgetTools.AddTexture(screen, sheet, 1) t:SetDimensions(12, 4) t.Transform.LocalPosition = V(-30, 20, 0))");
+    stage.Step();
+    stage.Run(R"(copy = Object.Instantiate(screen, ui.Transform)
+        copy.Transform.LocalPosition = V(60, 0, 0)
+        copied = copy.Transform:GetChild(0).SceneObject:GetComponent(WidgetSprite))");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("copied.atlas == atlas, copied.material == sheetMaterial, copied.flip == "
+                         "SpriteFlip.Horizontally"),
+              "true, true, true");
+    for (const int x : {-30, 30}) {
+        EXPECT_THAT(WidgetStage::At(picture, x - 5, -5), IsColor(0, 1, 1)) << x;
+        EXPECT_THAT(WidgetStage::At(picture, x - 5, 19), IsColor(1, 0, 0)) << x;
+    }
+    // The copy took the atlas's material without making it its own: a new one on the atlas reaches it.
+    stage.Run("other = Material.New(Shader.Find('Unlit/Transparent Colored')) other.MainTexture = sheet "
+              "atlas.spriteMaterial = other copied:MarkAsChanged()");
+    EXPECT_EQ(stage.Eval("copied.material == other"), "true");
+}
+
 TEST(WidgetRect, AnchorsTieSidesToATarget) {
     WidgetStage stage;
     stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
