@@ -238,6 +238,32 @@ TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
     EXPECT_EQ(stage.Eval("copied.material == other"), "true");
 }
 
+TEST(WidgetPanel, StencilValuesMaskOneWidgetByAnother) {
+    WidgetStage stage;
+    // Compare 8 is "always" and 3 "equal"; operation 2 is "replace".
+    const Picture picture = stage.Draw(R"(mask = sprite('red', -10, 0, 20, 40, nil, 0)
+        mask.stencilRef, mask.stencilComp, mask.stencilOp = 1, 8, 2
+        inside = sprite('green', 0, 0, 40, 20, nil, 1)
+        inside.stencilRef, inside.stencilComp = 1, 3)");
+    EXPECT_THAT(WidgetStage::At(picture, -10, 0), IsColor(0, 1, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 10, 0), IsColor(0, 0, 0)) << "outside the mask";
+    EXPECT_THAT(WidgetStage::At(picture, -10, 15), IsColor(1, 0, 0));
+    EXPECT_EQ(stage.Eval("WidgetPanel.Find(ui.SceneObject).drawCallCount"), "2")
+        << "other stencils, other batches";
+}
+
+TEST(WidgetSprite, TakesTheAtlasVariantThatIsAsked) {
+    WidgetStage stage;
+    stage.Run(R"(s = sprite('red') combined = Material.New(sheetMaterial) zoff = Material.New(sheetMaterial)
+        atlas.combinedMaterial, atlas.zOffMatMaterial = combined, zoff)");
+    EXPECT_EQ(stage.Eval("s.material == sheetMaterial"), "true");
+    EXPECT_EQ(stage.Eval("(function() s.considerZOff = true return s.material == zoff end)()"), "true");
+    EXPECT_EQ(stage.Eval("(function() WidgetAtlas.isCombineMat = true return s.material == combined end)()"),
+              "true");
+    EXPECT_EQ(stage.Eval("(function() s.atlas = nil return s.material end)()"), "nil");
+    stage.Run("WidgetAtlas.isCombineMat = false");
+}
+
 TEST(WidgetRect, AnchorsTieSidesToATarget) {
     WidgetStage stage;
     stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
