@@ -264,6 +264,34 @@ TEST(WidgetSprite, TakesTheAtlasVariantThatIsAsked) {
     stage.Run("WidgetAtlas.isCombineMat = false");
 }
 
+TEST(WidgetRoot, ScalesItsVirtualScreenToTheRealOne) {
+    WidgetStage stage;
+    // The stage is 160 by 120 pixels.
+    const struct {
+        std::string setup, expected;
+    } styles[] = {
+        {"ui.scalingStyle = RootScaling.Flexible ui.minimumHeight = 1", "120"},
+        {"ui.scalingStyle = RootScaling.Flexible ui.minimumHeight = 240", "240"},
+        {"ui.scalingStyle = RootScaling.Constrained ui.manualHeight = 240 ui.fitWidth = false", "240"},
+        // 640 by 240 is wider than the screen: fitting its width too needs 480 pixels of height.
+        {"ui.manualWidth = 640 ui.fitWidth = true", "480"},
+        {"ui.fitHeight = false", "480"},
+        // A desktop counts as no phone: flexible, with the smallest height of 240 set above.
+        {"ui.scalingStyle = RootScaling.ConstrainedOnMobiles", "240"},
+    };
+    for (const auto& [setup, expected] : styles) {
+        stage.Run(setup);
+        stage.Step();
+        EXPECT_EQ(stage.Eval("ui.activeHeight"), expected) << setup;
+    }
+    stage.Run("ui.scalingStyle = RootScaling.Constrained ui.manualHeight = 240 ui.fitWidth = false");
+    const Picture picture = stage.Draw("sprite('red', 40, 0, 40, 40)");
+    EXPECT_THAT(WidgetStage::At(picture, 20, 0), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 29, 9), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 32, 0), IsColor(0, 0, 0))
+        << "40 virtual pixels are 20 of the screen";
+}
+
 TEST(WidgetRect, AnchorsTieSidesToATarget) {
     WidgetStage stage;
     stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
