@@ -110,8 +110,8 @@ void Widget::MakePixelPerfect() {
 }
 
 void Widget::MarkAsChanged() {
+    // The panel's next update fills it; it rebuilds its draw calls only when the widget gains or loses geometry.
     _changed = true;
-    if (WidgetPanel* panel = _panel; panel && !_drawCall) panel->Rebuild();
 }
 
 WidgetPanel* Widget::CreatePanel() {

@@ -80,9 +80,8 @@ void WidgetPanel::SetDepth(int depth) {
 }
 
 void WidgetPanel::SetBaseClipRegion(Vector4 region) {
-    if (_clipRegion == region) return;
+    // Each update finds again which widgets lie inside.
     _clipRegion = region;
-    for (Widget* widget : _widgets) widget->UpdateVisibility(true, true);
 }
 
 void WidgetPanel::SetClipOffset(Vector2 offset) {
