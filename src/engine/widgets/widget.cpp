@@ -130,6 +130,7 @@ WidgetPanel* Widget::CreatePanel() {
         panel = &top->GetSceneObject().AddComponent<WidgetPanel>();
     }
     _panel = panel;
+    _knownParent = GetTransform().Parent();
     panel->AddWidget(*this);
     _changed = true;
     return panel;
@@ -244,6 +245,15 @@ void Widget::OnEnable() {
 void Widget::Start() {
     WidgetRect::Start();
     mAddSelfToPanelBeforeStared = false;
+}
+
+void Widget::Update() {
+    WidgetRect::Update();
+    // A widget moved to another parent may now belong to another panel.
+    if (Transform* parent = GetTransform().Parent(); parent != _knownParent) {
+        _knownParent = parent;
+        ParentHasChanged();
+    }
 }
 
 void Widget::OnDisable() {

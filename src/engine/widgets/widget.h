@@ -154,6 +154,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Start() override;
+    void Update() override;
     void OnAnchor(const Vector4& sides) override;
 
     /// Fills `_geometry` from OnFill.
@@ -178,6 +179,7 @@ protected:
 private:
     void ChangeStencil(int& field, int value);
 
+    Transform* _knownParent = nullptr;  ///< To notice a move to another parent.
     Matrix4x4 _lastToPanel{0};
     uint32_t _lastVersion = 0, _lastPanelVersion = 0;
     bool _isVisible = true, _hasGeometry = false;

@@ -292,6 +292,19 @@ TEST(WidgetRoot, ScalesItsVirtualScreenToTheRealOne) {
         << "40 virtual pixels are 20 of the screen";
 }
 
+TEST(WidgetPanel, AWidgetMovedToAnotherPanelIsDrawnByIt) {
+    WidgetStage stage;
+    stage.Run(R"(a = WidgetTools.AddPanel(ui.SceneObject, 1) b = WidgetTools.AddPanel(ui.SceneObject, 2)
+        b.Transform.LocalPosition = V(40, 0, 0)
+        s = sprite('red', 0, 0, 10, 10, a.SceneObject))");
+    stage.Step();
+    stage.Run("s.Transform:SetParent(b.Transform, false)");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("s.panel == b, a.drawCallCount, b.drawCallCount"), "true, 0, 1");
+    EXPECT_THAT(WidgetStage::At(picture, 40, 0), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 0));
+}
+
 TEST(WidgetRect, AnchorsTieSidesToATarget) {
     WidgetStage stage;
     stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
