@@ -69,6 +69,7 @@ void Widget::SetDimensions(int width, int height) {
     if (width == _width && height == _height) return;
     _width = width, _height = height;
     MarkAsChanged();
+    onChange();
 }
 
 Vector4 Widget::GetDrawingDimensions() const {

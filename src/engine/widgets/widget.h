@@ -30,7 +30,7 @@ public:
     AspectRatioSource keepAspectRatio = AspectRatioSource::Free;
     float aspectRatio = 1;
 
-    /// Notices after each fill, and when the widget's look changes.
+    /// Notices after each fill, and when the widget's size changes.
     Delegate<Widget*, int, int> onPostFill;  ///< The widget, the first vertex and the vertex count.
     Delegate<> onChange;
 

@@ -130,6 +130,11 @@ void DeclareWidget(Classes& classes) {
         .Field<&Widget::GetStencilRef, &Widget::SetStencilRef>("stencilRef")
         .Field<&Widget::GetStencilComp, &Widget::SetStencilComp>("stencilComp")
         .Field<&Widget::GetStencilOp, &Widget::SetStencilOp>("stencilOp")
+        .Method<[](Widget& widget, Delegate<> listener) { widget.onChange = std::move(listener); }>(
+            "SetOnChange", "listener")
+        .Method<[](Widget& widget, Delegate<Widget*, int, int> listener) {
+            widget.onPostFill = std::move(listener);
+        }>("SetOnPostFill", "listener")
         .Method<&Widget::SetDimensions>("SetDimensions", "width", "height")
         .Method<&Widget::MarkAsChanged>("MarkAsChanged")
         .Method<&Widget::MakePixelPerfect>("MakePixelPerfect")

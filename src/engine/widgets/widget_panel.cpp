@@ -244,7 +244,9 @@ void WidgetPanel::UpdateSelf(int frame) {
         std::ranges::stable_sort(_widgets, {}, &Widget::GetDepth);
         _sort = false;
     }
-    for (Widget* widget : _widgets) {
+    // By index: a widget's post-fill notice may run a script that adds or removes widgets.
+    for (size_t i = 0; i < _widgets.size(); ++i) {
+        Widget* widget = _widgets[i];
         if (!widget->UpdateGeometry(frame)) continue;
         if (WidgetDrawCall* drawCall = widget->DrawCall())
             drawCall->isDirty = true;

@@ -305,6 +305,26 @@ TEST(WidgetPanel, AWidgetMovedToAnotherPanelIsDrawnByIt) {
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 0));
 }
 
+TEST(Widget, ItsNoticesMayChangeThePanelThatCallsThem) {
+    WidgetStage stage;
+    stage.Run(R"(fills, sizes = 0, 0
+        first = sprite('red', -20, 0, 10, 10)
+        victim = sprite('green', 0, 0, 10, 10)
+        last = sprite('blue', 20, 0, 10, 10)
+        first:SetOnPostFill(function(w, start, count)
+            fills = fills + count
+            if victim then Object.DestroyNow(victim.SceneObject) victim = nil end
+            sprite('white', 0, 20, 4, 4)
+        end)
+        first:SetOnChange(function() sizes = sizes + 1 end)
+        first:SetDimensions(12, 12) first:SetDimensions(12, 12))");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("fills, sizes"), "4, 1");
+    EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 20, 0), IsColor(0, 0, 1));
+    EXPECT_THAT(WidgetStage::At(stage.Draw(), 0, 20), IsColor(1, 1, 1));
+}
+
 TEST(WidgetRect, AnchorsTieSidesToATarget) {
     WidgetStage stage;
     stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
