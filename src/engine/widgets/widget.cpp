@@ -192,7 +192,7 @@ bool Widget::UpdateGeometry(int frame) {
     WidgetPanel* panel = _panel;
     if (!panel) return false;
     const float alpha = CalculateFinalAlpha(frame);
-    UpdateVisibility(alpha > 0.001f, !panel->cullWhileDragging || panel->IsVisible(*this));
+    UpdateVisibility(alpha > 0.001f, !panel->cullOutsideClip || panel->IsVisible(*this));
     if (alpha != _lastAlpha) _lastAlpha = alpha, _changed = true;
 
     bool changed = false;

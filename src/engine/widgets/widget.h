@@ -20,7 +20,7 @@ class WidgetDrawCall;
 /// `MainTexture` and `GetShader`; whenever what it would fill changes, it calls `MarkAsChanged`.
 class Widget : public WidgetRect {
 public:
-    /// Draws nothing outside its panel's clip region; the panel stops filling it.
+    /// Off, it makes no geometry: containers and stand-ins for scene renderers.
     bool fillGeometry = true;
 
     /// Draw this widget's geometry mirrored within its rectangle in right-to-left mode.
@@ -41,8 +41,8 @@ public:
     float CalculateFinalAlpha(int frame) override;
     float FinalAlpha() const { return _finalAlpha; }
 
-    /// The colour the vertices take: its own, with the alpha inherited through its rectangles.
-    Color DrawingColor() const { return {_color.r, _color.g, _color.b, _color.a * _finalAlpha}; }
+    /// The colour the vertices take: its own, with its alpha times that of the rectangles above it.
+    Color DrawingColor() const { return {_color.r, _color.g, _color.b, _finalAlpha}; }
 
     WidgetPivot GetPivot() const { return _pivot; }
     void SetPivot(WidgetPivot pivot);

@@ -175,7 +175,7 @@ void DeclarePanel(Classes& classes) {
         .Field<&WidgetPanel::sortingOrder>("sortingOrder")
         .Field<&WidgetPanel::sortingLayerName>("sortingLayerName")
         .Field<&WidgetPanel::ignoreSkipLateUpdate>("ignoreSkipLateUpdate")
-        .Field<&WidgetPanel::cullWhileDragging>("cullWhileDragging")
+        .Field<&WidgetPanel::cullOutsideClip>("cullOutsideClip")
         .Property<&WidgetPanel::mSkipLateUpdateFrame>("mSkipLateUpdateFrame")
         .Property<&WidgetPanel::FinalClipRegion>("finalClipRegion")
         .Property<&WidgetPanel::HasClipping>("hasClipping")

@@ -27,8 +27,8 @@ public:
     bool ignoreSkipLateUpdate = false;
     int mSkipLateUpdateFrame = -1;
 
-    /// Cull widgets that lie wholly outside the clip region, even without clipping.
-    bool cullWhileDragging = true;
+    /// Leave unfilled the widgets that lie wholly outside the clip regions of this panel and those above.
+    bool cullOutsideClip = true;
 
     float GetAlpha() const override { return _alpha; }
     void SetAlpha(float alpha) override;

@@ -111,6 +111,8 @@ TEST(WidgetPanel, AlphaAndColourPassThroughPanels) {
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0.25, 0.125, 0));
     picture = stage.Draw("outer.alpha = 1");
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0.5, 0.25, 0));
+    picture = stage.Draw("inner.alpha = 1 s.alpha = 0.5");
+    EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0.5, 0.25, 0)) << "its own alpha counts once";
     EXPECT_EQ(stage.Eval("inner.drawCallCount"), "1");
     picture = stage.Draw("inner.alpha = 0");
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 0));
