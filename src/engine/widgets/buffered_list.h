@@ -210,11 +210,6 @@ using VaryingVector3List = VaryingList<Vector3>;
 using VaryingVector4List = VaryingList<Vector4>;
 using VaryingColorList = VaryingList<Color>;
 
-/// Eight-bit colour, as the toolkit's vertices may carry it.
-struct Color32 {
-    uint8_t r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const Color32&) const = default;
-};
 using VaryingColor32List = VaryingList<Color32>;
 
 }  // namespace qel
