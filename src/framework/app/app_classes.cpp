@@ -8,6 +8,7 @@
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
+#include "engine/widgets/text/text_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -18,6 +19,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
+#include "framework/ui/fonts/fonts_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 
 namespace qel {
@@ -60,6 +62,7 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclareTextClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -68,6 +71,7 @@ void DeclareAllClasses() {
     DeclarePlatformClasses(classes);
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
+    DeclareFontsClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);

@@ -38,6 +38,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/fonts/fonts_manager.h"
 
 namespace qel {
 namespace {
@@ -66,6 +67,7 @@ void WireHooks() {
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
+    CoreHooks::InitFontTexture = FontsManager::InitFontTexture;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
