@@ -9,6 +9,7 @@
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
 #include "engine/widgets/text/text_classes.h"
+#include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -21,6 +22,7 @@
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/fonts/fonts_classes.h"
 #include "framework/ui/text/bidi_classes.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -62,6 +64,7 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclareWidgetClasses(classes);
     DeclareTextClasses(classes);
 
     DeclareCoreClasses(classes);
@@ -76,6 +79,7 @@ void DeclareAllClasses() {
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
+    DeclareFrameworkWidgetClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -39,6 +39,7 @@
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -79,6 +80,7 @@ void WireHooks() {
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
+    WireWidgetHooks();
     ResModule::Resetting += &AudioManager::Reset;
 }
 
