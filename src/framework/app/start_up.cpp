@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -39,6 +40,7 @@
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
@@ -81,6 +83,7 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
+    WireLabelHooks();
     ResModule::Resetting += &AudioManager::Reset;
 }
 
@@ -150,6 +153,9 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    // Made again with the shaders of the next run.
+    DestroyNow(WidgetLabel::fontZOffMat);
+    WidgetLabel::fontZOffMat = nullptr;
     SceneUtils::Reset();
 }
 

@@ -58,4 +58,8 @@ qel::Material* BitmapFont::GetMaterial() {
     return _ownMaterial.Get();
 }
 
+qel::Material* BitmapFont::ZOffMaterial() {
+    return zOffMaterial.Get();
+}
+
 }  // namespace qel

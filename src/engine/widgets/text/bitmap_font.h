@@ -27,7 +27,7 @@ public:
     int Baseline = 0;    ///< From the top of the line to the baseline; 0 takes four fifths of `Size`.
     std::vector<BitmapGlyph> Glyphs;
     Ref<qel::Material> Material;      ///< Without one, a plain text material over the texture is made.
-    Ref<qel::Material> ZOffMaterial;  ///< The variant that ignores the depth offset; may be none.
+    Ref<qel::Material> zOffMaterial;  ///< The variant that ignores the depth offset; may be none.
 
     bool IsDynamic() const override { return false; }
     int NativeSize(int) const override { return Size; }
@@ -36,6 +36,7 @@ public:
     LineMetrics MetricsAt(int size) override;
     qel::Texture* GlyphTexture() override;
     qel::Material* GetMaterial() override;
+    qel::Material* ZOffMaterial() override;
 
     bool HasCharacter(char32_t character);
 

@@ -48,6 +48,8 @@ public:
 
     virtual Texture* GlyphTexture() = 0;
     virtual Material* GetMaterial() = 0;
+    /// The variant of its material that ignores the depth offset; none when it has no such variant.
+    virtual Material* ZOffMaterial() { return nullptr; }
 
     /// Rises whenever glyphs already handed out have moved or gone from the texture, so that geometry made
     /// with an older value must be made again.

@@ -8,6 +8,8 @@
 #include "engine/widgets/text/bitmap_font.h"
 #include "engine/widgets/text/dynamic_font.h"
 #include "engine/widgets/text/text_markup.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/widget_tools.h"
 
 namespace qel {
 namespace {
@@ -89,7 +91,75 @@ void DeclareTextClasses(Classes& classes) {
         .Field<&BitmapFont::Baseline>("Baseline")
         .Field<&BitmapFont::Glyphs>("Glyphs")
         .Field<&BitmapFont::Material>("OwnMaterial")
-        .Field<&BitmapFont::ZOffMaterial>("zOffMaterial");
+        .Field<&BitmapFont::zOffMaterial>("zOffMaterial");
+    classes.Enum<LabelOverflow>("LabelOverflow", {{"ShrinkContent", LabelOverflow::ShrinkContent},
+                                                  {"ClampContent", LabelOverflow::ClampContent},
+                                                  {"ResizeFreely", LabelOverflow::ResizeFreely},
+                                                  {"ResizeHeight", LabelOverflow::ResizeHeight}});
+    classes.Enum<LabelCrispness>("LabelCrispness", {{"Never", LabelCrispness::Never},
+                                                    {"OnDesktop", LabelCrispness::OnDesktop},
+                                                    {"Always", LabelCrispness::Always}});
+    classes.Enum<LabelModifier>("LabelModifier", {{"None", LabelModifier::None},
+                                                  {"ToUppercase", LabelModifier::ToUppercase},
+                                                  {"ToLowercase", LabelModifier::ToLowercase}});
+    classes.Add<LinkSpan>("LinkSpan").Field<&LinkSpan::Url>("Url").Field<&LinkSpan::Rects>("Rects");
+    classes.Static("WidgetText").Function<[](const std::string& text) {
+        return Text::ToUtf8(WidgetText::StripSymbols(Text::ToUtf16(text)));
+    }>("StripSymbols", "text");
+
+    classes.Add<WidgetLabel, Widget>("WidgetLabel")
+        .Field<&WidgetLabel::GetText, &WidgetLabel::SetText>("text")
+        .Field<&WidgetLabel::GetFont, &WidgetLabel::SetFont>("font")
+        .Field<&WidgetLabel::GetFontSize, &WidgetLabel::SetFontSize>("fontSize")
+        .Field<&WidgetLabel::GetFontStyle, &WidgetLabel::SetFontStyle>("fontStyle")
+        .Field<&WidgetLabel::GetAlignment, &WidgetLabel::SetAlignment>("alignment")
+        .Field<&WidgetLabel::GetOverflow, &WidgetLabel::SetOverflow>("overflowMethod")
+        .Field<&WidgetLabel::GetMaxLineCount, &WidgetLabel::SetMaxLineCount>("maxLineCount")
+        .Field<&WidgetLabel::GetUseEllipsis, &WidgetLabel::SetUseEllipsis>("useEllipsis")
+        .Field<&WidgetLabel::GetSupportEncoding, &WidgetLabel::SetSupportEncoding>("supportEncoding")
+        .Field<&WidgetLabel::GetModifier, &WidgetLabel::SetModifier>("modifier")
+        .Field<&WidgetLabel::GetCrispness, &WidgetLabel::SetCrispness>("keepCrispWhenShrunk")
+        .Field<[](const WidgetLabel& l) { return l.GetSpacing().x; },
+               [](WidgetLabel& l, float x) {
+                   l.SetSpacing({x, l.GetSpacing().y});
+               }>("spacingX")
+        .Field<[](const WidgetLabel& l) { return l.GetSpacing().y; },
+               [](WidgetLabel& l, float y) {
+                   l.SetSpacing({l.GetSpacing().x, y});
+               }>("spacingY")
+        .Field<&WidgetLabel::GetEffect, &WidgetLabel::SetEffect>("effectStyle")
+        .Field<&WidgetLabel::GetEffectColor, &WidgetLabel::SetEffectColor>("effectColor")
+        .Field<&WidgetLabel::GetEffectDistance, &WidgetLabel::SetEffectDistance>("effectDistance")
+        .Field<&WidgetLabel::GetApplyGradient, &WidgetLabel::SetApplyGradient>("applyGradient")
+        .Field<&WidgetLabel::GetGradientTop, &WidgetLabel::SetGradientTop>("gradientTop")
+        .Field<&WidgetLabel::GetGradientBottom, &WidgetLabel::SetGradientBottom>("gradientBottom")
+        .Field<&WidgetLabel::GetBoldText, &WidgetLabel::SetBoldText>("boldText")
+        .Field<&WidgetLabel::GetSupportInputting, &WidgetLabel::SetSupportInputting>("supportInputting")
+        .Field<&WidgetLabel::AutoFixArabic>("AutoFixArabic")
+        .Field<&WidgetLabel::considerEast>("considerEast")
+        .Field<&WidgetLabel::considerZOff>("considerZOff")
+        .Field<&WidgetLabel::separateText>("separateText")
+        .Field<&WidgetLabel::forceChangeAlignment>("forceChangeAlignment")
+        .Field<&WidgetLabel::arabicType>("arabicType")
+        .Field<&WidgetLabel::isCustomLabel>("isCustomLabel")
+        .Field<&WidgetLabel::fontZOffMat>("fontZOffMat")
+        .Property<[] { return std::string(WidgetLabel::no_breaking_space); }>("no_breaking_space")
+        .Property<&WidgetLabel::ProcessedText>("processedText")
+        .Property<&WidgetLabel::BaseLevel>("baseLevel")
+        .Property<&WidgetLabel::FinalFontSize>("finalFontSize")
+        .Property<&WidgetLabel::PrintedSize>("printedSize")
+        .Property<[](WidgetLabel& label) { return label.Links(); }>("links")
+        .Function<&WidgetLabel::IsSelectArabicType>("IsSelectArabicType", "nowType", "aType")
+        .Method<&WidgetLabel::ProcessText>("ProcessText")
+        .Method<&WidgetLabel::GetUrlAtPosition>("GetUrlAtPosition", "worldPoint");
+    classes.Static("WidgetTools")
+        .Function<[](SceneObject& parent, LabelFont* font, std::optional<std::string> text,
+                     std::optional<int> depth) -> WidgetLabel& {
+            auto& label = WidgetTools::AddWidget<WidgetLabel>(parent, "Label", depth.value_or(0));
+            label.SetFont(font);
+            label.SetText(text.value_or(""));
+            return label;
+        }>("AddLabel", "parent", "font", "text", "depth");
 }
 
 }  // namespace qel
