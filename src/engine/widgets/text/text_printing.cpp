@@ -25,8 +25,9 @@ struct Line {
     int Glyphs;
 };
 
-std::vector<Line> SplitLines(View text, const Measured& measured, float spacingX) {
-    std::vector<Line> lines;
+const std::vector<Line>& SplitLines(View text, const Measured& measured, float spacingX) {
+    static std::vector<Line> lines;
+    lines.clear();
     size_t from = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && (text[i] != u'\n' || measured.InTag[i])) continue;
@@ -50,7 +51,7 @@ std::vector<Line> SplitLines(View text, const Measured& measured, float spacingX
 /// Where quads go while the text is printed; effects copy them afterwards.
 struct Printer {
     const Settings& S;
-    TextGeometry Quads;
+    TextGeometry& Quads;
     float Ascent, Descent;
 
     void Add(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color, float baseline) {
@@ -96,19 +97,22 @@ void AddEffect(const Settings& settings, const TextGeometry& text, TextGeometry&
 
 void Print(const Settings& settings, View text, TextGeometry& geometry, std::vector<LinkSpan>* links) {
     geometry.Clear();
+    geometry.Size = {0, 0};
     if (links) links->clear();
     if (!settings.Font || text.empty()) return;
     LabelFont& font = *settings.Font;
-    const Measured measured = Measure(settings, text);
+    const Measured& measured = Measure(settings, text);
     const LabelFont::LineMetrics metrics = font.MetricsAt(settings.FontSize);
     const float lineHeight = LineHeight(settings);
-    const std::vector<Line> lines = SplitLines(text, measured, settings.SpacingX);
+    const std::vector<Line>& lines = SplitLines(text, measured, settings.SpacingX);
     float region = settings.RegionWidth;
     if (region <= 0) {
         for (const Line& line : lines) region = std::max(region, line.Width);
     }
 
-    Printer printer{settings, {}, metrics.Ascent, metrics.Descent};
+    static TextGeometry quads;
+    quads.Clear();
+    Printer printer{settings, quads, metrics.Ascent, metrics.Descent};
     GlyphInfo solid;
     const bool hasSolid = font.GetGlyph(SolidCharacter, settings.FontSize, FontStyle::Normal, solid);
     const float thickness = std::max(1.0f, std::round(settings.FontSize / 14.0f));
@@ -179,6 +183,10 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
     if (links) {
         for (LinkSpan& span : *links) std::erase_if(span.Rects, [](const Rect& r) { return r.width <= 0; });
     }
+
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.Width);
+    geometry.Size = {widest, lines.size() * lineHeight - settings.SpacingY};
 
     AddEffect(settings, printer.Quads, geometry);
     geometry.Positions.insert(geometry.Positions.end(), printer.Quads.Positions.begin(),

@@ -306,7 +306,7 @@ void WidgetLabel::Print() {
     }
     const std::u16string& text = mSupportInputting ? mProcessedText : mProcessedText2;
     WidgetText::Print(settings, text, _geometry, &_links);
-    _printedSize = WidgetText::CalculatePrintedSize(settings, text) * scale;
+    _printedSize = _geometry.Size * scale;
     const Vector2 origin = TextOrigin(_printedSize);
     for (Vector3& position : _geometry.Positions) position = Vector3(origin, 0) + position * scale;
     for (LinkSpan& link : _links) {

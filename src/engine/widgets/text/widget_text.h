@@ -18,6 +18,7 @@ struct TextGeometry {
     std::vector<Vector3> Positions;
     std::vector<Vector2> Uvs;
     std::vector<Color> Colors;
+    Vector2 Size{0, 0};  ///< Of the printed text: its widest line and its lines.
 
     void Clear() { Positions.clear(), Uvs.clear(), Colors.clear(); }
     size_t QuadCount() const { return Positions.size() / 4; }
