@@ -89,9 +89,15 @@ public:
     /// The text as wrapped for display, after right-to-left processing.
     std::string ProcessedText();
     /// The direction the last processing found: 0 left to right, 1 right to left.
-    int BaseLevel() const { return mBaseLevel; }
+    int BaseLevel() {
+        if (NeedsProcessing()) ProcessText();
+        return mBaseLevel;
+    }
     /// The size the text was printed at, after shrinking.
-    int FinalFontSize() const { return _finalFontSize; }
+    int FinalFontSize() {
+        if (NeedsProcessing()) ProcessText();
+        return _finalFontSize;
+    }
     /// Of the processed text, in pixels.
     Vector2 PrintedSize();
 
