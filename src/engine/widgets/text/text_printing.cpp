@@ -119,6 +119,7 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
 
     MarkupState state;
     LinkSpan* link = nullptr;
+    size_t ordinal = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         const float baseline = -std::round(metrics.Ascent + l * lineHeight);
@@ -156,6 +157,8 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
             const FontStyle style = state.StyleOver(settings.Style);
             Color color = state.Colors.empty() ? Color{1, 1, 1, 1} : state.Colors.back();
             if (state.IgnoreTint == 0) color = color * settings.Tint;
+            if (ordinal < settings.CharacterAlphas.size()) color.a *= settings.CharacterAlphas[ordinal];
+            ++ordinal;
             GlyphInfo glyph;
             const float penX = std::round(x);
             if (font.GetGlyph(c, settings.FontSize, style, glyph) && glyph.HasPixels()) {
@@ -193,6 +196,18 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
                               printer.Quads.Positions.end());
     geometry.Uvs.insert(geometry.Uvs.end(), printer.Quads.Uvs.begin(), printer.Quads.Uvs.end());
     geometry.Colors.insert(geometry.Colors.end(), printer.Quads.Colors.begin(), printer.Quads.Colors.end());
+}
+
+int CountCharacters(const Settings& settings, View text) {
+    MarkupState state;
+    int count = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (settings.Encoding && text[i] == u'[' && ReadTag(text, i, state)) continue;
+        size_t units = 1;
+        if (CharacterAt(text, i, units) >= 0x20) ++count;
+        i += units;
+    }
+    return count;
 }
 
 }  // namespace qel::WidgetText

@@ -117,6 +117,9 @@ public:
     void MakePixelPerfect() override;
     void OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols) override;
 
+    /// Alphas for the printed characters, in the order of the processed text, for effects that reveal it.
+    void SetCharacterAlphas(std::vector<float> alphas);
+
     /// The geometry of the text in the label's own space, before it is copied into the panel's buffers.
     const TextGeometry& PrintedGeometry();
 
@@ -173,6 +176,7 @@ private:
     Color _printedTint{-1, -1, -1, -1};
     TextGeometry _geometry;
     std::vector<LinkSpan> _links;
+    std::vector<float> _characterAlphas;
     Vector2 _printedSize{0, 0};
 };
 
