@@ -2,6 +2,7 @@
 
 #include "engine/reflect/classes.h"
 #include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/fps_counter.h"
 #include "framework/ui/fonts/language_fonts.h"
 
 namespace qel {
@@ -26,6 +27,9 @@ void DeclareFontsClasses(Classes& classes) {
         .Method<&FontsManager::SetupFontNames>("SetupFontNames", "language")
         .Method<&FontsManager::GetFont>("GetFont")
         .Property<&FontsManager::GetFont>("_font");
+    classes.Add<FPSCounter, Component>("FPSCounter")
+        .Field<&FPSCounter::FPSLabel>("FPSLabel")
+        .Property<&FPSCounter::FrameRate>("_frameRate");
 }
 
 }  // namespace qel
