@@ -56,6 +56,9 @@ TEST(LabelProcessing, PassesItsTextThroughTheDirectionFacadeOnlyWhenItShould) {
                    {"l = label('[ffcc00]' .. castle .. '[-] 5')", "5 [ffcc00]" + CastleShown + "[-]", 1},
                    {"l = label('Gold 5')", "Gold 5", 0},
                });
+    client.Run("l = label('') QelUtils.SetUILabelArabic(l, '1|x|4')");
+    EXPECT_EQ(client.Eval("l.arabicType, WidgetLabel.IsSelectArabicType(l.arabicType, WidgetLabel.ArabicType.Et_to)"),
+              "5, true");
     // A label processed before the mode changed follows it.
     client.Run("l = label(castle)");
     QelCore::IsArabic = false;
