@@ -57,7 +57,8 @@ TEST(LabelProcessing, PassesItsTextThroughTheDirectionFacadeOnlyWhenItShould) {
                    {"l = label('Gold 5')", "Gold 5", 0},
                });
     client.Run("l = label('') QelUtils.SetUILabelArabic(l, '1|x|4')");
-    EXPECT_EQ(client.Eval("l.arabicType, WidgetLabel.IsSelectArabicType(l.arabicType, WidgetLabel.ArabicType.Et_to)"),
+    EXPECT_EQ(client.Eval(
+                  "l.arabicType, WidgetLabel.IsSelectArabicType(l.arabicType, WidgetLabel.ArabicType.Et_to)"),
               "5, true");
     // A label processed before the mode changed follows it.
     client.Run("l = label(castle)");
