@@ -1,6 +1,7 @@
 #include "engine/widgets/text/widget_label.h"
 
 #include "engine/base/text.h"
+#include "engine/widgets/text/dynamic_font.h"
 #include "engine/widgets/text/label_hooks.h"
 #include "engine/widgets/widget_hooks.h"
 
@@ -93,7 +94,6 @@ void WidgetLabel::Listen(LabelFont* font) {
         Changed();                                                                                           \
     }
 
-QEL_LABEL_SETTER(SetFontSize, _fontSize, int)
 QEL_LABEL_SETTER(SetFontStyle, _fontStyle, FontStyle)
 QEL_LABEL_SETTER(SetOverflow, _overflow, LabelOverflow)
 QEL_LABEL_SETTER(SetMaxLineCount, _maxLines, int)
@@ -109,6 +109,13 @@ QEL_LABEL_SETTER(SetGradientTop, _gradientTop, Color)
 QEL_LABEL_SETTER(SetGradientBottom, _gradientBottom, Color)
 QEL_LABEL_SETTER(SetSupportInputting, mSupportInputting, bool)
 #undef QEL_LABEL_SETTER
+
+void WidgetLabel::SetFontSize(int size) {
+    size = std::clamp(size, 1, DynamicFont::MaxFontSize);
+    if (size == _fontSize) return;
+    _fontSize = size;
+    Changed();
+}
 
 void WidgetLabel::SetSupportEncoding(bool on) {
     if (_encoding == on) return;
@@ -223,11 +230,21 @@ void WidgetLabel::ProcessText() {
         return;
     }
     const std::u16string printed = PrintedText();
-    int size = std::max(_fontSize, 1);
-    for (;; --size) {
+    const auto fitsAt = [&](int size) {
         WidgetText::Settings settings = MakeSettings(size);
         ProcessPass(settings, printed);
-        if (_overflow != LabelOverflow::ShrinkContent || _fits || size <= 1) break;
+        return _fits;
+    };
+    int size = std::clamp(_fontSize, 1, DynamicFont::MaxFontSize);
+    if (!fitsAt(size) && _overflow == LabelOverflow::ShrinkContent && size > 1) {
+        // The largest size that fits, found by halving: the passes stay few whatever the size.
+        int fitting = 1, failing = size;
+        while (failing - fitting > 1) {
+            const int middle = (fitting + failing) / 2;
+            (fitsAt(middle) ? fitting : failing) = middle;
+        }
+        size = fitting;
+        fitsAt(size);
     }
     _finalFontSize = size;
     if (_overflow == LabelOverflow::ResizeFreely || _overflow == LabelOverflow::ResizeHeight) {

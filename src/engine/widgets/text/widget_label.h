@@ -42,6 +42,7 @@ public:
     LabelFont* GetFont() const { return _font; }
     void SetFont(LabelFont* font);
     int GetFontSize() const { return _fontSize; }
+    /// From 1 to DynamicFont::MaxFontSize.
     void SetFontSize(int size);
     FontStyle GetFontStyle() const { return _fontStyle; }
     void SetFontStyle(FontStyle style);
