@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 #include "engine/base/image.h"
+#include "framework/core/qel_core.h"
 #include "support/paths.h"
 #include "support/stage.h"
 
@@ -162,6 +163,33 @@ TEST(Label, KeepsItsGlyphsWhileTheTextureGrowsOrIsFilledAgain) {
         "256, true, true");
     Keep(after, "label_kept_glyphs");
     EXPECT_EQ(after.CountDifferences(before), 0);
+}
+
+bool IsBlue(Color c) {
+    return c.b > 0.3f && c.r < 0.2f && c.g < 0.2f;
+}
+
+// Three Arabic words in three colours: read from the right, the first two fill the first line.
+TEST(Label, PrintsArabicFromTheRightAndWrapsItFromItsStart) {
+    Stage stage;
+    stage.Run(Interface);
+    QelCore::IsArabic = true;
+    const std::string castle = "\u0642\u0644\u0639\u0629", gold = "\u0630\u0647\u0628",
+                      peace = "\u0633\u0644\u0627\u0645";
+    const Picture picture =
+        stage.Draw("words = label('[ff0000]" + castle + "[-] [00ff00]" + gold + "[-] [0000ff]" + peace +
+                   "[-]', 10, 10) "
+                   "words.overflowMethod, words.width = LabelOverflow.ResizeHeight, 110 "
+                   "words.alignment = TextAlignment.Right");
+    Keep(picture, "label_arabic");
+    const Box red = Find(picture, IsRed), green = Find(picture, IsGreen), blue = Find(picture, IsBlue);
+    ASSERT_FALSE(red.IsEmpty() || green.IsEmpty() || blue.IsEmpty());
+    EXPECT_GT(red.Left, green.Right);             // the first word stands at the right
+    EXPECT_LT(std::abs(red.Top - green.Top), 4);  // on one line
+    EXPECT_GT(blue.Top, red.Bottom - 2);          // the third on the next
+    EXPECT_NEAR(blue.Right, red.Right, 2);        // both at the right edge
+    EXPECT_NEAR(red.Right, 10 + 110, 3);
+    EXPECT_EQ(stage.Eval("words.baseLevel"), "1");
 }
 
 TEST(Typewriter, RevealsTheTextInItsOrderWithPausesAndCallsBackOnce) {

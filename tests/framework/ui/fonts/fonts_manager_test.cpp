@@ -1,3 +1,4 @@
+#include "engine/base/text.h"
 #include "framework/ui/fonts/fonts_manager.h"
 #include "support/test_client.h"
 
@@ -27,6 +28,28 @@ TEST(FontsManager, GivesTheMainFontTheFallbacksOfTheGameLanguageAndWarmsItUp) {
     EXPECT_EQ(font.Generation(), generation);
     EXPECT_EQ(font.Glyphs().Width() * font.Glyphs().Height(), width * height);
     EXPECT_EQ(client.Eval("FontsManager.Instance._font:HasCharacter('한')"), "true");
+}
+
+// Every character that the sample shows in these languages has a glyph in some face of the main font.
+TEST(FontsManager, LeavesNoCharacterOfChineseKoreanOrArabicWithoutAGlyph) {
+    const std::u16string shown = Text::ToUtf16(std::string(FontsManager::WarmUpText()) +
+                                               "성이 함락되었습니다. 왕이 기다립니다. 한국어 키보드" +
+                                               "城堡已经陷落，国王在等待。【战报】“胜利”");
+    TestClient client({.Files = {{"config.json", Languages}}});
+    for (const char* language : {"zh_CN", "ko_KR", "en_US", "ar_AE"}) {
+        client.Native.Answer("getLang", language);
+        client.Restart();
+        DynamicFont& font = *FontsManager::Instance().GetFont();
+        std::u16string missing;
+        for (const char16_t c : shown) {
+            if (c != u' ' && !font.HasCharacter(c)) missing += c;
+        }
+        EXPECT_EQ(Text::ToUtf8(missing), "") << language;
+    }
+    DynamicFont& font = *FontsManager::Instance().GetFont();
+    // The presentation forms that shaping gives, the ligatures among them.
+    for (char16_t c = 0xFE80; c <= 0xFEFC; ++c) EXPECT_TRUE(font.HasCharacter(c)) << int(c);
+    EXPECT_TRUE(font.HasCharacter(0xFDF2));
 }
 
 TEST(FontsManager, LeavesTheFallbacksOfALanguageWithoutAnEntry) {
