@@ -1,6 +1,11 @@
 #include "engine/base/files.h"
 #include "engine/base/image.h"
+#include "engine/widgets/text/bitmap_font.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
+#include "framework/resources/res_manager.h"
+#include "support/art.h"
 #include "support/paths.h"
 #include "support/stage.h"
 
@@ -190,6 +195,47 @@ TEST(Label, PrintsArabicFromTheRightAndWrapsItFromItsStart) {
     EXPECT_NEAR(blue.Right, red.Right, 2);        // both at the right edge
     EXPECT_NEAR(red.Right, 10 + 110, 3);
     EXPECT_EQ(stage.Eval("words.baseLevel"), "1");
+}
+
+// A bitmap font from content, drawn at twice the size it was made at.
+TEST(Label, DrawsWithABitmapFontFromContent) {
+    Stage stage(
+        {{"assets/fonts/digits.png", Paint({"wwww.w.w", "wwww.w.w", "wwww.w.w", "wwww.w.w", "wwww.www",
+                                            "wwww...w", "wwww...w", "wwww...w"})
+                                         .EncodePng()},
+         {"assets/fonts/digits.asset", R"({"Class": "BitmapFont", "Texture": "fonts/digits.png", "Size": 8,
+                     "Baseline": 8, "LineHeight": 10, "Glyphs": [
+                     {"Char": 49, "X": 0, "Y": 0, "Width": 4, "Height": 8, "Advance": 5},
+                     {"Char": 52, "X": 4, "Y": 0, "Width": 4, "Height": 8, "Advance": 5}]})"}});
+    stage.Run(Interface);
+    BitmapFont* digits = nullptr;
+    ResManager::LoadAsset<BitmapFont>("fonts/digits.asset", [&](bool, Object* asset, AbstractLoader*) {
+        digits = static_cast<BitmapFont*>(asset);
+    });
+    ASSERT_TRUE(digits);
+    EXPECT_EQ(digits->Glyphs.size(), 2u);
+    stage.Run("shown = label('141', 20, 20) shown.fontSize = 16");
+    auto* shown = SceneObject::Find("UI Root/Label")->GetComponent<WidgetLabel>();
+    shown->SetFont(digits);
+    EXPECT_EQ(stage.Eval("shown.font.IsDynamic, shown.font.Size"), "false, 8");
+    const Picture picture = stage.Draw();
+    Keep(picture, "label_bitmap");
+    const Box lit = Find(picture, IsLit);
+    EXPECT_EQ(lit.Left, 20);
+    EXPECT_EQ(lit.Top, 20);
+    EXPECT_EQ(lit.Width(), 2 * 10 + 8);
+    EXPECT_EQ(lit.Height(), 16);
+    // The gap between the glyphs is dark, and so is the left column of the middle one, at twice its size; the
+    // texture is filtered, so the test is for more or less than half.
+    const auto lit_ = [&](int x, int y) {
+        return Brightness(picture.Pixel(x, picture.Height() - 1 - y)) > 0.5f;
+    };
+    EXPECT_TRUE(lit_(21, 30));
+    EXPECT_FALSE(lit_(29, 30));
+    EXPECT_FALSE(lit_(30, 22));
+    EXPECT_TRUE(lit_(33, 22));
+    EXPECT_FALSE(lit_(32, 34));  // the 4's left stroke ends at its crossbar
+    EXPECT_TRUE(lit_(37, 34));
 }
 
 TEST(Typewriter, RevealsTheTextInItsOrderWithPausesAndCallsBackOnce) {
