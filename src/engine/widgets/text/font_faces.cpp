@@ -10,6 +10,7 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace qel {
@@ -45,7 +46,12 @@ struct Match {
 };
 
 Match MatchFamily(std::string_view family) {
-    static const bool ready = FcInit();
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        // Its configuration is given back at exit; nothing of fontconfig is kept between look-ups.
+        std::atexit(FcFini);
+        return true;
+    }();
     if (!ready) return {};
     FcPattern* pattern = FcPatternCreate();
     const std::string name(family);
