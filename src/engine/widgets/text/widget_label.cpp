@@ -46,7 +46,7 @@ void WidgetLabel::MaterialChanged() {
 }
 
 void WidgetLabel::SetText(const std::string& text) {
-    if (text == _text && !_shownText.empty() == !text.empty()) return;
+    if (text == _text) return;
     _text = text;
     _shownText = mBoldText && _encoding ? "[b]" + text + "[/b]" : text;
     Changed();

@@ -14,9 +14,11 @@
 namespace qel {
 
 FPSCounter& FPSCounter::CreateInStartScene(SceneObject& parent) {
-    // Over everything else, on the interface layer.
-    WidgetRoot& root = WidgetTools::CreateUI(&parent, 5, 100);
+    // Over everything else, on a layer of its own, so that its camera draws nothing of the game's.
+    WidgetRoot& root = WidgetTools::CreateUI(&parent, OverlayLayer, 100);
     root.GetSceneObject().SetName("FPSCounter");
+    // Far from the game's world, so that its cameras, which may see every layer, do not meet it.
+    root.GetTransform().SetLocalPosition({0, -100000, 0});
     auto& counter = root.GetSceneObject().AddComponent<FPSCounter>();
     auto& label = WidgetTools::AddWidget<WidgetLabel>(root.GetSceneObject(), "FPSLabel", 1000);
     label.SetPivot(WidgetPivot::TopLeft);

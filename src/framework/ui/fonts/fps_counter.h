@@ -12,6 +12,9 @@ class FPSCounter final : public Component {
 public:
     Ref<WidgetLabel> FPSLabel;
 
+    /// The layer of the counter's interface, which no layer of the game's pipeline names.
+    static constexpr int OverlayLayer = 31;
+
     float FrameRate() const { return _frameRate; }
 
     /// Makes the counter of the start scene: its own interface root, inactive, with a label at the top left.
