@@ -69,6 +69,7 @@ void Widget::SetDimensions(int width, int height) {
     if (width == _width && height == _height) return;
     _width = width, _height = height;
     MarkAsChanged();
+    onChange();
 }
 
 Vector4 Widget::GetDrawingDimensions() const {
@@ -110,8 +111,8 @@ void Widget::MakePixelPerfect() {
 }
 
 void Widget::MarkAsChanged() {
+    // The panel's next update fills it; it rebuilds its draw calls only when the widget gains or loses geometry.
     _changed = true;
-    if (WidgetPanel* panel = _panel; panel && !_drawCall) panel->Rebuild();
 }
 
 WidgetPanel* Widget::CreatePanel() {
@@ -130,6 +131,7 @@ WidgetPanel* Widget::CreatePanel() {
         panel = &top->GetSceneObject().AddComponent<WidgetPanel>();
     }
     _panel = panel;
+    _knownParent = GetTransform().Parent();
     panel->AddWidget(*this);
     _changed = true;
     return panel;
@@ -244,6 +246,15 @@ void Widget::OnEnable() {
 void Widget::Start() {
     WidgetRect::Start();
     mAddSelfToPanelBeforeStared = false;
+}
+
+void Widget::Update() {
+    WidgetRect::Update();
+    // A widget moved to another parent may now belong to another panel.
+    if (Transform* parent = GetTransform().Parent(); parent != _knownParent) {
+        _knownParent = parent;
+        ParentHasChanged();
+    }
 }
 
 void Widget::OnDisable() {

@@ -30,7 +30,7 @@ public:
     AspectRatioSource keepAspectRatio = AspectRatioSource::Free;
     float aspectRatio = 1;
 
-    /// Notices after each fill, and when the widget's look changes.
+    /// Notices after each fill, and when the widget's size changes.
     Delegate<Widget*, int, int> onPostFill;  ///< The widget, the first vertex and the vertex count.
     Delegate<> onChange;
 
@@ -72,6 +72,9 @@ public:
     virtual Vector4 Border() const { return {}; }
 
     virtual Material* GetMaterial() const { return _material; }
+
+    /// The material set on the widget itself, without what its atlas or font would give.
+    Material* ExplicitMaterial() const { return _material; }
     virtual void SetMaterial(Material* material);
     virtual Texture* MainTexture() const;
     virtual Shader* GetShader() const;
@@ -151,6 +154,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void Start() override;
+    void Update() override;
     void OnAnchor(const Vector4& sides) override;
 
     /// Fills `_geometry` from OnFill.
@@ -175,6 +179,7 @@ protected:
 private:
     void ChangeStencil(int& field, int value);
 
+    Transform* _knownParent = nullptr;  ///< To notice a move to another parent.
     Matrix4x4 _lastToPanel{0};
     uint32_t _lastVersion = 0, _lastPanelVersion = 0;
     bool _isVisible = true, _hasGeometry = false;

@@ -103,7 +103,8 @@ void DeclareWidget(Classes& classes) {
         .Field<&Widget::fillGeometry>("fillGeometry")
         .Field<&Widget::isflipVert>("isflipVert")
         .Field<&Widget::isFlipVertDone>("isFlipVertDone")
-        .Field<&Widget::GetMaterial, &Widget::SetMaterial>("material")
+        .Stored<&Widget::ExplicitMaterial, &Widget::SetMaterial>("material")
+        .Property<&Widget::GetMaterial, &Widget::SetMaterial>("material")
         .Property<&Widget::MainTexture>("mainTexture")
         .Property<&Widget::GetShader>("shader")
         .Property<&Widget::PivotOffset>("pivotOffset")
@@ -129,6 +130,11 @@ void DeclareWidget(Classes& classes) {
         .Field<&Widget::GetStencilRef, &Widget::SetStencilRef>("stencilRef")
         .Field<&Widget::GetStencilComp, &Widget::SetStencilComp>("stencilComp")
         .Field<&Widget::GetStencilOp, &Widget::SetStencilOp>("stencilOp")
+        .Method<[](Widget& widget, Delegate<> listener) { widget.onChange = std::move(listener); }>(
+            "SetOnChange", "listener")
+        .Method<[](Widget& widget, Delegate<Widget*, int, int> listener) {
+            widget.onPostFill = std::move(listener);
+        }>("SetOnPostFill", "listener")
         .Method<&Widget::SetDimensions>("SetDimensions", "width", "height")
         .Method<&Widget::MarkAsChanged>("MarkAsChanged")
         .Method<&Widget::MakePixelPerfect>("MakePixelPerfect")
@@ -229,7 +235,8 @@ void DeclareSprites(Classes& classes) {
         .Field<&WidgetSpriteData::paddingTop>("paddingTop")
         .Field<&WidgetSpriteData::paddingBottom>("paddingBottom");
     classes.Add<WidgetAtlas, Component>("WidgetAtlas")
-        .Field<&WidgetAtlas::SpriteMaterial, &WidgetAtlas::SetSpriteMaterial>("spriteMaterial")
+        .Stored<&WidgetAtlas::spriteMaterial>("spriteMaterial")
+        .Property<&WidgetAtlas::SpriteMaterial, &WidgetAtlas::SetSpriteMaterial>("spriteMaterial")
         .Field<&WidgetAtlas::spriteList>("spriteList")
         .Field<&WidgetAtlas::pixelSize>("pixelSize")
         .Field<&WidgetAtlas::replacement>("replacement")

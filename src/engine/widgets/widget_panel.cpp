@@ -1,5 +1,6 @@
 #include "engine/widgets/widget_panel.h"
 
+#include "engine/gfx/settings.h"
 #include "engine/widgets/widget.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_hooks.h"
@@ -79,9 +80,8 @@ void WidgetPanel::SetDepth(int depth) {
 }
 
 void WidgetPanel::SetBaseClipRegion(Vector4 region) {
-    if (_clipRegion == region) return;
+    // Each update finds again which widgets lie inside.
     _clipRegion = region;
-    for (Widget* widget : _widgets) widget->UpdateVisibility(true, true);
 }
 
 void WidgetPanel::SetClipOffset(Vector2 offset) {
@@ -244,7 +244,9 @@ void WidgetPanel::UpdateSelf(int frame) {
         std::ranges::stable_sort(_widgets, {}, &Widget::GetDepth);
         _sort = false;
     }
-    for (Widget* widget : _widgets) {
+    // By index: a widget's post-fill notice may run a script that adds or removes widgets.
+    for (size_t i = 0; i < _widgets.size(); ++i) {
+        Widget* widget = _widgets[i];
         if (!widget->UpdateGeometry(frame)) continue;
         if (WidgetDrawCall* drawCall = widget->DrawCall())
             drawCall->isDirty = true;
@@ -343,6 +345,13 @@ void WidgetPanel::UpdateDrawCallState(WidgetDrawCall& drawCall) {
     if (object.Layer() != GetSceneObject().Layer()) object.SetLayer(GetSceneObject().Layer());
     drawCall.SortingOrder = int16_t(std::clamp(sortingOrder, -32768, 32767));
     drawCall.mSortingOrder = sortingOrder;
+    if (drawCall.mSortingLayerName != sortingLayerName) {
+        // An unknown name draws in the first layer.
+        drawCall.mSortingLayerName = sortingLayerName;
+        const auto& names = RenderSettings::SortingLayers;
+        const auto found = std::ranges::find(names, sortingLayerName);
+        drawCall.SortingLayer = found == names.end() ? 0 : int16_t(found - names.begin());
+    }
     if (clipCount == 0) return;
     // The clip regions, this panel's first, in the draw call's space, which is this panel's.
     static const ShaderId ranges[] = {"_ClipRange0", "_ClipRange1", "_ClipRange2"};

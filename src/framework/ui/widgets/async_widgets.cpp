@@ -24,7 +24,7 @@ void AsyncUISprite::Start() {
     if (isLocal)
         host->CallFunction("qel.setUISprite", UiSprite.Get(), fileName, SpriteName);
     else
-        host->CallFunction("qel.setUISpriteAsync", UiSprite.Get(), fileName, SpriteName, nullptr,
+        host->CallFunction("qel.setUISpriteAsync", UiSprite.Get(), fileName, SpriteName, LuaValue(),
                            ShowLoading);
 }
 
@@ -38,7 +38,7 @@ void AsyncUITexture::Start() {
         else
             ResCache::SetUITexture(UiTexture.Get(), Url);
     } else if (host) {
-        host->CallFunction("qel.setUITextureAsync", UiTexture.Get(), Url, nullptr, ShowLoading);
+        host->CallFunction("qel.setUITextureAsync", UiTexture.Get(), Url, LuaValue(), ShowLoading);
     } else {
         ResCache::SetUITextureAsync(UiTexture.Get(), Url, nullptr, ShowLoading, 0, 0, 0, 1, false);
     }

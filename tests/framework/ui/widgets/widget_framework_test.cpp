@@ -22,7 +22,10 @@ GameFiles IconGame() {
          R"({"Components": [{"Class": "WidgetAtlas", "spriteMaterial": "ui/icons.asset",
                 "spriteList": [{"name": "red", "x": 0, "y": 0, "width": 4, "height": 4},
                                {"name": "white", "x": 4, "y": 4, "width": 4, "height": 4}]}]})"},
-        {"assets/ui/plain.object", R"({"Components": [{"Class": "Light"}]})"}};
+        {"assets/ui/plain.object", R"({"Components": [{"Class": "Light"}]})"},
+        {"assets/ui/async.object", R"({"Components": [{"Class": "WidgetSprite"}, {"Class": "WidgetTexture"},
+            {"Class": "AsyncUISprite", "Url": "ui/icons", "SpriteName": "red", "UiSprite": "/"},
+            {"Class": "AsyncUITexture", "Url": "remote/flag.png", "UiTexture": "/", "ShowLoading": true}]})"}};
 }
 
 TEST(WidgetAttachCalls, DestroyingAScreenGivesBackEveryLoaderReference) {
@@ -82,6 +85,22 @@ TEST(WidgetAttachCalls, ALoadingSpriteSitsOverTheWidgetWhileItWaits) {
     EXPECT_EQ(client.Eval("w.Transform.ChildCount"), "1") << "the removed one lasts until the frame's end";
     client.Step();
     EXPECT_EQ(client.Eval("w.Transform.ChildCount"), "0");
+}
+
+TEST(WidgetAttachCalls, UrlComponentsFillTheirWidgetsThroughTheScripts) {
+    TestClient client({.Files = IconGame()});
+    client.Run(R"(calls = {}
+        qel = {
+            setUISprite = function(sprite, name, spriteName) calls[#calls + 1] = 'sprite ' .. name .. ' ' .. spriteName end,
+            setUITextureAsync = function(texture, url, _, showLoading)
+                calls[#calls + 1] = 'texture ' .. url .. ' ' .. tostring(showLoading)
+            end,
+        }
+        ui = WidgetTools.CreateUI()
+        ResCache.AddSceneObject(ui.SceneObject, 'ui/async'))");
+    client.Step();
+    EXPECT_EQ(client.Eval("table.concat(calls, ', ')"), "sprite icons red, texture remote/flag.png true")
+        << "the sprite's scripts get the file name alone; the texture's the whole address";
 }
 
 TEST(WidgetFiles, StayInTheDataDirectoryAndReportFailures) {

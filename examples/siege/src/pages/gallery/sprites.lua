@@ -1,4 +1,4 @@
--- Sprites of one atlas, sliced, tiled, filled and flipped; a texture; a clipping panel; inherited alpha.
+-- Sprites of one atlas, sliced, tiled, filled and flipped; textures; clipping panels; inherited alpha.
 local Section = { Title = "Sprites, textures and panels" }
 
 local V = Vector3.New
@@ -60,16 +60,28 @@ end
 
 local function buildFaded(area)
     local faded = WidgetTools.AddPanel(area, 2)
-    faded.Transform.LocalPosition = V(-100, -275, 0)
+    faded.Transform.LocalPosition = V(-130, -275, 0)
     faded.alpha = 0.4
     for i = 0, 2 do
-        sprite(faded.SceneObject, "shield", -50 + i * 50, 0)
+        sprite(faded.SceneObject, "shield", -36 + i * 36, 0)
     end
-    local texture = WidgetTools.AddTexture(area, ResCache.LoadTexture(area, "yard/heraldry/shields"), 3)
+    local shields = ResCache.LoadTexture(area, "yard/heraldry/shields")
+    local texture = WidgetTools.AddTexture(area, shields, 3)
     texture.uvRect = Rect.New(0, 0, 0.5, 1)
-    texture:MakePixelPerfect()
-    texture.Transform.LocalPosition = V(110, -275, 0)
-    texture:SetDimensions(144, 72)
+    texture:SetDimensions(112, 56)
+    texture.Transform.LocalPosition = V(130, -275, 0)
+end
+
+local function buildMasked(area)
+    local medallion = WidgetTools.AddPanel(area, 4)
+    medallion.Transform.LocalPosition = V(0, -275, 0)
+    medallion.clipping = PanelClipping.TextureMask
+    medallion.clipTexture = ResCache.LoadTexture(area, "gallery/mask")
+    medallion.baseClipRegion = Vector4.New(0, 0, 76, 76)
+    local shields = ResCache.LoadTexture(area, "yard/heraldry/shields")
+    local picture = WidgetTools.AddTexture(medallion.SceneObject, shields, 0)
+    picture.uvRect = Rect.New(0.25, 0, 0.25, 1)
+    picture:SetDimensions(96, 96)
 end
 
 function Section.Show(area)
@@ -78,6 +90,7 @@ function Section.Show(area)
     buildFills(area)
     buildClipped(area)
     buildFaded(area)
+    buildMasked(area)
 end
 
 return Section
