@@ -308,9 +308,7 @@ Vector2 WidgetLabel::TextOrigin(Vector2 printed) const {
     const Vector2 pivot = PivotOffset();
     const float left = -pivot.x * _width, top = (1 - pivot.y) * _height;
     // The pivot's row places the block of lines: at the top, in the middle or at the bottom.
-    float x = left;
-    if (_overflow == LabelOverflow::ResizeFreely) x = left;
-    return {std::round(x), std::round(top - (_height - printed.y) * (1 - pivot.y))};
+    return {std::round(left), std::round(top - (_height - printed.y) * (1 - pivot.y))};
 }
 
 void WidgetLabel::Print() {
