@@ -285,6 +285,12 @@ Vector2 WidgetLabel::PrintedSize() {
 
 void WidgetLabel::Update() {
     Widget::Update();
+    // `considerZOff` and the shared material are plain fields that scripts set: a new material means a new
+    // draw call.
+    if (Material* material = GetMaterial(); material != _joinedMaterial.Get()) {
+        _joinedMaterial = material;
+        MaterialChanged();
+    }
     // Glyphs are asked for here, before the panels fill, so that the texture holds still while they do.
     if (NeedsProcessing()) ProcessText();
 }

@@ -172,6 +172,7 @@ private:
     uint32_t _processedGeneration = 0, _printedGeneration = 0;
     int _processedWidth = -1, _processedHeight = -1, _processedSwitches = -1;
     Ref<LabelFont> _listened;
+    Ref<Material> _joinedMaterial;
     Delegate<LabelFont&> _listener;
     bool _filling = false;
     Color _printedTint{-1, -1, -1, -1};
