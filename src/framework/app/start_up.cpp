@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -40,6 +41,9 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/fps_counter.h"
+#include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
@@ -69,6 +73,7 @@ void WireHooks() {
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
+    CoreHooks::InitFontTexture = FontsManager::InitFontTexture;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
@@ -81,6 +86,7 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
+    WireLabelHooks();
     ResModule::Resetting += &AudioManager::Reset;
 }
 
@@ -94,7 +100,9 @@ void LoadStartScene() {
     root.AddComponent<ResModule>();
     root.AddComponent<LuaManager>();
     // After the script host, so that it saves on pausing and quitting what the scripts store just then.
-    root.AddComponent<QelApp>().Pin();
+    QelApp& app = root.AddComponent<QelApp>();
+    app.Pin();
+    app.FPSCounter = &FPSCounter::CreateInStartScene(root);
     root.AddComponent<QelCrashReport>();
 
     // The root exists once, so loading the start scene again gives an empty one.
@@ -150,6 +158,9 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    // Made again with the shaders of the next run.
+    DestroyNow(WidgetLabel::fontZOffMat);
+    WidgetLabel::fontZOffMat = nullptr;
     LightBeams::Reset();
     SceneUtils::Reset();
 }
