@@ -8,6 +8,8 @@
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
+#include "engine/tween/tween_classes.h"
+#include "engine/widgets/events/events_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -60,6 +62,8 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclareWidgetEventClasses(classes);
+    DeclareTweenClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
