@@ -7,23 +7,23 @@ namespace qel {
 
 Vector3 TweenPosition::Value() const {
     const Transform& transform = GetTransform();
-    return WorldSpace ? transform.Position() : transform.LocalPosition();
+    return worldSpace ? transform.Position() : transform.LocalPosition();
 }
 
 void TweenPosition::SetValue(Vector3 position) {
     Transform& transform = GetTransform();
-    WorldSpace ? transform.SetPosition(position) : transform.SetLocalPosition(position);
+    worldSpace ? transform.SetPosition(position) : transform.SetLocalPosition(position);
 }
 
 void TweenPosition::OnUpdate(float eased, bool) {
-    SetValue(TweenBlend(From, To, eased));
+    SetValue(TweenBlend(from, to, eased));
 }
 
 TweenPosition& TweenPosition::Begin(SceneObject& object, float duration, Vector3 position, bool worldSpace) {
     TweenPosition& tween = WidgetTweener::Begin<TweenPosition>(object, duration);
-    tween.WorldSpace = worldSpace;
-    tween.From = tween.Value();
-    tween.To = position;
+    tween.worldSpace = worldSpace;
+    tween.from = tween.Value();
+    tween.to = position;
     if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
     return tween;
 }
@@ -35,13 +35,13 @@ void TweenRotation::SetValue(Vector3 degrees) {
     GetTransform().SetLocalEulerAngles(degrees);
 }
 void TweenRotation::OnUpdate(float eased, bool) {
-    SetValue(TweenBlend(From, To, eased));
+    SetValue(TweenBlend(from, to, eased));
 }
 
 TweenRotation& TweenRotation::Begin(SceneObject& object, float duration, Vector3 degrees) {
     TweenRotation& tween = WidgetTweener::Begin<TweenRotation>(object, duration);
-    tween.From = tween.Value();
-    tween.To = degrees;
+    tween.from = tween.Value();
+    tween.to = degrees;
     if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
     return tween;
 }
@@ -53,13 +53,13 @@ void TweenScale::SetValue(Vector3 scale) {
     GetTransform().SetLocalScale(scale);
 }
 void TweenScale::OnUpdate(float eased, bool) {
-    SetValue(TweenBlend(From, To, eased));
+    SetValue(TweenBlend(from, to, eased));
 }
 
 TweenScale& TweenScale::Begin(SceneObject& object, float duration, Vector3 scale) {
     TweenScale& tween = WidgetTweener::Begin<TweenScale>(object, duration);
-    tween.From = tween.Value();
-    tween.To = scale;
+    tween.from = tween.Value();
+    tween.to = scale;
     if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
     return tween;
 }

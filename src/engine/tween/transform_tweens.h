@@ -5,11 +5,11 @@
 
 namespace qel {
 
-/// Moves its object from `From` to `To`, in its parent's space or, with `WorldSpace`, the world's.
+/// Moves its object from `from` to `to`, in its parent's space or, with `worldSpace`, the world's.
 class TweenPosition : public WidgetTweener {
 public:
-    Vector3 From, To;
-    bool WorldSpace = false;
+    Vector3 from, to;
+    bool worldSpace = false;
 
     Vector3 Value() const;
     void SetValue(Vector3 position);
@@ -24,7 +24,7 @@ protected:
 /// turn.
 class TweenRotation : public WidgetTweener {
 public:
-    Vector3 From, To;
+    Vector3 from, to;
 
     Vector3 Value() const;
     void SetValue(Vector3 degrees);
@@ -35,10 +35,10 @@ protected:
     void OnUpdate(float eased, bool finished) override;
 };
 
-/// Scales its object from `From` to `To`.
+/// Scales its object from `from` to `to`.
 class TweenScale : public WidgetTweener {
 public:
-    Vector3 From{1, 1, 1}, To{1, 1, 1};
+    Vector3 from{1, 1, 1}, to{1, 1, 1};
 
     Vector3 Value() const;
     void SetValue(Vector3 scale);
@@ -49,7 +49,7 @@ protected:
     void OnUpdate(float eased, bool finished) override;
 };
 
-/// `From` at 0 and `To` at 1, exactly at both ends.
+/// `from` at 0 and `to` at 1, exactly at both ends.
 template <class T>
 T TweenBlend(const T& from, const T& to, float eased) {
     if (eased == 0) return from;

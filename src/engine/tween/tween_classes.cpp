@@ -17,16 +17,16 @@ void DeclareTweener(Classes& classes) {
         "TweenStyle",
         {{"Once", TweenStyle::Once}, {"Loop", TweenStyle::Loop}, {"PingPong", TweenStyle::PingPong}});
     classes.Add<WidgetTweener, Component>("WidgetTweener")
-        .Field<&WidgetTweener::Method>("Method")
-        .Field<&WidgetTweener::Style>("Style")
-        .Field<&WidgetTweener::Delay>("Delay")
-        .Field<&WidgetTweener::Duration>("Duration")
-        .Field<&WidgetTweener::IgnoreTimeScale>("IgnoreTimeScale")
-        .Field<&WidgetTweener::TweenGroup>("TweenGroup")
-        .Property<&WidgetTweener::Current>("Current")
-        .Property<&WidgetTweener::OnFinished>("OnFinished")
-        .Property<&WidgetTweener::TweenFactor, &WidgetTweener::SetTweenFactor>("TweenFactor")
-        .Property<&WidgetTweener::IsForward>("IsForward")
+        .Field<&WidgetTweener::method>("method")
+        .Field<&WidgetTweener::style>("style")
+        .Field<&WidgetTweener::delay>("delay")
+        .Field<&WidgetTweener::duration>("duration")
+        .Field<&WidgetTweener::ignoreTimeScale>("ignoreTimeScale")
+        .Field<&WidgetTweener::tweenGroup>("tweenGroup")
+        .Property<&WidgetTweener::Current>("current")
+        .Property<&WidgetTweener::OnFinished>("onFinished")
+        .Property<&WidgetTweener::TweenFactor, &WidgetTweener::SetTweenFactor>("tweenFactor")
+        .Property<&WidgetTweener::IsForward>("isForward")
         .Method<&WidgetTweener::Play>("Play", Arg("forward", true))
         .Method<&WidgetTweener::PlayForward>("PlayForward")
         .Method<&WidgetTweener::PlayReverse>("PlayReverse")
@@ -37,20 +37,20 @@ void DeclareTweener(Classes& classes) {
 
 void DeclareTransformTweens(Classes& classes) {
     classes.Add<TweenPosition, WidgetTweener>("TweenPosition")
-        .Field<&TweenPosition::From>("From")
-        .Field<&TweenPosition::To>("To")
-        .Field<&TweenPosition::WorldSpace>("WorldSpace")
-        .Property<&TweenPosition::Value, &TweenPosition::SetValue>("Value")
+        .Field<&TweenPosition::from>("from")
+        .Field<&TweenPosition::to>("to")
+        .Field<&TweenPosition::worldSpace>("worldSpace")
+        .Property<&TweenPosition::Value, &TweenPosition::SetValue>("value")
         .Function<&TweenPosition::Begin>("Begin", "object", "duration", "position", Arg("worldSpace", false));
     classes.Add<TweenRotation, WidgetTweener>("TweenRotation")
-        .Field<&TweenRotation::From>("From")
-        .Field<&TweenRotation::To>("To")
-        .Property<&TweenRotation::Value, &TweenRotation::SetValue>("Value")
+        .Field<&TweenRotation::from>("from")
+        .Field<&TweenRotation::to>("to")
+        .Property<&TweenRotation::Value, &TweenRotation::SetValue>("value")
         .Function<&TweenRotation::Begin>("Begin", "object", "duration", "degrees");
     classes.Add<TweenScale, WidgetTweener>("TweenScale")
-        .Field<&TweenScale::From>("From")
-        .Field<&TweenScale::To>("To")
-        .Property<&TweenScale::Value, &TweenScale::SetValue>("Value")
+        .Field<&TweenScale::from>("from")
+        .Field<&TweenScale::to>("to")
+        .Property<&TweenScale::Value, &TweenScale::SetValue>("value")
         .Function<&TweenScale::Begin>("Begin", "object", "duration", "scale");
 }
 

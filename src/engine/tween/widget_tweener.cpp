@@ -7,10 +7,10 @@ namespace qel {
 WidgetTweener::WidgetTweener() = default;
 
 void WidgetTweener::SyncClock() {
-    _clock.Method = Method;
-    _clock.Style = Style;
-    _clock.Delay = Delay;
-    _clock.Duration = Duration;
+    _clock.Method = method;
+    _clock.Style = style;
+    _clock.Delay = delay;
+    _clock.Duration = duration;
 }
 
 void WidgetTweener::SetTweenFactor(float factor) {
@@ -43,7 +43,7 @@ void WidgetTweener::Sample(float factor, bool finished) {
 
 void WidgetTweener::Update() {
     SyncClock();
-    const float seconds = IgnoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    const float seconds = ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const TweenClock::Step step = _clock.Advance(seconds);
     if (!step.Moved) return;
     OnUpdate(_clock.Value(), step.Finished);

@@ -7,19 +7,19 @@
 
 namespace qel {
 
-/// The base of the UI tweens: it moves one value of its own scene object from `From` to `To` on a
+/// The base of the UI tweens: it moves one value of its own scene object from `from` to `to` on a
 /// TweenClock. The tween lives on the object that it moves, so it ends with it.
 ///
 /// It plays while enabled. A Once tween that reaches its end samples the end exactly, disables itself and
-/// runs `OnFinished`; Loop and PingPong tweens never finish.
+/// runs `onFinished`; Loop and PingPong tweens never finish.
 class WidgetTweener : public Component {
 public:
-    Ease Method = Ease::Linear;
-    TweenStyle Style = TweenStyle::Once;
-    float Delay = 0;
-    float Duration = 1;
-    bool IgnoreTimeScale = true;  ///< Plays on while the game's time is slowed or stopped.
-    int32_t TweenGroup = 0;       ///< Lets a caller play a few tweens of one object together.
+    Ease method = Ease::Linear;
+    TweenStyle style = TweenStyle::Once;
+    float delay = 0;
+    float duration = 1;
+    bool ignoreTimeScale = true;  ///< Plays on while the game's time is slowed or stopped.
+    int32_t tweenGroup = 0;       ///< Lets a caller play a few tweens of one object together.
 
     /// The tween whose `OnFinished` is running, or null.
     static inline Ref<WidgetTweener> Current;
@@ -48,7 +48,7 @@ public:
 protected:
     WidgetTweener();
 
-    /// Sets the value for an eased factor: From at 0, To at 1, beyond them for curves that overshoot.
+    /// Sets the value for an eased factor: `from` at 0, `to` at 1, beyond them for curves that overshoot.
     virtual void OnUpdate(float eased, bool finished) = 0;
 
     /// Gets or adds a tween of type T on `object`, from its current value to `to`, and plays it. With a
@@ -70,9 +70,9 @@ template <class T>
 T& WidgetTweener::Begin(SceneObject& object, float duration) {
     T* tween = object.GetComponent<T>();
     if (!tween) tween = &object.AddComponent<T>();
-    tween->Duration = duration;
-    tween->Delay = 0;
-    tween->Style = TweenStyle::Once;
+    tween->duration = duration;
+    tween->delay = 0;
+    tween->style = TweenStyle::Once;
     tween->_clock.SetForward(true);
     tween->_clock.Rewind();
     tween->SetEnabled(true);

@@ -78,16 +78,16 @@ TEST(WidgetTweens, EndExactlyOnTheirValueAndTellLua) {
         local object = SceneObject.New("banner")
         object.Transform.LocalPosition = Vector3.New(0, 0, 0)
         local tween = TweenPosition.Begin(object, 0.3, Vector3.New(10, -7.3, 1))
-        tween.Method = Ease.EaseInOut
+        tween.method = Ease.EaseInOut
         finished = 0
-        tween.OnFinished:Add(function() finished = finished + 1; ended = WidgetTweener.Current end)
+        tween.onFinished:Add(function() finished = finished + 1; ended = WidgetTweener.current end)
         banner, move = object, tween
     )");
     client.Step();
     EXPECT_EQ(client.Eval("banner.Transform.LocalPosition.x > 0 and banner.Transform.LocalPosition.x < 1"),
               "true");
     client.Step(15);
-    EXPECT_EQ(client.Eval("banner.Transform.LocalPosition == move.To, banner.Transform.LocalPosition.x"),
+    EXPECT_EQ(client.Eval("banner.Transform.LocalPosition == move.to, banner.Transform.LocalPosition.x"),
               "true, 10");
     EXPECT_EQ(client.Eval("finished, ended == move, move.Enabled"), "1, true, false");
     client.Step(5);
@@ -107,9 +107,9 @@ TEST(WidgetTweens, IgnoreTimeScaleUnlessToldAndDieWithTheirTarget) {
         spin = TweenRotation.Begin(a, 0.4, Vector3.New(0, 0, 90))
         local b = SceneObject.New("b")
         grow = TweenScale.Begin(b, 0.4, Vector3.New(2, 2, 2))
-        grow.IgnoreTimeScale = false
+        grow.ignoreTimeScale = false
         pulse = TweenScale.Begin(SceneObject.New("c"), 0.2, Vector3.New(3, 3, 3))
-        pulse.Style = TweenStyle.PingPong
+        pulse.style = TweenStyle.PingPong
         pa, pb = a, b
     )");
     client.Step(10);
