@@ -10,6 +10,7 @@
 #include "engine/sound/sound_classes.h"
 #include "engine/tween/tween_classes.h"
 #include "engine/widgets/events/events_classes.h"
+#include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -21,6 +22,7 @@
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -62,6 +64,7 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclareWidgetClasses(classes);
     DeclareWidgetEventClasses(classes);
     DeclareTweenClasses(classes);
 
@@ -76,6 +79,7 @@ void DeclareAllClasses() {
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
+    DeclareFrameworkWidgetClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -38,6 +38,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -77,6 +78,7 @@ void WireHooks() {
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
+    WireWidgetHooks();
     ResModule::Resetting += &AudioManager::Reset;
 }
 
