@@ -9,7 +9,9 @@
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
 #include "engine/tween/tween_classes.h"
+#include "engine/widgets/controls/controls_classes.h"
 #include "engine/widgets/events/events_classes.h"
+#include "engine/widgets/layout/layout_classes.h"
 #include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
@@ -21,6 +23,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
+#include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
@@ -66,6 +69,8 @@ void DeclareAllClasses() {
     DeclareSoundClasses(classes);
     DeclareWidgetClasses(classes);
     DeclareWidgetEventClasses(classes);
+    DeclareWidgetControlClasses(classes);
+    DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
 
     DeclareCoreClasses(classes);
@@ -75,6 +80,7 @@ void DeclareAllClasses() {
     DeclarePlatformClasses(classes);
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
+    DeclareUiListClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);

@@ -11,10 +11,14 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/http/http.h"
+#include "engine/widgets/events/event_hooks.h"
+#include "engine/widgets/events/widget_camera.h"
+#include "engine/widgets/widget_hooks.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
+#include "engine/world/time.h"
 #include "framework/app/qel_app.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/core/core_hooks.h"
@@ -38,6 +42,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
@@ -80,6 +85,19 @@ void WireHooks() {
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
     ResModule::Resetting += &AudioManager::Reset;
+    WidgetEventHooks::RecordClick = [](SceneObject& object, auto... record) {
+        QelUtils::BigDataRecord(&object, record...);
+    };
+    WidgetEventHooks::ScreenResized = [](int32_t width, int32_t height) {
+        if (LuaManager* host = LuaManager::Instance()) host->OnScreenResize(width, height);
+    };
+    // Without an event camera nothing runs late, so no panel waits for it.
+    WidgetHooks::UICameraLateUpdateFrame = [] {
+        return WidgetCamera::EventHandler() ? WidgetCamera::LateUpdateFrame() : Time::FrameCount();
+    };
+    WidgetEventHooks::PlaySound = [](Object& clip, float volume) {
+        AudioManager::PlayWidgetSFX(dynamic_cast<AudioClip*>(&clip), volume);
+    };
 }
 
 void LoadStartScene() {

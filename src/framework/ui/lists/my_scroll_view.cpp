@@ -1,0 +1,23 @@
+#include "framework/ui/lists/my_scroll_view.h"
+
+#include "engine/widgets/widget_panel.h"
+
+#include <algorithm>
+
+namespace qel {
+
+void MyScrollView::MoveRelative(Vector3 relative) {
+    Transform& transform = GetTransform();
+    const Vector3 before = transform.LocalPosition();
+    // A pair in the wrong order still gives a position, the higher bound winning.
+    const auto clamp = [](float value, float low, float high) {
+        return std::min(std::max(value, low), high);
+    };
+    const Vector3 after{clamp(before.x + relative.x, minXY_.x, maxXY_.x),
+                        clamp(before.y + relative.y, minXY_.y, maxXY_.y), 0};
+    transform.SetLocalPosition(after);
+    if (WidgetPanel* panel = Panel()) panel->SetClipOffset({-after.x, -after.y});
+    UpdateScrollbars(false);
+}
+
+}  // namespace qel
