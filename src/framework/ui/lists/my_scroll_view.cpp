@@ -16,7 +16,8 @@ void MyScrollView::MoveRelative(Vector3 relative) {
     const Vector3 after{clamp(before.x + relative.x, minXY_.x, maxXY_.x),
                         clamp(before.y + relative.y, minXY_.y, maxXY_.y), 0};
     transform.SetLocalPosition(after);
-    if (WidgetPanel* panel = Panel()) panel->SetClipOffset({-after.x, -after.y});
+    if (WidgetPanel* panel = Panel())
+        panel->SetClipOffset({0 - after.x, 0 - after.y});  // 0 - 0 is 0, where -0 would show as "-0".
     UpdateScrollbars(false);
 }
 
