@@ -12,6 +12,7 @@
 #include "engine/widgets/controls/controls_classes.h"
 #include "engine/widgets/events/events_classes.h"
 #include "engine/widgets/layout/layout_classes.h"
+#include "engine/widgets/text/text_classes.h"
 #include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
@@ -24,6 +25,7 @@
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/lists/lists_classes.h"
+#include "framework/ui/fonts/fonts_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
@@ -72,6 +74,7 @@ void DeclareAllClasses() {
     DeclareWidgetControlClasses(classes);
     DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
+    DeclareTextClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -81,6 +84,7 @@ void DeclareAllClasses() {
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
     DeclareUiListClasses(classes);
+    DeclareFontsClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);

@@ -14,6 +14,7 @@
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
 #include "engine/widgets/widget_hooks.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -43,6 +44,8 @@
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/lists/ui_event_utils.h"
+#include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
@@ -72,6 +75,7 @@ void WireHooks() {
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
+    CoreHooks::InitFontTexture = FontsManager::InitFontTexture;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
@@ -84,6 +88,7 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
+    WireLabelHooks();
     ResModule::Resetting += &AudioManager::Reset;
     WidgetEventHooks::RecordClick = [](SceneObject& object, auto... record) {
         QelUtils::BigDataRecord(&object, record...);
@@ -166,6 +171,9 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    // Made again with the shaders of the next run.
+    DestroyNow(WidgetLabel::fontZOffMat);
+    WidgetLabel::fontZOffMat = nullptr;
     SceneUtils::Reset();
 }
 
