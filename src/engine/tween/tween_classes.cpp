@@ -2,6 +2,7 @@
 
 #include "engine/reflect/classes.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/widget_tweens.h"
 
 namespace qel {
 namespace {
@@ -54,11 +55,26 @@ void DeclareTransformTweens(Classes& classes) {
         .Function<&TweenScale::Begin>("Begin", "object", "duration", "scale");
 }
 
+void DeclareWidgetTweens(Classes& classes) {
+    classes.Add<TweenColor, WidgetTweener>("TweenColor")
+        .Field<&TweenColor::from>("from")
+        .Field<&TweenColor::to>("to")
+        .Property<&TweenColor::Value, &TweenColor::SetValue>("value")
+        .Function<&TweenColor::Begin>("Begin", "object", "duration", "color");
+    classes.Add<TweenAlpha, WidgetTweener>("TweenAlpha")
+        .Field<&TweenAlpha::from>("from")
+        .Field<&TweenAlpha::to>("to")
+        .Property<&TweenAlpha::Value, &TweenAlpha::SetValue>("value")
+        .Function<&TweenAlpha::Begin>("Begin", "object", "duration", "alpha");
+    classes.Add<AnimatedAlpha, Component>("AnimatedAlpha").Field<&AnimatedAlpha::alpha>("alpha");
+}
+
 }  // namespace
 
 void DeclareTweenClasses(Classes& classes) {
     DeclareTweener(classes);
     DeclareTransformTweens(classes);
+    DeclareWidgetTweens(classes);
 }
 
 }  // namespace qel

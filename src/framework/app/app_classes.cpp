@@ -24,8 +24,8 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
-#include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/fonts/fonts_classes.h"
+#include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
 

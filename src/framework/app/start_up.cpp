@@ -13,8 +13,8 @@
 #include "engine/http/http.h"
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
-#include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/widget_hooks.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -43,9 +43,9 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
-#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/fonts/fonts_manager.h"
 #include "framework/ui/fonts/label_wiring.h"
+#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {

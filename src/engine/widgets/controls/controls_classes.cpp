@@ -4,8 +4,10 @@
 #include "engine/widgets/controls/button_scale.h"
 #include "engine/widgets/controls/play_sound_on_event.h"
 #include "engine/widgets/controls/widget_button.h"
+#include "engine/widgets/controls/widget_popup_list.h"
 #include "engine/widgets/controls/widget_slider.h"
 #include "engine/widgets/controls/widget_toggle.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget.h"
 #include "engine/widgets/widget_sprite.h"
 
@@ -39,7 +41,9 @@ void DeclareButtons(Classes& classes) {
         .Field<&W::pixelSnap>("pixelSnap")
         .Property<&W::current>("current")
         .Property<&W::onClick>("onClick")
+        .Method<&W::GetLabel>("GetLabel")
         .Method<&W::GetSprite>("GetSprite")
+        .Method<&W::SetText>("SetText", "text", Arg("style", true))
         .Method<&W::HideSprite>("HideSprite");
 
     classes.Add<ButtonScale, Component>("ButtonScale")
@@ -84,6 +88,35 @@ void DeclareValues(Classes& classes) {
         .Field<&WidgetSlider::onDragFinished>("onDragFinished");
 }
 
+void DeclarePopupList(Classes& classes) {
+    using P = WidgetPopupList;
+    classes.Add<P, Component>("WidgetPopupList")
+        .Field<&P::items>("items")
+        .Field<&P::font>("font")
+        .Field<&P::fontSize>("fontSize")
+        .Field<&P::textColor>("textColor")
+        .Field<&P::backgroundColor>("backgroundColor")
+        .Field<&P::highlightColor>("highlightColor")
+        .Field<&P::atlas>("atlas")
+        .Field<&P::backgroundSprite>("backgroundSprite")
+        .Field<&P::highlightSprite>("highlightSprite")
+        .Field<&P::position>("position")
+        .Field<&P::padding>("padding")
+        .Field<&P::textLabel>("textLabel")
+        .Field<&P::GetValue, &P::SetValue>("value")
+        .Property<&P::current>("current")
+        .Property<&P::onChange>("onChange")
+        .Property<&P::IsOpen>("isOpen")
+        .Method<&P::Open>("Open")
+        .Method<&P::Close>("Close");
+    classes.Enum<P::Position>(
+        "WidgetPopupList.Position",
+        {{"Auto", P::Position::Auto}, {"Above", P::Position::Above}, {"Below", P::Position::Below}});
+    classes.Add<WidgetPopupRow, Component>("WidgetPopupRow")
+        .WithoutFactory()
+        .Property<&WidgetPopupRow::item>("item");
+}
+
 void DeclareSound(Classes& classes) {
     using S = PlaySoundOnEvent;
     using enum S::Trigger;
@@ -108,6 +141,7 @@ void DeclareSound(Classes& classes) {
 void DeclareWidgetControlClasses(Classes& classes) {
     DeclareButtons(classes);
     DeclareValues(classes);
+    DeclarePopupList(classes);
     DeclareSound(classes);
 }
 

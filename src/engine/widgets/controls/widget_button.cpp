@@ -1,5 +1,6 @@
 #include "engine/widgets/controls/widget_button.h"
 
+#include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_sprite.h"
 #include "engine/world/transform.h"
 
@@ -18,6 +19,20 @@ SceneObject* NamedChild(const SceneObject& object, std::string_view name) {
 WidgetSprite* WidgetButton::GetSprite() const {
     SceneObject* child = NamedChild(GetSceneObject(), "button_sprite");
     return child ? child->GetComponent<WidgetSprite>() : nullptr;
+}
+
+WidgetLabel* WidgetButton::GetLabel() const {
+    SceneObject* child = NamedChild(GetSceneObject(), "button_label");
+    return child ? child->GetComponent<WidgetLabel>() : nullptr;
+}
+
+void WidgetButton::SetText(const std::string& text, bool style) {
+    WidgetLabel* label = GetLabel();
+    if (!label) return;
+    label->SetText(text);
+    if (!style) return;
+    label->SetEffect(LabelEffect::Shadow);
+    label->SetEffectDistance({3, 3});
 }
 
 void WidgetButton::HideSprite() {

@@ -7,6 +7,7 @@
 
 namespace qel {
 
+class WidgetLabel;
 class WidgetSprite;
 
 /// A button: tints its target by state, shows a sprite per state when names are given, and runs `onClick`
@@ -21,8 +22,13 @@ public:
 
     const std::shared_ptr<WidgetEvent>& onClick() const { return _onClick; }
 
-    /// The sprite of the child "button_sprite", or null.
+    /// The label of the child "button_label", and the sprite of the child "button_sprite", or null.
+    WidgetLabel* GetLabel() const;
     WidgetSprite* GetSprite() const;
+
+    /// Shows the text on the label; with `style`, with a shadow 3 pixels down and right. Nothing without a
+    /// label.
+    void SetText(const std::string& text, bool style = true);
     void HideSprite();
 
     void OnClick() override;

@@ -1,9 +1,11 @@
 #include "framework/ui/lists/lists_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "engine/widgets/controls/widget_button.h"
 #include "engine/widgets/controls/widget_slider.h"
 #include "engine/widgets/events/widget_event.h"
 #include "engine/widgets/widget_panel.h"
+#include "framework/ui/lists/button_sprite.h"
 #include "framework/ui/lists/flexible_wrap_content.h"
 #include "framework/ui/lists/multi_row_wrap_content.h"
 #include "framework/ui/lists/my_scroll_view.h"
@@ -37,6 +39,7 @@ void DeclareLists(Classes& classes) {
 }
 
 void DeclareHelpers(Classes& classes) {
+    classes.Extend<WidgetButton>().Method<&SetButtonSprite>("SetSprite", "atlas", "spriteName");
     using namespace QelUtils;
     classes.Static("QelUtils")
         .Property<&FilterButtonBD, &FilterButtonBD>("FilterButtonBD")
