@@ -75,7 +75,7 @@ bool ButtonColor::IsInteractive() const {
 void ButtonColor::SetInteractive(bool enabled) {
     if (WidgetCollider* collider = GetSceneObject().GetComponent<WidgetCollider>())
         collider->SetEnabled(enabled);
-    SetState(enabled ? State::Normal : State::Disabled, false);
+    SetState(enabled ? State::Normal : State::Disabled, true);
 }
 
 void ButtonColor::OnEnable() {
