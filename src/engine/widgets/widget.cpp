@@ -271,7 +271,7 @@ void Widget::SetBindRenderer(Renderer* renderer) {
     if (mBindRenderer.Get() == renderer) return;
     mBindRenderer = renderer;
     mSubReplaceMain = false;
-    if (renderer) mBindMainMaterial = renderer->SharedMaterial();
+    if (renderer) SetBindMainMaterial(renderer->SharedMaterial());
     ResetBindRendererMaterial();
 }
 

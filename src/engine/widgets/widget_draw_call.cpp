@@ -84,8 +84,10 @@ Shader* WidgetDrawCall::ChooseShader(int clipCount, bool textureClip) {
 void WidgetDrawCall::UpdateMaterials(int clipCount, bool textureClip) {
     const bool same = _dynamicMaterial && _builtFrom.Get() == baseMaterial.Get() &&
                       _builtShader.Get() == shader.Get() && _builtClipCount == clipCount &&
-                      _builtTextureClip == textureClip;
+                      _builtTextureClip == textureClip &&
+                      _builtStencil == std::array{stencilRef, stencilComp, stencilOp, int(isCustomRenderer)};
     if (!same) {
+        _builtStencil = {stencilRef, stencilComp, stencilOp, int(isCustomRenderer)};
         DestroyNow(_dynamicMaterial);
         Shader* chosen = ChooseShader(clipCount, textureClip);
         Material& material = baseMaterial ? baseMaterial->Clone() : Create<Material>(chosen);

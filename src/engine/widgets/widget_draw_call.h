@@ -3,6 +3,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/widgets/buffered_list.h"
 
+#include <array>
 #include <map>
 
 namespace qel {
@@ -80,6 +81,7 @@ private:
     Ref<Shader> _builtShader;
     Ref<Texture> _builtTexture;
     int _builtClipCount = -1;
+    std::array<int, 4> _builtStencil{};
     bool _builtTextureClip = false, _textureClipped = false;
     int _vertexCount = 0;
 };

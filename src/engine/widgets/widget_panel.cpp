@@ -210,8 +210,11 @@ void WidgetPanel::LateUpdate() {
 void WidgetPanel::UpdateAll() {
     const int frame = Time::FrameCount();
     updatedFrame = frame;
-    for (WidgetPanel* panel : std::vector(List())) {
-        if (panel->SkipsThisFrame(frame)) continue;
+    // A panel's update may enable or disable others; those it enables wait for the next frame.
+    static std::vector<WidgetPanel*> walked;
+    walked.assign(List().begin(), List().end());
+    for (WidgetPanel* panel : walked) {
+        if (std::ranges::find(panels, panel) == panels.end() || panel->SkipsThisFrame(frame)) continue;
         panel->UpdateSelf(frame);
     }
     int queue = 3000;
@@ -283,7 +286,8 @@ WidgetDrawCall& WidgetPanel::TakeDrawCall(size_t index) {
 
 void WidgetPanel::DestroyDrawCalls(size_t from) {
     for (size_t i = from; i < _drawCalls.size(); ++i) {
-        if (WidgetDrawCall* drawCall = _drawCalls[i]) Destroy(&drawCall->GetSceneObject());
+        // At once, so that it is not drawn in this frame.
+        if (WidgetDrawCall* drawCall = _drawCalls[i]) DestroyNow(&drawCall->GetSceneObject());
     }
     _drawCalls.resize(std::min(from, _drawCalls.size()));
 }
@@ -332,6 +336,11 @@ void WidgetPanel::FillDrawCall(WidgetDrawCall& drawCall) {
 void WidgetPanel::UpdateDrawCallState(WidgetDrawCall& drawCall) {
     const int clipCount = ClipCount();
     drawCall.UpdateMaterials(clipCount, clipping == PanelClipping::TextureMask);
+    if (drawCall.isCustomRenderer) {
+        // Stand-ins hand the draw call's material, with its render queue, to the renderers they stand for.
+        for (Widget* widget : _widgets)
+            if (widget->DrawCall() == &drawCall) widget->SetDynamicMaterial(drawCall.DynamicMaterial());
+    }
     SceneObject& object = drawCall.GetSceneObject();
     if (object.Layer() != GetSceneObject().Layer()) object.SetLayer(GetSceneObject().Layer());
     drawCall.SortingOrder = int16_t(std::clamp(sortingOrder, -32768, 32767));

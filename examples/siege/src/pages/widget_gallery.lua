@@ -12,6 +12,10 @@ local ColumnWidth, ColumnHeight = 410, 640
 
 function Page.Show(pageRoot)
     local ui = WidgetTools.CreateUI(pageRoot)
+    -- A design of 1280 by 720, shrunk to fit whatever the screen.
+    ui.scalingStyle, ui.manualWidth, ui.manualHeight = RootScaling.Constrained, 1280, 720
+    ui.fitWidth, ui.fitHeight = true, true
+    ui:UpdateScale()
     local camera = WidgetTools.FindCamera(ui)
     camera.ClearFlags = ClearFlags.SolidColor
     camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)

@@ -149,13 +149,14 @@ void DynamicFont::Rebuild(std::u32string_view keep, int size, FontStyle style) {
     EnsureSolid();
     _rebuilding = true;
     try {
-        // What was asked for now comes first; then the labels ask again for what they show.
+        // What is on screen comes first: the labels ask again for what they show. Then what was asked for now,
+        // as much of it as still fits.
+        AnnounceChange();
         for (const char32_t character : keep) {
             if (character >= 0x20 && !_entries.contains(Key(character, size, style)))
                 Rasterise(character, size, style);
         }
         _glyphs.Apply();
-        AnnounceChange();
     } catch (...) {
         _rebuilding = false;
         throw;

@@ -30,7 +30,11 @@ std::string ChangeCase(const std::string& text, LabelModifier modifier) {
 
 void WidgetLabel::Changed() {
     _shouldProcess = true;
-    if (!_filling) MarkAsChanged();
+    if (_filling) return;
+    MarkAsChanged();
+    // A label that takes the size of its text has that size as soon as it has its text.
+    if (_font && (_overflow == LabelOverflow::ResizeFreely || _overflow == LabelOverflow::ResizeHeight))
+        ProcessText();
 }
 
 void WidgetLabel::MaterialChanged() {
@@ -143,7 +147,8 @@ void WidgetLabel::StartArabicInit() {
     forceChangeAlignment = false;
 }
 
-std::string WidgetLabel::ProcessedText() const {
+std::string WidgetLabel::ProcessedText() {
+    if (NeedsProcessing()) ProcessText();
     return Text::ToUtf8(mSupportInputting ? mProcessedText : mProcessedText2);
 }
 
@@ -233,12 +238,20 @@ void WidgetLabel::ProcessText() {
     }
     _processedWidth = _width, _processedHeight = _height;
     _processedGeneration = _font->Generation();
+    _processedSwitches = Switches();
     if (!_filling) MarkAsChanged();
+}
+
+int WidgetLabel::Switches() const {
+    // Plain fields that scripts set, and the global mode: a change of any means processing again.
+    return AutoFixArabic | isCustomLabel << 1 | separateText << 2 | IsWidgetRightToLeft() << 3 |
+           static_cast<int>(arabicType) << 4;
 }
 
 bool WidgetLabel::NeedsProcessing() const {
     if (_shouldProcess) return true;
     if (!_font) return false;
+    if (Switches() != _processedSwitches) return true;
     if (_font->Generation() != _processedGeneration) return true;
     const bool widthMatters = _overflow != LabelOverflow::ResizeFreely;
     const bool heightMatters =

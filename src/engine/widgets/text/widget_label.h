@@ -87,7 +87,7 @@ public:
     void SetSupportInputting(bool on);
 
     /// The text as wrapped for display, after right-to-left processing.
-    std::string ProcessedText() const;
+    std::string ProcessedText();
     /// The direction the last processing found: 0 left to right, 1 right to left.
     int BaseLevel() const { return mBaseLevel; }
     /// The size the text was printed at, after shrinking.
@@ -127,6 +127,7 @@ private:
     void MaterialChanged();
     void Listen(LabelFont* font);
     bool NeedsProcessing() const;
+    int Switches() const;
     WidgetText::Settings MakeSettings(int fontSize) const;
     std::u16string PrintedText() const;
     void ProcessPass(WidgetText::Settings& settings, const std::u16string& text);
@@ -159,7 +160,7 @@ private:
     std::string _shownText;  ///< The raw text, or that text in a bold tag pair.
     bool _shouldProcess = true, _printed = false, _fits = true;
     uint32_t _processedGeneration = 0, _printedGeneration = 0;
-    int _processedWidth = -1, _processedHeight = -1;
+    int _processedWidth = -1, _processedHeight = -1, _processedSwitches = -1;
     Ref<LabelFont> _listened;
     Delegate<LabelFont&> _listener;
     bool _filling = false;

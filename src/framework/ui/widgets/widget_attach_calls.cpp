@@ -69,22 +69,32 @@ void SetUITextureAsync(Target<WidgetTexture> uiTexture, const std::string& path,
 void AddLoadingSprite(Widget* widget, int depth, float offsetX, float offsetY, float scale) {
     if (!widget || widget->IsEnding() || FindLoadingSprite(*widget)) return;
     static Ref<SceneObject> original;
-    if (!original)
+    static bool looked = false;
+    // A missing template is looked for once.
+    if (!std::exchange(looked, true))
         original = dynamic_cast<SceneObject*>(BuiltIn::Load(LoadingSpriteTemplate, ClassOf<SceneObject>()));
     SceneObject* made = nullptr;
     if (SceneObject* kept = original) {
         made = &kept->Instantiate(&widget->GetTransform());
+        made->SetLayer(widget->GetSceneObject().Layer());
+        made->SetActive(true);
     } else {
-        // Without the built-in template, a plain container marks the place.
         made = &WidgetTools::AddChild(widget->GetSceneObject());
         made->AddComponent<WidgetContainer>();
     }
     made->SetName(std::string(LoadingSpriteName));
-    made->SetLayer(widget->GetSceneObject().Layer());
+    // From the widget's pivot to its centre; halves round down, as a shift does.
+    const int hw = widget->GetWidth() >> 1, hh = widget->GetHeight() >> 1;
+    const int column = static_cast<int>(widget->GetPivot()) % 3,
+              row = static_cast<int>(widget->GetPivot()) / 3;
+    const float x = column == 0 ? float(hw) : column == 2 ? -float(hw) : 0.0f;
+    const float y = row == 0 ? -float(hh) : row == 2 ? float(hh) : 0.0f;
     Transform& transform = made->GetTransform();
-    transform.SetLocalPosition({offsetX, offsetY, 0});
-    transform.SetLocalScale({scale, scale, scale});
-    if (auto* loading = made->GetComponent<Widget>()) loading->SetDepth(widget->GetDepth() + depth + 1);
+    transform.SetLocalRotation(Quaternion(1, 0, 0, 0));
+    transform.SetLocalPosition({x + offsetX, y + offsetY, widget->GetTransform().LocalPosition().z});
+    transform.SetLocalScale({scale, scale, 1});
+    if (auto* loading = made->GetComponent<Widget>())
+        loading->SetDepth(depth != 0 ? depth : widget->GetDepth() + 1);
 }
 
 void RemoveLoadingSprite(Widget* widget) {

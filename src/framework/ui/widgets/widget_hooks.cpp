@@ -8,6 +8,7 @@
 #include "framework/resources/attach/release_on_destroy.h"
 #include "framework/resources/res_module.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/widgets/web_manager.h"
 
 namespace qel {
 
@@ -19,6 +20,8 @@ void WireWidgetHooks() {
         return object.GetComponent<Widget>();
     };
     ResModule::Resetting += &WidgetDrawCall::ClearEmptyMaterial;
+    // The reset raises this too.
+    AbstractLoader::DroppingCaches += &WebManager::Reset;
 }
 
 }  // namespace qel

@@ -121,5 +121,48 @@ TEST(Label, AlignsWrapsAndCastsItsShadow) {
     EXPECT_TRUE(IsRed(shadowed.Pixel(red.Left, shadowed.Height() - 1 - (red.Top + red.Bottom) / 2)));
 }
 
+constexpr const char* Ideographs = R"(
+    -- The UTF-8 of `count` ideographs from U+4E00 on.
+    function ideographs(count)
+        local parts = {}
+        for c = 0x4E00, 0x4E00 + count - 1 do
+            parts[#parts + 1] = string.char(0xE0 + math.floor(c / 4096), 0x80 + math.floor(c / 64) % 64, 0x80 + c % 64)
+        end
+        return table.concat(parts)
+    end
+)";
+
+TEST(Label, KeepsItsGlyphsWhileTheTextureGrowsOrIsFilledAgain) {
+    Stage stage;
+    stage.Run(Interface);
+    stage.Run(Ideographs);
+    stage.Run(R"(
+        growing = DynamicFont.New({'DejaVu Sans'}, 20)
+        growing.FallbackNames = {'WenQuanYi Micro Hei'}
+        a = label('Castle', 10, 10) a.font, a.color = growing, RGB(1, 0, 0)
+        small = DynamicFont.New({'DejaVu Sans'}, 20)
+        small.FallbackNames = {'WenQuanYi Micro Hei'}
+        small:SetMaxTextureSize(256)
+        b = label('Keep', 10, 60) b.font, b.color = small, RGB(0, 1, 0))");
+    const Picture before = stage.Draw();
+    ASSERT_FALSE(Find(before, IsRed).IsEmpty());
+    ASSERT_FALSE(Find(before, IsGreen).IsEmpty());
+
+    // One font doubles its texture a few times, the other has to empty its own and fill it again.
+    const std::string area = "growing.TextureWidth * growing.TextureHeight";
+    const int areaBefore = std::stoi(stage.Eval(area));
+    const Picture after = stage.Draw(R"(
+        generations = {growing.Generation, small.Generation}
+        growing:RequestCharactersInTexture(ideographs(1500))
+        small:RequestCharactersInTexture(ideographs(400)))");
+    EXPECT_GE(std::stoi(stage.Eval(area)), 8 * areaBefore);
+    EXPECT_EQ(
+        stage.Eval(
+            "small.TextureWidth, growing.Generation > generations[1], small.Generation > generations[2]"),
+        "256, true, true");
+    Keep(after, "label_kept_glyphs");
+    EXPECT_EQ(after.CountDifferences(before), 0);
+}
+
 }  // namespace
 }  // namespace qel::test

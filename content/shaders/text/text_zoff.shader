@@ -1,24 +1,29 @@
 @shader Unlit/Text Zoff
 @property _MainTex texture
+@property _ColorScale float 1
+@property _StencilRef float 0
+@property _StencilComp float 0
+@property _StencilOp float 0
 @tag RenderType Transparent
 @queue 3000
 @cull off
 @zwrite off
-@offset 0 0
 @blend src-alpha one-minus-src-alpha one one-minus-src-alpha
+@stencil [_StencilRef] [_StencilComp] [_StencilOp]
 
+// The same as the text shader without its depth offset, for text among widgets at its own depth.
 @pass Unlit
 uniform sampler2D _MainTex;
+uniform float _ColorScale;
 varying vec2 uv;
 varying vec4 tint;
 
 @vertex
 void main() {
     uv = inUv.xy;
-    tint = inColor;
+    tint = inColor * _ColorScale;
     gl_Position = ObjectToClip(inPosition);
 }
 
-// The same as Unlit/Text without its depth offset, for text that lies among other widgets at one depth.
 @fragment
 void main() { outColor = texture(_MainTex, uv) * tint; }
