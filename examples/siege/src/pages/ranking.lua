@@ -4,7 +4,7 @@ local Page = { Title = "Ranking of 10,000 players" }
 
 local V = Vector3.New
 local Players, RowHeight, Rows = 10000, 44, 15
-local Width, Height = 300, 572
+local Width, Height = 280, 572
 
 local Languages = {
     {
@@ -55,26 +55,28 @@ local function label(parent, text, depth, size, alignment, language)
 end
 
 -- One row: a tinted strip with the rank, the name and the score. Right to left, the rank is on the right.
+-- The row's own widget is as tall as the row, which is what the list stacks by; the strip leaves a gap.
 local function makeRow(content, language, index)
-    local strip = sprite(content, "white", 2)
-    strip.SceneObject.Name = "row" .. index
+    local object = WidgetTools.AddChild(content, "row" .. index)
+    object:AddComponent(WidgetContainer):SetDimensions(Width - 8, RowHeight)
+    local strip = sprite(object, "white", 2)
     strip:SetDimensions(Width - 8, RowHeight - 4)
     local side = language.rightToLeft and -1 or 1
-    local rank = label(strip.SceneObject, "", 3, 18, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
+    local rank = label(strip.SceneObject, "", 3, 16, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
         language)
-    rank:SetDimensions(64, 30)
+    rank:SetDimensions(80, 30)
     rank.Transform.LocalPosition = V(side * -(Width / 2 - 44), 0, 0)
-    local name = label(strip.SceneObject, "", 3, 20, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
+    local name = label(strip.SceneObject, "", 3, 19, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
         language)
-    name:SetDimensions(140, 30)
-    name.Transform.LocalPosition = V(side * -28, 0, 0)
-    local score = label(strip.SceneObject, "", 3, 18, language.rightToLeft and TextAlignment.Left or TextAlignment.Right,
+    name:SetDimensions(110, 30)
+    name.Transform.LocalPosition = V(side * 8, 0, 0)
+    local score = label(strip.SceneObject, "", 3, 16, language.rightToLeft and TextAlignment.Left or TextAlignment.Right,
         language)
-    score:SetDimensions(92, 30)
-    score.Transform.LocalPosition = V(side * (Width / 2 - 58), 0, 0)
-    strip.SceneObject:AddComponent(WidgetCollider)
-    strip.SceneObject:AddComponent(WidgetDragScrollView)
-    return { strip = strip, rank = rank, name = name, score = score }
+    score:SetDimensions(76, 30)
+    score.Transform.LocalPosition = V(side * (Width / 2 - 46), 0, 0)
+    object:AddComponent(WidgetCollider)
+    object:AddComponent(WidgetDragScrollView)
+    return { object = object, strip = strip, rank = rank, name = name, score = score }
 end
 
 local function fill(row, language, number)
@@ -115,8 +117,8 @@ local function buildList(ui, language, x)
     local rows = {}
     for i = 1, Rows do
         local row = makeRow(content, language, i)
-        row.strip.Transform.LocalPosition = V(0, -(i - 1) * RowHeight, 0)
-        rows[row.strip.SceneObject.Name] = row
+        row.object.Transform.LocalPosition = V(0, -(i - 1) * RowHeight, 0)
+        rows[row.object.Name] = row
     end
     -- Real index -1 is the first player, -2 the second, and so on down.
     list.onInitializeItem = function(object, wrapIndex, realIndex)
@@ -132,7 +134,7 @@ function Page.Show(pageRoot)
     camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)
     local lists = {}
     for i, language in ipairs(Languages) do
-        lists[i] = { buildList(ui, language, (i - 2.5) * (Width + 22)) }
+        lists[i] = { buildList(ui, language, (i - 2.5) * (Width + 28)) }
     end
     Routine.Yield()  -- The lists start, and take their panels' movements from now on.
 

@@ -48,7 +48,6 @@ void DeclareHelpers(Classes& classes) {
         .Function<&IsFingerOverUI>("IsFingerOverUI")
         .Function<&IsMouseOverUI>("IsMouseOverUI")
         .Function<&BigDataRecord>("BigDataRecord", "object", "type", "actType", "other")
-        .Function<&GetUICameraLateUpdateFrameCount>("GetUICameraLateUpdateFrameCount")
         .Function<&SetUICameraTouchDragThreshold>("SetUICameraTouchDragThreshold", "pixels")
         .Function<&SetUICameraMouseDragThreshold>("SetUICameraMouseDragThreshold", "pixels");
 }

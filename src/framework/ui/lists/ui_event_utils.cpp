@@ -30,10 +30,6 @@ void BigDataRecord(SceneObject* object, int32_t type, int32_t actType, const std
     Lua::Call(LuaFunction::Global("__G__BIGDATA_RECORD__"), GetFullPath(object), type, actType, other);
 }
 
-int32_t GetUICameraLateUpdateFrameCount() {
-    return WidgetCamera::LateUpdateFrame();
-}
-
 void SetUICameraTouchDragThreshold(float pixels) {
     if (WidgetCamera* camera = WidgetCamera::EventHandler()) camera->touchDragThreshold = pixels;
 }

@@ -31,8 +31,6 @@ bool IsMouseOverUI();
 /// FilterButtonBD is on and Lua runs. Nothing for a missing object or function.
 void BigDataRecord(SceneObject* object, int32_t type, int32_t actType, const std::string& other);
 
-int32_t GetUICameraLateUpdateFrameCount();
-
 /// These set the event camera's thresholds, and do nothing without one.
 void SetUICameraTouchDragThreshold(float pixels);
 void SetUICameraMouseDragThreshold(float pixels);
