@@ -62,16 +62,15 @@ local function makeRow(content, language, index)
     local strip = sprite(object, "white", 2)
     strip:SetDimensions(Width - 8, RowHeight - 4)
     local side = language.rightToLeft and -1 or 1
-    local rank = label(strip.SceneObject, "", 3, 16, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
-        language)
+    local near = language.rightToLeft and TextAlignment.Right or TextAlignment.Left
+    local far = language.rightToLeft and TextAlignment.Left or TextAlignment.Right
+    local rank = label(strip.SceneObject, "", 3, 16, near, language)
     rank:SetDimensions(80, 30)
     rank.Transform.LocalPosition = V(side * -(Width / 2 - 44), 0, 0)
-    local name = label(strip.SceneObject, "", 3, 19, language.rightToLeft and TextAlignment.Right or TextAlignment.Left,
-        language)
+    local name = label(strip.SceneObject, "", 3, 19, near, language)
     name:SetDimensions(110, 30)
     name.Transform.LocalPosition = V(side * 8, 0, 0)
-    local score = label(strip.SceneObject, "", 3, 16, language.rightToLeft and TextAlignment.Left or TextAlignment.Right,
-        language)
+    local score = label(strip.SceneObject, "", 3, 16, far, language)
     score:SetDimensions(76, 30)
     score.Transform.LocalPosition = V(side * (Width / 2 - 46), 0, 0)
     object:AddComponent(WidgetCollider)
@@ -83,11 +82,12 @@ local function fill(row, language, number)
     local shown = number >= 1 and number <= Players
     row.strip.color = number % 2 == 0 and Color.New(0.24, 0.29, 0.38, 1) or Color.New(0.30, 0.36, 0.47, 1)
     if number <= 3 then
-        row.strip.color = ({ Color.New(0.72, 0.56, 0.2, 1), Color.New(0.55, 0.58, 0.62, 1),
-            Color.New(0.58, 0.4, 0.26, 1) })[number]
+        local gold, silver = Color.New(0.72, 0.56, 0.2, 1), Color.New(0.55, 0.58, 0.62, 1)
+        row.strip.color = ({ gold, silver, Color.New(0.58, 0.4, 0.26, 1) })[number]
     end
     row.rank.text = shown and ("#" .. withThousands(number)) or ""
-    row.name.text = shown and (language.names[(number * 5) % #language.names + 1] .. " " .. number % 100) or ""
+    local name = language.names[(number * 5) % #language.names + 1]
+    row.name.text = shown and (name .. " " .. number % 100) or ""
     row.score.text = shown and withThousands(1000000 - number * 97) or ""
 end
 
@@ -121,7 +121,7 @@ local function buildList(ui, language, x)
         rows[row.object.Name] = row
     end
     -- Real index -1 is the first player, -2 the second, and so on down.
-    list.onInitializeItem = function(object, wrapIndex, realIndex)
+    list.onInitializeItem = function(object, _, realIndex)
         fill(rows[object.Name], language, -realIndex)
     end
     return list, scroll

@@ -133,5 +133,16 @@ TEST(WidgetCamera, RecordsClicksForLuaOnlyWhenAsked) {
               "false, true");
 }
 
+TEST(WidgetCamera, TellsLuaOfANewScreenSize) {
+    TestClient client;
+    client.Run(Boxes);
+    client.Run("function OnScreenResize(width, height) resized = width .. ' ' .. height end");
+    client.Step();
+    EXPECT_EQ(client.Eval("resized"), "nil");
+    client.Run("Screen.SetResolution(800, 600)");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("resized"), "80 -680");
+}
+
 }  // namespace
 }  // namespace qel::test
