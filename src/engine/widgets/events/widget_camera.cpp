@@ -74,10 +74,17 @@ void WidgetCamera::OnDisable() {
 }
 
 const std::vector<WidgetCamera*>& WidgetCamera::List() {
-    std::stable_sort(cameras.begin(), cameras.end(), [](WidgetCamera* a, WidgetCamera* b) {
-        const Camera *x = a->GetCamera(), *y = b->GetCamera();
-        return (x ? x->Depth : 0) > (y ? y->Depth : 0);
-    });
+    // An insertion sort: the list is short, mostly sorted already, and this runs every frame, where a
+    // stable sort would take a buffer from the heap.
+    const auto depth = [](WidgetCamera* camera) {
+        const Camera* seen = camera->GetCamera();
+        return seen ? seen->Depth : 0.0f;
+    };
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && depth(cameras[j - 1]) < depth(cameras[j]); --j) {
+            std::swap(cameras[j - 1], cameras[j]);
+        }
+    }
     return cameras;
 }
 
