@@ -129,6 +129,9 @@ end
 
 function Page.Show(pageRoot)
     local ui = WidgetTools.CreateUI(pageRoot)
+    -- Laid out for 1280 by 720, and scaled to fit any other screen.
+    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
+    ui:UpdateScale()
     local camera = WidgetTools.FindCamera(ui)
     camera.ClearFlags = ClearFlags.SolidColor
     camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)
