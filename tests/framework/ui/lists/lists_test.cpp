@@ -1,5 +1,6 @@
 #include "engine/world/scene_object.h"
 #include "framework/ui/lists/my_scroll_view.h"
+#include "support/art.h"
 #include "support/test_client.h"
 #include "support/widget_scenes.h"
 
@@ -181,6 +182,42 @@ TEST(RecyclingLists, ScrollTenThousandRowsToTheEndAndBackWithEveryIndexInPlace) 
     EXPECT_EQ(client.Eval("walk(0, -89)"), "ok 0");
     EXPECT_EQ(client.Eval("placed(), check(0)"), "nil, nil");
     EXPECT_EQ(Objects::All().size(), objects);
+    EXPECT_TRUE(client.TakeErrors().empty());
+}
+
+TEST(WidgetButton, SetsItsTextAndLoadsItsSpriteInTheBackground) {
+    TestClient client(
+        {.Files = {
+             {"assets/Atlases/icons/icons.png", Paint({"rg", "bw"}, 4).EncodePng()},
+             {"assets/Atlases/icons/icons.png.import", R"({"Mipmaps": false})"},
+             {"assets/Atlases/icons/icons.asset",
+              R"({"Class": "Material", "Shader": "shaders/transparent_colored.shader",
+                                "Textures": {"_MainTex": "Atlases/icons/icons.png"}})"},
+             {"assets/Atlases/icons/icons.object",
+              R"({"Components": [{"Class": "WidgetAtlas", "spriteMaterial": "Atlases/icons/icons.asset",
+                                "spriteList": [{"name": "red", "x": 0, "y": 0, "width": 4, "height": 4}]}]})"},
+         }});
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        local look = WidgetTools.AddSprite(ui.SceneObject, nil, "", 1)
+        button = look.SceneObject:AddComponent(WidgetButton)
+        bare = WidgetTools.AddChild(ui.SceneObject, "bare"):AddComponent(WidgetButton)
+        label = WidgetTools.AddLabel(look.SceneObject, FontsManager.Instance:GetFont(), "", 2)
+        label.SceneObject.Name = "button_label"
+        icon = WidgetTools.AddSprite(look.SceneObject, nil, "", 2)
+        icon.SceneObject.Name = "button_sprite"
+        icon.Enabled = false
+        button.pixelSnap = true
+        button:SetText("Charge")
+        button:SetSprite("icons", "red")
+        bare:SetText("nothing") bare:SetSprite("icons", "red") bare:HideSprite()
+    )");
+    EXPECT_EQ(client.Eval("button:GetLabel() == label, label.text, label.effectStyle, label.effectDistance"),
+              "true, Charge, 1, (3, 3)");
+    EXPECT_EQ(client.Eval("icon.Enabled, bare:GetLabel(), bare:GetSprite()"), "true, nil, nil");
+    EXPECT_TRUE(client.StepUntil("icon.spriteName == 'red' and icon.width == 4"));
+    client.Run("button:SetText('Hold', false) button:HideSprite()");
+    EXPECT_EQ(client.Eval("label.text, icon.Enabled"), "Hold, false");
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 
