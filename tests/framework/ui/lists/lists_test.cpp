@@ -1,6 +1,10 @@
+#include "engine/widgets/controls/play_sound_on_event.h"
+#include "engine/world/input.h"
 #include "engine/world/scene_object.h"
+#include "framework/audio/clip_loan.h"
 #include "framework/ui/lists/my_scroll_view.h"
 #include "support/art.h"
+#include "support/ears.h"
 #include "support/test_client.h"
 #include "support/widget_scenes.h"
 
@@ -219,6 +223,37 @@ TEST(WidgetButton, SetsItsTextAndLoadsItsSpriteInTheBackground) {
     client.Run("button:SetText('Hold', false) button:HideSprite()");
     EXPECT_EQ(client.Eval("label.text, icon.Enabled"), "Hold, false");
     EXPECT_TRUE(client.TakeErrors().empty());
+}
+
+TEST(PlaySoundOnEvent, AClickSoundsThroughTheAudioManagerAndItsSettings) {
+    TestClient client({.Files = {{"assets/click.wav", Wav(1000, 2)}}});
+    Ears ears(client);
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        local look = WidgetTools.AddSprite(ui.SceneObject, nil, "", 1)
+        look.SceneObject.Name = "bell"
+        look.SceneObject:AddComponent(WidgetCollider)
+        sound = look.SceneObject:AddComponent(PlaySoundOnEvent)
+        sound.volume = 0.5
+    )");
+    const ClipLoan click("click.wav");
+    SceneObject::Find("bell")->GetComponent<PlaySoundOnEvent>()->audioClip = click.Clip();
+    client.Step();
+    const auto tap = [&] {
+        Input::Report::Finger(1, TouchPhase::Began, {360, 640});
+        client.Step();
+        Input::Report::Finger(1, TouchPhase::Ended, {360, 640});
+    };
+    tap();
+    ears.Listen(0.1);
+    EXPECT_NEAR(ears.Level(1000), 0.5, 0.03);
+
+    // With the sound switched off, a click is silent.
+    client.Run("for i = 0, 29 do AudioManager.Instance:StopSFX(i) end AudioManager.Instance.SoundOn = false");
+    ears.Listen(0.1);
+    tap();
+    ears.Listen(0.1);
+    EXPECT_NEAR(ears.Level(1000), 0, 0.01);
 }
 
 }  // namespace
