@@ -72,6 +72,9 @@ public:
     virtual Vector4 Border() const { return {}; }
 
     virtual Material* GetMaterial() const { return _material; }
+
+    /// The material set on the widget itself, without what its atlas or font would give.
+    Material* ExplicitMaterial() const { return _material; }
     virtual void SetMaterial(Material* material);
     virtual Texture* MainTexture() const;
     virtual Shader* GetShader() const;

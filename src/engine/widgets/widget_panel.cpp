@@ -1,5 +1,6 @@
 #include "engine/widgets/widget_panel.h"
 
+#include "engine/gfx/settings.h"
 #include "engine/widgets/widget.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_hooks.h"
@@ -345,6 +346,13 @@ void WidgetPanel::UpdateDrawCallState(WidgetDrawCall& drawCall) {
     if (object.Layer() != GetSceneObject().Layer()) object.SetLayer(GetSceneObject().Layer());
     drawCall.SortingOrder = int16_t(std::clamp(sortingOrder, -32768, 32767));
     drawCall.mSortingOrder = sortingOrder;
+    if (drawCall.mSortingLayerName != sortingLayerName) {
+        // An unknown name draws in the first layer.
+        drawCall.mSortingLayerName = sortingLayerName;
+        const auto& names = RenderSettings::SortingLayers;
+        const auto found = std::ranges::find(names, sortingLayerName);
+        drawCall.SortingLayer = found == names.end() ? 0 : int16_t(found - names.begin());
+    }
     if (clipCount == 0) return;
     // The clip regions, this panel's first, in the draw call's space, which is this panel's.
     static const ShaderId ranges[] = {"_ClipRange0", "_ClipRange1", "_ClipRange2"};

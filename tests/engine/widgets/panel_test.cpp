@@ -1,4 +1,5 @@
 #include "engine/widgets/widget_draw_call.h"
+#include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/widget_panel.h"
 #include "support/widget_stage.h"
 
@@ -212,6 +213,129 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 1)) << "the sprite above it";
     EXPECT_THAT(WidgetStage::At(picture, 7, 7), IsColor(0, 1, 0)) << "the renderer, over the sprite below it";
     EXPECT_THAT(WidgetStage::At(picture, 15, 15), IsColor(1, 0, 0));
+}
+
+TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
+    WidgetStage stage;
+    stage.Run(R"(screen = WidgetTools.AddChild(ui.SceneObject, 'screen')
+        local s = sprite('square', -30, 0, 20, 20, screen) s.flip = SpriteFlip.Horizontally s.type = SpriteType.Sliced
+        local t = WidgetTools.AddTexture(screen, sheet, 1) t:SetDimensions(12, 4) t.Transform.LocalPosition = V(-30, 20, 0))");
+    stage.Step();
+    stage.Run(R"(copy = Object.Instantiate(screen, ui.Transform)
+        copy.Transform.LocalPosition = V(60, 0, 0)
+        copied = copy.Transform:GetChild(0).SceneObject:GetComponent(WidgetSprite))");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("copied.atlas == atlas, copied.material == sheetMaterial, copied.flip == "
+                         "SpriteFlip.Horizontally"),
+              "true, true, true");
+    for (const int x : {-30, 30}) {
+        EXPECT_THAT(WidgetStage::At(picture, x - 5, -5), IsColor(0, 1, 1)) << x;
+        EXPECT_THAT(WidgetStage::At(picture, x - 5, 19), IsColor(1, 0, 0)) << x;
+    }
+    // The copy took the atlas's material without making it its own: a new one on the atlas reaches it.
+    stage.Run("other = Material.New(Shader.Find('Unlit/Transparent Colored')) other.MainTexture = sheet "
+              "atlas.spriteMaterial = other copied:MarkAsChanged()");
+    EXPECT_EQ(stage.Eval("copied.material == other"), "true");
+}
+
+TEST(WidgetPanel, StencilValuesMaskOneWidgetByAnother) {
+    WidgetStage stage;
+    // Compare 8 is "always" and 3 "equal"; operation 2 is "replace".
+    const Picture picture = stage.Draw(R"(mask = sprite('red', -10, 0, 20, 40, nil, 0)
+        mask.stencilRef, mask.stencilComp, mask.stencilOp = 1, 8, 2
+        inside = sprite('green', 0, 0, 40, 20, nil, 1)
+        inside.stencilRef, inside.stencilComp = 1, 3)");
+    EXPECT_THAT(WidgetStage::At(picture, -10, 0), IsColor(0, 1, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 10, 0), IsColor(0, 0, 0)) << "outside the mask";
+    EXPECT_THAT(WidgetStage::At(picture, -10, 15), IsColor(1, 0, 0));
+    EXPECT_EQ(stage.Eval("WidgetPanel.Find(ui.SceneObject).drawCallCount"), "2")
+        << "other stencils, other batches";
+}
+
+TEST(WidgetSprite, TakesTheAtlasVariantThatIsAsked) {
+    WidgetStage stage;
+    stage.Run(R"(s = sprite('red') combined = Material.New(sheetMaterial) zoff = Material.New(sheetMaterial)
+        atlas.combinedMaterial, atlas.zOffMatMaterial = combined, zoff)");
+    EXPECT_EQ(stage.Eval("s.material == sheetMaterial"), "true");
+    EXPECT_EQ(stage.Eval("(function() s.considerZOff = true return s.material == zoff end)()"), "true");
+    EXPECT_EQ(stage.Eval("(function() WidgetAtlas.isCombineMat = true return s.material == combined end)()"),
+              "true");
+    EXPECT_EQ(stage.Eval("(function() s.atlas = nil return s.material end)()"), "nil");
+    stage.Run("WidgetAtlas.isCombineMat = false");
+}
+
+TEST(WidgetRoot, ScalesItsVirtualScreenToTheRealOne) {
+    WidgetStage stage;
+    // The stage is 160 by 120 pixels.
+    const struct {
+        std::string setup, expected;
+    } styles[] = {
+        {"ui.scalingStyle = RootScaling.Flexible ui.minimumHeight = 1", "120"},
+        {"ui.scalingStyle = RootScaling.Flexible ui.minimumHeight = 240", "240"},
+        {"ui.scalingStyle = RootScaling.Constrained ui.manualHeight = 240 ui.fitWidth = false", "240"},
+        // 640 by 240 is wider than the screen: fitting its width too needs 480 pixels of height.
+        {"ui.manualWidth = 640 ui.fitWidth = true", "480"},
+        {"ui.fitHeight = false", "480"},
+        // A desktop counts as no phone: flexible, with the smallest height of 240 set above.
+        {"ui.scalingStyle = RootScaling.ConstrainedOnMobiles", "240"},
+    };
+    for (const auto& [setup, expected] : styles) {
+        stage.Run(setup);
+        stage.Step();
+        EXPECT_EQ(stage.Eval("ui.activeHeight"), expected) << setup;
+    }
+    stage.Run("ui.scalingStyle = RootScaling.Constrained ui.manualHeight = 240 ui.fitWidth = false");
+    const Picture picture = stage.Draw("sprite('red', 40, 0, 40, 40)");
+    EXPECT_THAT(WidgetStage::At(picture, 20, 0), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 29, 9), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 32, 0), IsColor(0, 0, 0))
+        << "40 virtual pixels are 20 of the screen";
+}
+
+TEST(WidgetRect, AnchorsTieSidesToATarget) {
+    WidgetStage stage;
+    stage.Run(R"(box = sprite('red', 0, 0, 40, 40)
+        inner = sprite('green', 0, 0, 4, 4, nil, 1)
+        inner:SetAnchor(box.Transform, 2, 2, -2, -2)
+        half = sprite('blue', 0, 0, 4, 4, nil, 2)
+        half:SetAnchorRelative(box.Transform, 0.5, 0, 0, 0, 1, 0, 0.5, 0))");
+    EXPECT_EQ(stage.Eval("inner.width, inner.height, half.width, half.height"), "36, 36, 20, 20");
+    stage.Run("box.Transform.LocalPosition = V(20, 10, 0)");
+    const Picture picture = stage.Draw();
+    EXPECT_EQ(stage.Eval("inner.Transform.LocalPosition.x, half.Transform.LocalPosition.x, "
+                         "half.Transform.LocalPosition.y"),
+              "20, 30, 0");
+    EXPECT_THAT(WidgetStage::At(picture, 20, 25), IsColor(0, 1, 0));
+    EXPECT_THAT(WidgetStage::At(picture, 35, 5), IsColor(0, 0, 1));
+    EXPECT_THAT(WidgetStage::At(picture, 1, 28), IsColor(1, 0, 0)) << "the margin";
+
+    // Anchored once at the start, it stays when the target moves on.
+    stage.Run("inner.updateAnchors = AnchorUpdate.OnStart box.Transform.LocalPosition = V(-20, 0, 0)");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("inner.Transform.LocalPosition.x, half.Transform.LocalPosition.x"), "20, -10");
+}
+
+TEST(WidgetPanel, APanelEnabledBeforeTheEventCameraRanSkipsThatFrame) {
+    WidgetStage stage;
+    WidgetHooks::UICameraLateUpdateFrame = [] { return 0; };
+    // Enabled inside a frame, before the late updates.
+    stage.Run(R"(Routine.Start(function()
+        Routine.Yield()
+        late = WidgetTools.AddPanel(ui.SceneObject, 1) sprite('red', 0, 0, 4, 4, late.SceneObject)
+        local o = WidgetTools.AddChild(ui.SceneObject, 'keen')
+        o:SetActive(false)
+        keen = o:AddComponent(WidgetPanel)
+        keen.ignoreSkipLateUpdate = true
+        o:SetActive(true)
+        sprite('red', 0, 0, 4, 4, o)
+        enabledIn = Time.FrameCount
+    end))");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("late.mSkipLateUpdateFrame == enabledIn, keen.mSkipLateUpdateFrame"), "true, -1");
+    EXPECT_EQ(stage.Eval("late.drawCallCount, keen.drawCallCount"), "0, 1");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("late.drawCallCount, late.mSkipLateUpdateFrame"), "1, -1");
+    WidgetHooks::UICameraLateUpdateFrame = nullptr;
 }
 
 }  // namespace
