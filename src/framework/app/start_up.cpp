@@ -44,6 +44,7 @@
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/fps_counter.h"
 #include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/widgets/widget_hooks.h"
@@ -115,7 +116,9 @@ void LoadStartScene() {
     root.AddComponent<ResModule>();
     root.AddComponent<LuaManager>();
     // After the script host, so that it saves on pausing and quitting what the scripts store just then.
-    root.AddComponent<QelApp>().Pin();
+    QelApp& app = root.AddComponent<QelApp>();
+    app.Pin();
+    app.FPSCounter = &FPSCounter::CreateInStartScene(root);
     root.AddComponent<QelCrashReport>();
 
     // The root exists once, so loading the start scene again gives an empty one.

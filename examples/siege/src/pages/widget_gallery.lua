@@ -5,6 +5,7 @@ local Page = { Title = "Widget gallery" }
 -- `area`, whose container widget is the section's rectangle, centred on the area's origin. It may wait.
 local Sections = {
     "sprites",
+    "text",
     "controls",
 }
 

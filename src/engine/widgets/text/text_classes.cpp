@@ -8,6 +8,7 @@
 #include "engine/widgets/text/bitmap_font.h"
 #include "engine/widgets/text/dynamic_font.h"
 #include "engine/widgets/text/text_markup.h"
+#include "engine/widgets/text/typewriter_effect.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_tools.h"
 
@@ -152,6 +153,16 @@ void DeclareTextClasses(Classes& classes) {
         .Function<&WidgetLabel::IsSelectArabicType>("IsSelectArabicType", "nowType", "aType")
         .Method<&WidgetLabel::ProcessText>("ProcessText")
         .Method<&WidgetLabel::GetUrlAtPosition>("GetUrlAtPosition", "worldPoint");
+    classes.Add<TypewriterEffect, Component>("TypewriterEffect")
+        .Field<&TypewriterEffect::charsPerSecond>("charsPerSecond")
+        .Field<&TypewriterEffect::fadeInTime>("fadeInTime")
+        .Field<&TypewriterEffect::delayOnPeriod>("delayOnPeriod")
+        .Field<&TypewriterEffect::delayOnNewLine>("delayOnNewLine")
+        .Property<&TypewriterEffect::onFinished, &TypewriterEffect::onFinished>("onFinished")
+        .Property<&TypewriterEffect::IsActive>("isActive")
+        .Property<&TypewriterEffect::Typed>("typed")
+        .Method<&TypewriterEffect::ResetToBeginning>("ResetToBeginning")
+        .Method<&TypewriterEffect::Finish>("Finish");
     classes.Static("WidgetTools")
         .Function<[](SceneObject& parent, LabelFont* font, std::optional<std::string> text,
                      std::optional<int> depth) -> WidgetLabel& {

@@ -2,7 +2,6 @@
 #include "engine/base/text.h"
 
 #include <algorithm>
-#include <map>
 
 namespace qel::WidgetText {
 namespace detail {
@@ -88,12 +87,15 @@ bool IsSpace(char32_t character) {
     return character == 0x20 || character == 0x2009 || character == 0x200A || character == 0x200B;
 }
 
-Measured Measure(const Settings& settings, std::u16string_view text) {
-    Measured measured{std::vector<float>(text.size(), 0), std::vector<bool>(text.size(), false)};
+const Measured& Measure(const Settings& settings, std::u16string_view text) {
+    // Labels are laid out on the main thread, one at a time, so one buffer serves them all without allocating.
+    static Measured measured;
+    measured.Advances.assign(text.size(), 0);
+    measured.InTag.assign(text.size(), false);
     MarkupState state;
     for (size_t i = 0; i < text.size();) {
         const size_t start = i;
-        if (settings.Encoding && ReadTag(text, i, state)) {
+        if (settings.Encoding && text[i] == u'[' && ReadTag(text, i, state)) {
             std::fill(measured.InTag.begin() + start, measured.InTag.begin() + i, true);
             continue;
         }
@@ -115,18 +117,31 @@ using namespace detail;
 
 void Prepare(const Settings& settings, std::u16string_view text) {
     if (!settings.Font) return;
-    std::map<FontStyle, std::u32string> byStyle;
+    // A request may rebuild the texture, whose listeners prepare their own text inside this call: they get
+    // buffers of their own.
+    static std::u32string shared[4];
+    static int depth = 0;
+    std::u32string own[4];
+    std::u32string* byStyle = depth == 0 ? shared : own;
+    for (int style = 0; style < 4; ++style) byStyle[style].clear();
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     MarkupState state;
     for (size_t i = 0; i < text.size();) {
-        if (settings.Encoding && ReadTag(text, i, state)) continue;
+        if (settings.Encoding && text[i] == u'[' && ReadTag(text, i, state)) continue;
         size_t units = 1;
-        byStyle[state.StyleOver(settings.Style)] += CharacterAt(text, i, units);
+        byStyle[static_cast<int>(state.StyleOver(settings.Style))] += CharacterAt(text, i, units);
         i += units;
     }
-    // The ellipsis may be printed in any of them.
-    byStyle[settings.Style] += U"...";
-    for (const auto& [style, characters] : byStyle)
-        settings.Font->RequestCharacters(characters, settings.FontSize, style);
+    // The ellipsis may be printed in the label's own style.
+    byStyle[static_cast<int>(settings.Style)] += U"...";
+    for (int style = 0; style < 4; ++style) {
+        if (!byStyle[style].empty())
+            settings.Font->RequestCharacters(byStyle[style], settings.FontSize,
+                                             static_cast<FontStyle>(style));
+    }
 }
 
 float LineHeight(const Settings& settings) {
@@ -136,7 +151,7 @@ float LineHeight(const Settings& settings) {
 
 Vector2 CalculatePrintedSize(const Settings& settings, std::u16string_view text) {
     if (!settings.Font || text.empty()) return {0, 0};
-    const Measured measured = Measure(settings, text);
+    const Measured& measured = Measure(settings, text);
     float width = 0, line = 0;
     int lines = 1;
     for (size_t i = 0; i < text.size(); ++i) {

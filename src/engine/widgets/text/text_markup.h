@@ -38,6 +38,7 @@ struct Measured {
     std::vector<float> Advances;
     std::vector<bool> InTag;
 };
-Measured Measure(const Settings& settings, std::u16string_view text);
+/// The result lives until the next call.
+const Measured& Measure(const Settings& settings, std::u16string_view text);
 
 }  // namespace qel::WidgetText::detail

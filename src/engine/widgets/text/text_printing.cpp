@@ -25,8 +25,9 @@ struct Line {
     int Glyphs;
 };
 
-std::vector<Line> SplitLines(View text, const Measured& measured, float spacingX) {
-    std::vector<Line> lines;
+const std::vector<Line>& SplitLines(View text, const Measured& measured, float spacingX) {
+    static std::vector<Line> lines;
+    lines.clear();
     size_t from = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && (text[i] != u'\n' || measured.InTag[i])) continue;
@@ -50,7 +51,7 @@ std::vector<Line> SplitLines(View text, const Measured& measured, float spacingX
 /// Where quads go while the text is printed; effects copy them afterwards.
 struct Printer {
     const Settings& S;
-    TextGeometry Quads;
+    TextGeometry& Quads;
     float Ascent, Descent;
 
     void Add(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color, float baseline) {
@@ -96,25 +97,29 @@ void AddEffect(const Settings& settings, const TextGeometry& text, TextGeometry&
 
 void Print(const Settings& settings, View text, TextGeometry& geometry, std::vector<LinkSpan>* links) {
     geometry.Clear();
+    geometry.Size = {0, 0};
     if (links) links->clear();
     if (!settings.Font || text.empty()) return;
     LabelFont& font = *settings.Font;
-    const Measured measured = Measure(settings, text);
+    const Measured& measured = Measure(settings, text);
     const LabelFont::LineMetrics metrics = font.MetricsAt(settings.FontSize);
     const float lineHeight = LineHeight(settings);
-    const std::vector<Line> lines = SplitLines(text, measured, settings.SpacingX);
+    const std::vector<Line>& lines = SplitLines(text, measured, settings.SpacingX);
     float region = settings.RegionWidth;
     if (region <= 0) {
         for (const Line& line : lines) region = std::max(region, line.Width);
     }
 
-    Printer printer{settings, {}, metrics.Ascent, metrics.Descent};
+    static TextGeometry quads;
+    quads.Clear();
+    Printer printer{settings, quads, metrics.Ascent, metrics.Descent};
     GlyphInfo solid;
     const bool hasSolid = font.GetGlyph(SolidCharacter, settings.FontSize, FontStyle::Normal, solid);
     const float thickness = std::max(1.0f, std::round(settings.FontSize / 14.0f));
 
     MarkupState state;
     LinkSpan* link = nullptr;
+    size_t ordinal = 0;
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         const float baseline = -std::round(metrics.Ascent + l * lineHeight);
@@ -152,6 +157,8 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
             const FontStyle style = state.StyleOver(settings.Style);
             Color color = state.Colors.empty() ? Color{1, 1, 1, 1} : state.Colors.back();
             if (state.IgnoreTint == 0) color = color * settings.Tint;
+            if (ordinal < settings.CharacterAlphas.size()) color.a *= settings.CharacterAlphas[ordinal];
+            ++ordinal;
             GlyphInfo glyph;
             const float penX = std::round(x);
             if (font.GetGlyph(c, settings.FontSize, style, glyph) && glyph.HasPixels()) {
@@ -180,11 +187,27 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
         for (LinkSpan& span : *links) std::erase_if(span.Rects, [](const Rect& r) { return r.width <= 0; });
     }
 
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.Width);
+    geometry.Size = {widest, lines.size() * lineHeight - settings.SpacingY};
+
     AddEffect(settings, printer.Quads, geometry);
     geometry.Positions.insert(geometry.Positions.end(), printer.Quads.Positions.begin(),
                               printer.Quads.Positions.end());
     geometry.Uvs.insert(geometry.Uvs.end(), printer.Quads.Uvs.begin(), printer.Quads.Uvs.end());
     geometry.Colors.insert(geometry.Colors.end(), printer.Quads.Colors.begin(), printer.Quads.Colors.end());
+}
+
+int CountCharacters(const Settings& settings, View text) {
+    MarkupState state;
+    int count = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (settings.Encoding && text[i] == u'[' && ReadTag(text, i, state)) continue;
+        size_t units = 1;
+        if (CharacterAt(text, i, units) >= 0x20) ++count;
+        i += units;
+    }
+    return count;
 }
 
 }  // namespace qel::WidgetText

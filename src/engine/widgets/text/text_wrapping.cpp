@@ -112,7 +112,7 @@ bool WrapText(const Settings& settings, View text, std::u16string& result, bool 
     }
     const float width = RegionWidth(settings);
     const int limit = LineLimit(settings);
-    const Measured measured = Measure(settings, text);
+    const Measured& measured = Measure(settings, text);
     const auto cut = [&](size_t from, size_t to) {
         const auto length = static_cast<int32_t>(to - from);
         result += ellipsis ? EndWithEllipsis(settings, text, measured, from, to)
@@ -238,7 +238,7 @@ bool WrapTextRightToLeft(const Settings& settings, View text, std::u16string& re
         return true;
     }
     const float width = RegionWidth(settings);
-    const Measured measured = Measure(settings, text);
+    const Measured& measured = Measure(settings, text);
 
     // Each line as its place in the text; a paragraph's first line is the one at its right end.
     struct Line {

@@ -305,8 +305,9 @@ void WidgetLabel::Print() {
         WidgetText::Prepare(settings, mSupportInputting ? mProcessedText : mProcessedText2);
     }
     const std::u16string& text = mSupportInputting ? mProcessedText : mProcessedText2;
+    settings.CharacterAlphas = _characterAlphas;
     WidgetText::Print(settings, text, _geometry, &_links);
-    _printedSize = WidgetText::CalculatePrintedSize(settings, text) * scale;
+    _printedSize = _geometry.Size * scale;
     const Vector2 origin = TextOrigin(_printedSize);
     for (Vector3& position : _geometry.Positions) position = Vector3(origin, 0) + position * scale;
     for (LinkSpan& link : _links) {
@@ -318,6 +319,13 @@ void WidgetLabel::Print() {
     _printed = true;
     _printedTint = settings.Tint;
     _printedGeneration = _font->Generation();
+}
+
+void WidgetLabel::SetCharacterAlphas(std::vector<float> alphas) {
+    if (alphas == _characterAlphas) return;
+    _characterAlphas = std::move(alphas);
+    _printed = false;
+    if (!_filling) MarkAsChanged();
 }
 
 const TextGeometry& WidgetLabel::PrintedGeometry() {

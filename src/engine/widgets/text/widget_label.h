@@ -89,9 +89,15 @@ public:
     /// The text as wrapped for display, after right-to-left processing.
     std::string ProcessedText();
     /// The direction the last processing found: 0 left to right, 1 right to left.
-    int BaseLevel() const { return mBaseLevel; }
+    int BaseLevel() {
+        if (NeedsProcessing()) ProcessText();
+        return mBaseLevel;
+    }
     /// The size the text was printed at, after shrinking.
-    int FinalFontSize() const { return _finalFontSize; }
+    int FinalFontSize() {
+        if (NeedsProcessing()) ProcessText();
+        return _finalFontSize;
+    }
     /// Of the processed text, in pixels.
     Vector2 PrintedSize();
 
@@ -110,6 +116,9 @@ public:
     Texture* MainTexture() const override;
     void MakePixelPerfect() override;
     void OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols) override;
+
+    /// Alphas for the printed characters, in the order of the processed text, for effects that reveal it.
+    void SetCharacterAlphas(std::vector<float> alphas);
 
     /// The geometry of the text in the label's own space, before it is copied into the panel's buffers.
     const TextGeometry& PrintedGeometry();
@@ -167,6 +176,7 @@ private:
     Color _printedTint{-1, -1, -1, -1};
     TextGeometry _geometry;
     std::vector<LinkSpan> _links;
+    std::vector<float> _characterAlphas;
     Vector2 _printedSize{0, 0};
 };
 

@@ -3,6 +3,7 @@
 #include "engine/widgets/markup.h"
 #include "engine/widgets/text/label_font.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ struct TextGeometry {
     std::vector<Vector3> Positions;
     std::vector<Vector2> Uvs;
     std::vector<Color> Colors;
+    Vector2 Size{0, 0};  ///< Of the printed text: its widest line and its lines.
 
     void Clear() { Positions.clear(), Uvs.clear(), Colors.clear(); }
     size_t QuadCount() const { return Positions.size() / 4; }
@@ -51,6 +53,9 @@ struct Settings {
     LabelEffect Effect = LabelEffect::None;
     Color EffectColor{0, 0, 0, 1};
     Vector2 EffectDistance{1, 1};
+    /// Multiplies the alpha of each printed character, counted from 0 over all but tags and line feeds; those
+    /// past its end are whole.
+    std::span<const float> CharacterAlphas;
 };
 
 /// How wrapping cuts text. The framework sets it to its surrogate-safe cut; it must stay inside the text.
@@ -82,6 +87,9 @@ bool WrapTextRightToLeft(const Settings& settings, std::u16string_view text, std
 /// Lays out text that already has its line breaks. Gives the links it printed when asked for them.
 void Print(const Settings& settings, std::u16string_view text, TextGeometry& geometry,
            std::vector<LinkSpan>* links = nullptr);
+
+/// How many characters Print counts for CharacterAlphas.
+int CountCharacters(const Settings& settings, std::u16string_view text);
 
 /// The text without its markup tags.
 std::u16string StripSymbols(std::u16string_view text);

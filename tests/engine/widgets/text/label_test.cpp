@@ -164,5 +164,31 @@ TEST(Label, KeepsItsGlyphsWhileTheTextureGrowsOrIsFilledAgain) {
     EXPECT_EQ(after.CountDifferences(before), 0);
 }
 
+TEST(Typewriter, RevealsTheTextInItsOrderWithPausesAndCallsBackOnce) {
+    Stage stage;
+    stage.Run(Interface);
+    const Picture whole = stage.Draw("typed = label('Go. Now', 10, 10) typed.color = RGB(1, 0, 0)");
+    const int width = Find(whole, IsRed).Width();
+    // Ten characters a second at fifty frames a second: one every five frames, and half a second after the stop.
+    stage.Run(R"(
+        typer = typed.SceneObject:AddComponent(TypewriterEffect)
+        typer.charsPerSecond, typer.delayOnPeriod = 10, 0.5
+        finished = 0
+        typer.onFinished = function() finished = finished + 1 end)");
+    const Picture first = stage.Draw();
+    const Box shown = Find(first, IsRed);
+    EXPECT_FALSE(shown.IsEmpty());
+    EXPECT_LT(shown.Width(), width / 3);
+    stage.Step(14);
+    EXPECT_EQ(stage.Eval("typer.typed, typer.isActive"), "3, true");
+    stage.Step(20);
+    EXPECT_EQ(stage.Eval("typer.typed"), "3");  // still pausing after the full stop
+    stage.StepUntil("not typer.isActive");
+    EXPECT_EQ(stage.Eval("typer.typed, finished"), "7, 1");
+    EXPECT_EQ(Find(stage.Draw(), IsRed).Width(), width);
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("finished"), "1");
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -1,0 +1,75 @@
+#include "engine/gfx/graphics.h"
+#include "engine/pipeline/pipeline_renderer.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/widget_draw_call.h"
+#include "engine/widgets/widget_panel.h"
+#include "support/benchmark.h"
+#include "support/widget_stage.h"
+
+namespace qel::bench {
+namespace {
+
+/// The screen of 1,000 sprites of one atlas, with 200 labels of one font over it.
+void BuildScreen(test::WidgetStage& stage) {
+    stage.Run(R"(local names = { 'red', 'green', 'blue', 'white', 'square' }
+        for i = 0, 999 do
+            local s = sprite(names[i % 5 + 1], (i % 40) * 4 - 78, math.floor(i / 40) * 4 - 50, 3 + i % 4, 3, nil, i % 7)
+            if i % 3 == 0 then s.type = SpriteType.Sliced end
+        end
+        font = FontsManager.Instance:GetFont()
+        labels = {}
+        for i = 0, 199 do
+            local label = WidgetTools.AddLabel(ui.SceneObject, font, 'Tower ' .. i .. ' holds [ffcc00]' .. i * 7 .. '[-] men', 10)
+            label.fontSize, label.overflowMethod = 8, LabelOverflow.ClampContent
+            label:SetDimensions(40, 10)
+            label.Transform.LocalPosition = Vector3.New((i % 4) * 40 - 60, math.floor(i / 4) * 2 - 50, 0)
+            labels[#labels + 1] = label
+        end)");
+    stage.Step(2);
+}
+
+QEL_BENCHMARK(LabelScreenDrawsAllocationsAndChanges) {
+    test::WidgetStage stage;
+    BuildScreen(stage);
+    const int64_t before = Graphics::Counters.Draws;
+    stage.Step();
+    ReportAmount("draws of 1,000 sprites of one atlas under 200 labels of one font",
+                 double(Graphics::Counters.Draws - before), 4);
+
+    PipelineRenderer::PassBegins = nullptr;
+    const auto filled = WidgetPanel::Statistics();
+    const int64_t uploads = WidgetDrawCall::Uploads, processed = WidgetLabel::ProcessCount;
+    ReportAmount("allocations in 5 frames of that screen, unchanged",
+                 double(Allocations([&] { stage.Step(5); })), 0);
+    ReportAmount("widgets and draw calls filled and labels processed again in those frames",
+                 double(WidgetPanel::Statistics().widgetsFilled - filled.widgetsFilled +
+                        WidgetPanel::Statistics().drawCallsFilled - filled.drawCallsFilled +
+                        WidgetDrawCall::Uploads - uploads + WidgetLabel::ProcessCount - processed),
+                 0);
+
+    // The driver's drawing is the same in both frames, and far slower than either: it is left out.
+    stage.Run("for _, c in ipairs({camera, WidgetTools.FindCamera(ui)}) do c.Enabled = false end");
+    int round = 0;
+    const Work changeOne = [&] {
+        stage.Run("labels[17].text = 'Tower 17 holds [ffcc00]" + std::to_string(++round) + "[-] men'");
+        stage.Step();
+    };
+    const Work fillAll = [&] {
+        stage.Run("WidgetTools.MarkChildrenChanged(ui.SceneObject)");
+        stage.Step();
+    };
+    // What a change costs is what its frame takes beyond an unchanged one: the panels look over their
+    // widgets in every frame.
+    const Work unchanged = [&] {
+        stage.Run("");
+        stage.Step();
+    };
+    const auto [one, idleOne] = Race(changeOne, unchanged, 15);
+    const auto [all, idleAll] = Race(fillAll, unchanged, 15);
+    const double idle = std::min(idleOne, idleAll);
+    ReportRatio("one label changed, beyond an unchanged frame", std::max(one - idle, 0.0),
+                "every widget filled again, beyond an unchanged frame", all - idle, 0.2);
+}
+
+}  // namespace
+}  // namespace qel::bench
