@@ -6,6 +6,7 @@
 #include "engine/widgets/widget_panel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qel {
@@ -163,6 +164,11 @@ bool FlexibleWrapContent::WrapOnce() {
             break;
         }
         const auto [lowest, highest] = std::minmax_element(realIndexList.begin(), realIndexList.end());
+        // At the ends of the integers the list ends too.
+        if (up ? *lowest == INT32_MIN : *highest == INT32_MAX) {
+            restrict = false;
+            break;
+        }
         const int32_t realIndex = up ? *lowest - 1 : *highest + 1;
         if (minIndex != maxIndex && (realIndex < minIndex || realIndex > maxIndex)) {
             restrict = false;

@@ -4,6 +4,8 @@
 #include "engine/widgets/layout/widget_scroll_view.h"
 #include "engine/widgets/widget_panel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -32,8 +34,9 @@ void MultiRowWrapContent::ResetChildPositions() {
         Transform* child = mChildren[i];
         if (!child) continue;
         const int32_t line = int32_t(i) / rowNum, slot = int32_t(i) % rowNum;
-        child->SetLocalPosition(mHorizontal ? Vector3{float(line * itemSize), -float(slot * rowWidth), 0}
-                                            : Vector3{float(slot * rowWidth), -float(line * itemSize), 0});
+        // In floats, so that no spacing a script sets can overflow.
+        const float along = float(line) * float(itemSize), across = float(slot) * float(rowWidth);
+        child->SetLocalPosition(mHorizontal ? Vector3{along, -across, 0} : Vector3{across, -along, 0});
         UpdateItem(child, int32_t(i));
     }
 }
@@ -45,7 +48,9 @@ void MultiRowWrapContent::UpdateItem(Transform* item, int32_t index) {
     const float lineAt = mHorizontal ? at.x : at.y, slotAt = mHorizontal ? at.y : at.x;
     const int32_t line = itemSize != 0 ? std::abs(RoundToEven(lineAt / float(itemSize))) : 0;
     const int32_t slot = rowWidth != 0 ? std::abs(RoundToEven(slotAt / float(rowWidth))) : 0;
-    onInitializeItem(&item->GetSceneObject(), index, slot + line * rowNum);
+    // Wide enough that no row of a list a script can make overflows.
+    onInitializeItem(&item->GetSceneObject(), index,
+                     int32_t(std::clamp<int64_t>(slot + int64_t(line) * rowNum, INT32_MIN, INT32_MAX)));
 }
 
 void MultiRowWrapContent::WrapContent() {
