@@ -17,4 +17,5 @@ return {
     "audio",
     "lake",
     "widget_gallery",
+    "ranking",
 }

@@ -6,6 +6,7 @@ local Page = { Title = "Widget gallery" }
 local Sections = {
     "sprites",
     "text",
+    "controls",
 }
 
 local ColumnWidth, ColumnHeight = 410, 640
