@@ -27,6 +27,7 @@
 #include "framework/core/qel_log.h"
 #include "framework/core/qel_reporter.h"
 #include "framework/core/stream_prefs.h"
+#include "framework/platform/keyboard_wrapper.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
 #include "framework/render/pipeline/scene_renderer.h"
@@ -78,6 +79,10 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     ResModule::Resetting += &AudioManager::Reset;
+    TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
+        return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
+                                      request.Multiline, request.Secure);
+    };
 }
 
 void LoadStartScene() {
