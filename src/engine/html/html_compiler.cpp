@@ -249,7 +249,7 @@ private:
         const bool rightToLeft = direction.IsRightToLeft && direction.IsRightToLeft(logical);
         for (Fragment& fragment : _fragments) {
             if (fragment.Image || !fragment.Font) continue;
-            if (direction.Display) fragment.Text = direction.Display(fragment.Text);
+            if (direction.Display) fragment.Text = direction.Display(fragment.Text, rightToLeft);
             const HtmlSize size = fragment.Font->Measure(fragment.Text);
             fragment.Width = size.W;
             fragment.Height = std::max(size.H, fragment.Font->LineSpacing());

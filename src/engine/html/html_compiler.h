@@ -48,11 +48,11 @@ public:
     bool MergeSameTextChunks = false;
 
     /// Where the program reorders and shapes right-to-left text. `IsRightToLeft` decides a paragraph's
-    /// direction from its text; `Display` turns one run's logical text into what is drawn. Unset: all text
-    /// runs left to right as it stands.
+    /// direction from its text; `Display` turns one run's logical text into what is drawn, in a line of that
+    /// direction. Unset: all text runs left to right as it stands.
     struct Direction {
         std::function<bool(const std::string&)> IsRightToLeft;
-        std::function<std::string(const std::string&)> Display;
+        std::function<std::string(const std::string&, bool rightToLeft)> Display;
     };
     static inline Direction TextDirection;
 

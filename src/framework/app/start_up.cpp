@@ -10,6 +10,7 @@
 #include "engine/gfx/rendering.h"
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
+#include "engine/html/html_compiler.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -39,6 +40,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/text/bidi_interface.h"
 
 namespace qel {
 namespace {
@@ -79,6 +81,13 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     ResModule::Resetting += &AudioManager::Reset;
+    HtmlCompiler::TextDirection = {
+        [](const std::string& text) {
+            return QelCore::IsArabic && Bidi::BidiInterface::GetBaseLevel(text) == 1;
+        },
+        [](const std::string& text, bool rightToLeft) {
+            return QelCore::IsArabic ? Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0) : text;
+        }};
     TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
         return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
                                       request.Multiline, request.Secure);

@@ -142,9 +142,10 @@ TEST_F(HtmlLayout, JoinsRunsOfOneStyleOnlyWhenAsked) {
 }
 
 TEST_F(HtmlLayout, TurnsRightToLeftLinesRound) {
-    HtmlCompiler::TextDirection = {
-        [](const std::string& text) { return text.starts_with("R"); },
-        [](const std::string& text) { return std::string(text.rbegin(), text.rend()); }};
+    HtmlCompiler::TextDirection = {[](const std::string& text) { return text.starts_with("R"); },
+                                   [](const std::string& text, bool rightToLeft) {
+                                       return rightToLeft ? std::string(text.rbegin(), text.rend()) : text;
+                                   }};
     const auto drawn = Draw("Rab <b>cd</b>", 200);
     HtmlCompiler::TextDirection = {};
     EXPECT_THAT(drawn, testing::ElementsAre("text 'dc' 141,0 24x20 #FFFFFFFF  ",
