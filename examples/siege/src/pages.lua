@@ -15,4 +15,5 @@ return {
     "bundles",
     "game_server",
     "audio",
+    "widget_gallery",
 }

@@ -8,6 +8,7 @@
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
+#include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
 #include "framework/app/qel_app.h"
@@ -19,6 +20,7 @@
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/text/bidi_classes.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -60,6 +62,7 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclareWidgetClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -72,6 +75,7 @@ void DeclareAllClasses() {
     DeclareResourceClasses(classes);
     DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
+    DeclareFrameworkWidgetClasses(classes);
     DeclareRoot(classes);
 }
 

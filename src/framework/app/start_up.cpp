@@ -41,6 +41,7 @@
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/text/bidi_interface.h"
+#include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
 namespace {
@@ -80,6 +81,7 @@ void WireHooks() {
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
+    WireWidgetHooks();
     ResModule::Resetting += &AudioManager::Reset;
     HtmlCompiler::TextDirection = {
         [](const std::string& text) {

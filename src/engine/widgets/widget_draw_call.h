@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/gfx/renderer.h"
+#include "engine/widgets/buffered_list.h"
+
+#include <map>
+
+namespace qel {
+
+class WidgetPanel;
+
+/// One batch of a panel: a mesh in the panel's space drawn with one material. It lives on a hidden scene
+/// object of its own, made and destroyed by its panel.
+class WidgetDrawCall final : public Renderer {
+public:
+    /// The quad indices that every draw call shares: v, v+1, v+2, v+2, v+3, v for each four vertices.
+    static inline VaryingIntList mCache;
+    static constexpr int maxIndexBufferCache = 10;
+
+    Ref<WidgetPanel> manager;
+    Ref<Material> baseMaterial;
+    Ref<Texture> mainTexture;
+    Ref<Shader> shader;
+    int renderQueue = 3000;
+    int depthStart = INT_MAX, depthEnd = INT_MIN;
+    int widgetCount = 0;
+    bool isDirty = true;
+
+    VaryingVector3List verts;
+    VaryingVector2List uvs;
+    VaryingColorList cols;
+
+    bool isCustomRenderer = false;
+    int stencilRef = -1, stencilComp = -1, stencilOp = -1;
+
+    /// For the widgets that stand in for scene renderers: the shared copy of each sub material.
+    std::map<int64_t, Ref<Material>> mSubMaterial2DrawMaterial;
+    std::map<int64_t, int> mSubMaterial2Count;
+    std::string mSortingLayerName;
+    int mSortingOrder = 0;
+
+    /// The material it draws with, made from the base material or the shader.
+    Material* DynamicMaterial() const { return _dynamicMaterial; }
+    bool IsTextureClipped() const { return _textureClipped; }
+    int VertexCount() const { return _vertexCount; }
+
+    /// Makes its material again when the base, the shader or the clipping changed.
+    void UpdateMaterials(int clipCount, bool textureClip);
+
+    /// Uploads the buffers.
+    void UpdateGeometry();
+
+    /// Clears the buffers, keeping their memory.
+    void ClearBuffers();
+
+    /// The shared empty material that hides a bound renderer; made on first use.
+    static Material& EmptyMaterial();
+    static void ClearEmptyMaterial();
+
+    /// The shader name after the clipping rules, or "" when there is no clipped version.
+    static std::string ClippedShaderName(std::string name, int clipCount, bool textureClip);
+
+    /// Fills `mCache` to cover `vertexCount` vertices.
+    static void GenerateCachedIndexBuffer(int vertexCount, int indexCount);
+
+    /// How many times any draw call uploaded its mesh.
+    static inline int64_t Uploads = 0;
+
+    Mesh* Shape() override;
+    Matrix4x4 DrawMatrix() const override;
+    Bounds ShapeBounds(Mesh& shape) override;
+
+private:
+    void OnDestroy() override;
+    Shader* ChooseShader(int clipCount, bool textureClip);
+
+    Ref<Mesh> _mesh;
+    Ref<Material> _dynamicMaterial;
+    Ref<Material> _builtFrom;
+    Ref<Shader> _builtShader;
+    Ref<Texture> _builtTexture;
+    int _builtClipCount = -1;
+    bool _builtTextureClip = false, _textureClipped = false;
+    int _vertexCount = 0;
+};
+
+}  // namespace qel
