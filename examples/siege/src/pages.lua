@@ -16,4 +16,5 @@ return {
     "game_server",
     "audio",
     "widget_gallery",
+    "chat",
 }

@@ -8,6 +8,7 @@
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
+#include "engine/widgets/input/input_classes.h"
 #include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
@@ -19,6 +20,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
+#include "framework/ui/html/html_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
@@ -63,6 +65,7 @@ void DeclareAllClasses() {
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
     DeclareWidgetClasses(classes);
+    DeclareInputClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -76,6 +79,7 @@ void DeclareAllClasses() {
     DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
     DeclareFrameworkWidgetClasses(classes);
+    DeclareHtmlClasses(classes);
     DeclareRoot(classes);
 }
 

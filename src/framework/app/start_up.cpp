@@ -11,6 +11,8 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/html/html_compiler.h"
+#include "engine/html/html_engine.h"
+#include "engine/widgets/input/widget_input.h"
 #include "engine/http/http.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -40,6 +42,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/text/arabic_fixer.h"
 #include "framework/ui/text/bidi_interface.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
@@ -82,14 +85,18 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
+    ResModule::Resetting += &HtmlEngine::ReleaseDevice;
     ResModule::Resetting += &AudioManager::Reset;
+    // Rich text lays out each line in its own direction, whatever the game's language. ASCII needs nothing.
+    static constexpr auto isAscii = [](const std::string& text) {
+        return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
     HtmlCompiler::TextDirection = {
-        [](const std::string& text) {
-            return QelCore::IsArabic && Bidi::BidiInterface::GetBaseLevel(text) == 1;
-        },
+        [](const std::string& text) { return !isAscii(text) && Bidi::BidiInterface::GetBaseLevel(text) == 1; },
         [](const std::string& text, bool rightToLeft) {
-            return QelCore::IsArabic ? Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0) : text;
+            return isAscii(text) ? text : Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0);
         }};
+    WidgetInput::FixArabic = [](const std::string& text) { return ArabicFixer::Fix(text, true); };
     TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
         return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
                                       request.Multiline, request.Secure);

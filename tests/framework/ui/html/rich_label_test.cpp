@@ -1,0 +1,130 @@
+#include "engine/base/files.h"
+#include "engine/world/input.h"
+#include "framework/resources/loaders/asset_loaders.h"
+#include "support/test_client.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+using testing::HasSubstr;
+
+GameFiles ChatGame() {
+    GameFiles files;
+    for (const char* name : {"emoticons.object", "emoticons.asset", "emoticons.png", "emoticons.png.import"}) {
+        files[std::string("assets/Atlases/emoticons/") + name] =
+            Files::Read(SourcePath(std::string("examples/siege/assets/Atlases/emoticons/") + name));
+    }
+    return files;
+}
+
+/// A rich label in a UI of its own, as a chat line would be.
+constexpr const char* MakeLine = R"(
+    ui = WidgetTools.CreateUI(nil)
+    camera = WidgetTools.FindCamera(ui)
+    line = WidgetTools.AddChild(ui.SceneObject, "line")
+    rich = line:AddComponent(HtmlRichLabel)
+    bridge = line:AddComponent(HtmlLinkBridge)
+    rich.maxLineWidth = 400
+    function pieces()
+        local names = {}
+        for i = 0, line.Transform.ChildCount - 1 do
+            local child = line.Transform:GetChild(i)
+            if child.LocalScale.x > 0 then
+                local x, y, z = child:GetLocalPosition()
+                names[#names + 1] = ("%s@%d,%d,%d"):format(child.SceneObject.Name, x, y, z)
+            end
+        end
+        return table.concat(names, " ")
+    end)";
+
+TEST(RichLabel, MakesAPieceForEachRunImageAndBox) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(rich.html = '<font bgcolor="#FF0000" id="warn">Alarm</font> <img src="emoticons/smile">'
+                  .. '<img src="smile"><img src="../emoticons/smile"><img src="emoticons/../x/smile">')");
+    // The box lies two pixels below its run; images without an atlas draw nothing.
+    const std::string shown = client.Eval("pieces()");
+    EXPECT_THAT(shown, testing::MatchesRegex("image@[0-9]+,-[0-9]+,-1 warn@[0-9]+,-[0-9]+,0 image@[0-9]+,-[0-9]+,-1"));
+    EXPECT_EQ(client.Eval("rich:getLineNum(), rich:getMaxWidth() > 0, rich:getCompilerHeight() >= 34"), "1, true, true");
+    const std::string box = client.Eval("select(2, line.Transform:GetChild(0):GetLocalPosition())");
+    const std::string run = client.Eval("select(2, line.Transform:GetChild(1):GetLocalPosition())");
+    EXPECT_EQ(std::stoi(box), std::stoi(run) - 2);
+
+    // The same text again changes nothing; the empty text clears the pieces.
+    client.Run("first = line.Transform:GetChild(1).SceneObject; rich.html = rich.html");
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(1).SceneObject == first"), "true");
+    client.Run("rich.html = ''");
+    client.Step();
+    EXPECT_EQ(client.Eval("line.Transform.ChildCount"), "0");
+}
+
+TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(
+        rich.useCache = true
+        HtmlRichLabel.MaxCacheNum = 2
+        rich.html = '<a href="a">one</a> <font effect="outline">two</font> three<br>four<br>five'
+        rich.html = 'plain')");
+    client.Step();
+    EXPECT_EQ(client.Eval("HtmlRichLabel.GetCachedNums()[1], HtmlRichLabel.MaxLabelNum"), "1, 5");
+    // The piece that was a link with an outline comes back as a plain label.
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(0):GetComponent(HtmlLinkText)"), "nil");
+    client.Run("rich.html = '<b>x</b> <i>y</i> z'");
+    client.Step();
+    EXPECT_THAT(client.Eval("pieces()"), HasSubstr("label@"));
+    EXPECT_EQ(client.Eval("HtmlRichLabel.MaxCacheNum = 0; rich.html = 'q'; return HtmlRichLabel.GetCachedNums()[1]"),
+              "0");
+}
+
+TEST(RichLabel, HandsAClickedLinkToLua) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(
+        heard = {}
+        bridge.onLinkClick = function(link) heard[#heard + 1] = link end
+        rich.html = 'Go to <a href="castle:12">the keep</a> now'
+        local link = line.Transform:GetChild(1)
+        assert(link:GetComponent(HtmlLinkText).linkText == "castle:12")
+        x, y = camera:WorldToScreenPoint(link.Position)
+        ox, oy = camera:WorldToScreenPoint(line.Transform:GetChild(0).Position))");
+    const auto at = [&](const char* which) {
+        return Vector2(std::stof(client.Eval(std::string(which) + "x")), std::stof(client.Eval(std::string(which) + "y")));
+    };
+    const auto click = [&](Vector2 down, Vector2 up) {
+        Input::Report::Finger(0, TouchPhase::Began, down);
+        client.Step();
+        Input::Report::Finger(0, TouchPhase::Ended, up);
+        client.Step();
+    };
+    click(at(""), at(""));
+    click(at("o"), at("o"));  // Not a link.
+    click(at(""), at("o"));   // Pressed on the link, let go elsewhere.
+    EXPECT_EQ(client.Eval("#heard, heard[1]"), "1, castle:12");
+    EXPECT_THAT(client.TakeLog(), testing::Contains(HasSubstr("castle:12")));
+    client.Run("bridge.onLinkClick = nil");
+    click(at(""), at(""));
+    EXPECT_EQ(client.Eval("#heard"), "1");
+}
+
+TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
+    TestClient client({.Files = ChatGame()});
+    const auto references = [] {
+        const auto loader = AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons",
+                                                                        ClassOf<SceneObject>());
+        return loader ? loader->RefCount() : 0;
+    };
+    client.Run(MakeLine);
+    client.Run(R"(rich.html = '<img src="emoticons/smile"><img src="emoticons/laugh_" fps="8"><img src="emoticons/heart">')");
+    client.Step(3);
+    EXPECT_EQ(references(), 3);
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).spriteName:sub(1, 6)"), "laugh_");
+    client.Run("Object.DestroyNow(line)");
+    client.Step();
+    EXPECT_EQ(references(), 0);
+}
+
+}  // namespace
+}  // namespace qel::test
