@@ -14,6 +14,7 @@
 #include "engine/html/html_engine.h"
 #include "engine/widgets/input/widget_input.h"
 #include "engine/http/http.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -42,6 +43,8 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/text/arabic_fixer.h"
 #include "framework/ui/text/bidi_interface.h"
 #include "framework/ui/widgets/widget_hooks.h"
@@ -73,6 +76,7 @@ void WireHooks() {
     CoreHooks::LogGameLoginEvent = [](auto&&... args) { QelSDK::Instance()->LogGameLoginEvent(args...); };
     CoreHooks::CreateScriptFiles = [] { return std::make_unique<LuaFileUtils>(); };
     CoreHooks::ReloadManifest = BundleLoader::ReloadManifest;
+    CoreHooks::InitFontTexture = FontsManager::InitFontTexture;
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
@@ -85,6 +89,7 @@ void WireHooks() {
     CoreHooks::ResetRenderSettings = ResetRenderSettings;
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
+    WireLabelHooks();
     ResModule::Resetting += &HtmlEngine::ReleaseDevice;
     ResModule::Resetting += &AudioManager::Reset;
     // Rich text lays out each line in its own direction, whatever the game's language. ASCII needs nothing.
@@ -169,6 +174,9 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
+    // Made again with the shaders of the next run.
+    DestroyNow(WidgetLabel::fontZOffMat);
+    WidgetLabel::fontZOffMat = nullptr;
     SceneUtils::Reset();
 }
 

@@ -17,6 +17,9 @@ inline std::function<void(const std::string& info, int32_t stageId, const std::s
     LogGameLoginEvent;
 inline std::function<void()> ReloadManifest;
 
+/// The fonts for the game language, and the warm-up of the main font.
+inline std::function<void()> InitFontTexture;
+
 /// The steps of the core's reset and run that belong to the rendering.
 inline std::function<void()> ResetRenderSettings;
 inline std::function<void()> ReloadPipeline;

@@ -28,6 +28,7 @@ void QelCore::Run() {
     ReloadManifest();
     InitEngineConfig();
     ReloadPipeline();
+    InitFontTexture();
     CheckArabic();
     LogSettings();
     RecordDeviceInfo();
@@ -43,6 +44,10 @@ void QelCore::ReloadManifest() {
 
 void QelCore::InitEngineConfig() {
     QelConf::InitConfig(FileUtils::ReadResString(CONFIG_FILE));
+}
+
+void QelCore::InitFontTexture() {
+    if (CoreHooks::InitFontTexture) CoreHooks::InitFontTexture();
 }
 
 void QelCore::ReloadPipeline() {

@@ -39,6 +39,7 @@ private:
     static void ReloadManifest();
     static void InitEngineConfig();
     static void ReloadPipeline();
+    static void InitFontTexture();
     static void CheckArabic();
     static void LogSettings();
 

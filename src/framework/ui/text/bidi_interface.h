@@ -25,8 +25,8 @@ int GetHtmlBaseLevel(std::string_view text);
 std::string GetDisplay(std::string_view text, int baseLevel = 2, bool replaceEntities = false,
                        ArabicType flags = ArabicType::None);
 
-/// The same with entities replaced and each bracket tag kept in one piece. Tags move with the text, so in a
-/// right-to-left line a closing tag comes out to the left of its opening tag.
+/// The same with entities replaced and each bracket tag kept in one piece. Tags move with their text, but each
+/// pair still opens before it closes when read from the left, and each line carries the markup open on it.
 std::string GetBBCodeDisplay(std::string_view text, int baseLevel = 2, ArabicType flags = ArabicType::None);
 
 /// Inserts marks that make numbers and Latin runs behave as they do after an Arabic letter. The two display

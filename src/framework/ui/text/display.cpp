@@ -71,9 +71,13 @@ bool IsZeroWidthType(Class type, char16_t unit) {
     return Is<LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI>(type) || unit == LRM || unit == RLM || unit == ALM;
 }
 
-/// Shapes a line and puts it in visual order.
-std::u16string GetSingleLineDisplay(View logical, int baseLevel, ArabicType flags) {
+/// Shapes a line and puts it in visual order. `origins`, when given, gets for each unit shown its index in
+/// the shaped line, which `shaped` gets.
+std::u16string GetSingleLineDisplay(View logical, int baseLevel, ArabicType flags,
+                                    std::vector<uint32_t>* origins = nullptr,
+                                    std::u16string* shaped = nullptr) {
     const std::u16string line = ArabicReshaper::Reshape(logical);
+    if (shaped) *shaped = line;
     if (line.empty()) return line;
     const BidiReference analysis(line, static_cast<uint8_t>(baseLevel), flags);
     const auto types = analysis.GetCodes();
@@ -94,6 +98,7 @@ std::u16string GetSingleLineDisplay(View logical, int baseLevel, ArabicType flag
                 unit = Mirror::Mirrored(unit);
             }
         }
+        if (origins) origins->push_back(i);
         *out++ = unit;
     }
     shown.erase(out, shown.end());
@@ -127,6 +132,124 @@ std::u16string IsolateTags(View line) {
         i += tag.size();
     }
     if (depth < 0) result.insert(0, 2 * -depth, RightToLeftIsolate);
+    return result;
+}
+
+/// The kind of markup a tag opens or closes: 'c' for a colour, else the letter of its tag.
+char16_t TagKind(View tag) {
+    if (tag == u"[-]") return u'c';
+    if (tag.size() == 3) return tag[1];
+    if (tag.size() == 4) return tag[2];
+    return u'c';
+}
+
+/// Closes the tags still open at the end of each line and opens them again on the next, so that each line,
+/// put in visual order on its own, carries all of its markup.
+std::u16string BalanceLines(View text) {
+    std::vector<std::u16string> open;
+    const auto closers = [&open] {
+        std::u16string closing;
+        for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
+            closing += TagKind(*tag) == u'c' && tag->size() != 3
+                           ? std::u16string(u"[-]")
+                           : std::u16string{u'[', u'/', (*tag)[1], u']'};
+        }
+        return closing;
+    };
+    std::u16string result;
+    for (size_t i = 0; i < text.size();) {
+        const View tag = text.substr(i, TagLength(text.substr(i)));
+        if (tag.empty()) {
+            if (text[i] == u'\n') {
+                result += closers();
+                result += u'\n';
+                for (const auto& again : open) result += again;
+            } else {
+                result += text[i];
+            }
+            ++i;
+            continue;
+        }
+        result += tag;
+        i += tag.size();
+        if (!IsClosingTag(tag)) {
+            open.emplace_back(tag);
+        } else if (tag != u"[/url]") {
+            const char16_t kind = TagKind(tag);
+            const auto match =
+                std::find_if(open.rbegin(), open.rend(), [&](const auto& o) { return TagKind(o) == kind; });
+            if (match != open.rend()) open.erase(std::next(match).base());
+        }
+    }
+    // What is never closed is closed at the end, so that it still covers its text once turned round.
+    return result + closers();
+}
+
+/// A line put in visual order whose tag pairs read from left to right again: reordering turns a pair round
+/// wherever it stands in right-to-left text, and a printer that reads from the left would otherwise meet the
+/// closing tag first.
+std::u16string DisplayWithTagsInOrder(View isolated, int baseLevel, ArabicType flags) {
+    std::vector<uint32_t> origins;
+    std::u16string line;
+    const std::u16string shown = GetSingleLineDisplay(isolated, baseLevel, flags, &origins, &line);
+
+    // The tags of the shaped line, each just inside its isolate, and their pairs in logical order.
+    struct Tag {
+        size_t Start, Length;
+        std::optional<size_t> Partner;
+        size_t ShownAt = View::npos;
+    };
+    std::vector<Tag> tags;
+    std::vector<std::pair<char16_t, size_t>> open;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i - 1] != LeftToRightIsolate && line[i - 1] != RightToLeftIsolate) continue;
+        const size_t length = TagLength(View(line).substr(i));
+        if (length == 0) continue;
+        const View tag = View(line).substr(i, length);
+        tags.push_back({i, length, {}});
+        const char16_t kind = TagKind(tag);
+        if (!IsClosingTag(tag)) {
+            open.emplace_back(kind, tags.size() - 1);
+        } else if (tag != u"[/url]") {
+            const auto match =
+                std::find_if(open.rbegin(), open.rend(), [&](const auto& o) { return o.first == kind; });
+            if (match != open.rend()) {
+                tags.back().Partner = match->second;
+                tags[match->second].Partner = tags.size() - 1;
+                open.erase(std::next(match).base());
+            }
+        }
+        i += length - 1;
+    }
+    if (tags.empty()) return shown;
+
+    std::vector<size_t> tagOfUnit(line.size(), View::npos);
+    for (size_t t = 0; t < tags.size(); ++t) {
+        std::fill_n(tagOfUnit.begin() + static_cast<ptrdiff_t>(tags[t].Start), tags[t].Length, t);
+    }
+    for (size_t k = 0; k < origins.size(); ++k) {
+        const size_t t = tagOfUnit[origins[k]];
+        if (t != View::npos) tags[t].ShownAt = std::min(tags[t].ShownAt, k);
+    }
+    // Each tag of a pair that comes out in the wrong order shows its partner's text instead.
+    std::vector<size_t> showsTag(tags.size());
+    for (size_t t = 0; t < tags.size(); ++t) {
+        showsTag[t] = t;
+        if (!tags[t].Partner) continue;
+        const Tag& partner = tags[*tags[t].Partner];
+        const bool opens = *tags[t].Partner > t;
+        if ((tags[t].ShownAt > partner.ShownAt) == opens) showsTag[t] = *tags[t].Partner;
+    }
+    std::u16string result;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const size_t t = tagOfUnit[origins[k]];
+        if (t == View::npos) {
+            result += shown[k];
+        } else if (tags[t].ShownAt == k) {
+            const Tag& tag = tags[showsTag[t]];
+            result += line.substr(tag.Start, tag.Length);
+        }
+    }
     return result;
 }
 
@@ -165,7 +288,9 @@ std::u16string GetBBCodeDisplay2(View source, int baseLevel, ArabicType flags) {
     if (baseLevel == BidiReference::implicitEmbeddingLevel) {
         baseLevel = FirstStrongLevel(text, TagLength, flags).value_or(baseLevel);
     }
-    return GetDisplay(baseLevel == 0 ? text : MapLines(text, IsolateTags), baseLevel, false, flags);
+    if (baseLevel == 0) return GetDisplay(text, baseLevel, false, flags);
+    return MapLines(BalanceLines(text),
+                    [&](View line) { return DisplayWithTagsInOrder(IsolateTags(line), baseLevel, flags); });
 }
 
 // The isolate ends written here have no initiators: they act as neutrals, and the display step drops them.

@@ -14,7 +14,7 @@ TEST(BidiFromLua, TakesDefaultsFlagsAndNil) {
              {"B.GetDisplay(alef .. '!'), B.GetDisplay('&RLM;a!'), B.GetDisplay('&RLM;a!', 2, true)",
               "!\uFE8D, &RLM;a!, !a"},
              {"B.GetDisplay('a #7', 1, false, Type.Cs_to + Type.Et_to)", "#7 a"},
-             {"B.GetBBCodeDisplay('[b]' .. alef .. '[/b]')", "[/b]\uFE8D[b]"},
+             {"B.GetBBCodeDisplay('[b]' .. alef .. '[/b]')", "[b]\uFE8D[/b]"},
              {"B.GetBBCodeDisplay(B.AddALM('10-20'), 1, Type.Alm)", "20-10"},
              {"B.GetDisplay('a!', -1)", "a!"},
              {"B.GetBaseLevel(nil), B.GetBBCodeBaseLevel(), B.GetHtmlBaseLevel()", "0, 0, 0"},

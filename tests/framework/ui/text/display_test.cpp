@@ -105,13 +105,27 @@ TEST(BidiInterface, LabelFlagsChangeWhatCountsAsANumber) {
 
 TEST(BidiInterface, KeepsBracketTagsWhole) {
     for (const auto& [typed, shown] : Cases{
-             {"[00ff00]" + Gold + " 5[-] " + Castle, CastleShown + " [-]5 " + GoldShown + "[00ff00]"},
-             {"[b]" + Gold + "\n" + Peace + "[/b]!", GoldShown + "[b]\n![/b]" + PeaceShown},
+             {"[00ff00]" + Gold + " 5[-] " + Castle, CastleShown + " [00ff00]5 " + GoldShown + "[-]"},
+             // Each line carries its own markup, since it is turned round on its own.
+             {"[b]" + Gold + "\n" + Peace + "[/b]!", "[b]" + GoldShown + "[/b]\n![b]" + PeaceShown + "[/b]"},
              {"[b]Take[/b] " + Gold + "!", "[b]Take[/b] " + GoldShown + "!"},
              {Gold + "!\nGold!", "!" + GoldShown + "\nGold!"},
              {"[b]" + Gold + "!\nGold!",
-              "!" + GoldShown + "[b]\n!Gold"},  // with a tag, one direction for all
+              "[b]!" + GoldShown + "[/b]\n[b]!Gold[/b]"},  // with a tag, one direction for all
              {"[b]12[/b]", "[b]12[/b]"},
+         }) {
+        EXPECT_EQ(BidiInterface::GetBBCodeDisplay(typed), shown) << typed;
+    }
+}
+
+// A printer reads tags from the left, so in right-to-left text each pair must still open before it closes.
+TEST(BidiInterface, KeepsTagPairsInReadingOrder) {
+    for (const auto& [typed, shown] : Cases{
+             {"[ffcc00]" + Gold + "[-]", "[ffcc00]" + GoldShown + "[-]"},
+             {"[b][ff0000]" + Gold + "[-][/b] " + Castle,
+              CastleShown + " [b][ff0000]" + GoldShown + "[-][/b]"},
+             {Castle + " [00ff00]Gold 5[-]", "[00ff00]Gold 5[-] " + CastleShown},
+             {"[-]" + Gold, GoldShown + "[-]"},  // a closing tag without its pair stays where it falls
          }) {
         EXPECT_EQ(BidiInterface::GetBBCodeDisplay(typed), shown) << typed;
     }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qel {
+
+class Classes;
+
+void DeclareFontsClasses(Classes& classes);
+
+}  // namespace qel
