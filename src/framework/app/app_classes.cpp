@@ -8,11 +8,8 @@
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
-<<<<<<< HEAD
 #include "engine/widgets/input/input_classes.h"
-=======
 #include "engine/widgets/text/text_classes.h"
->>>>>>> text
 #include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
 #include "engine/world/world_classes.h"
@@ -24,11 +21,8 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
-<<<<<<< HEAD
-#include "framework/ui/html/html_classes.h"
-=======
 #include "framework/ui/fonts/fonts_classes.h"
->>>>>>> text
+#include "framework/ui/html/html_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
@@ -73,11 +67,8 @@ void DeclareAllClasses() {
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
     DeclareWidgetClasses(classes);
-<<<<<<< HEAD
-    DeclareInputClasses(classes);
-=======
     DeclareTextClasses(classes);
->>>>>>> text
+    DeclareInputClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);

@@ -12,8 +12,8 @@
 #include "engine/host/screen.h"
 #include "engine/html/html_compiler.h"
 #include "engine/html/html_engine.h"
-#include "engine/widgets/input/widget_input.h"
 #include "engine/http/http.h"
+#include "engine/widgets/input/widget_input.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -97,7 +97,9 @@ void WireHooks() {
         return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     };
     HtmlCompiler::TextDirection = {
-        [](const std::string& text) { return !isAscii(text) && Bidi::BidiInterface::GetBaseLevel(text) == 1; },
+        [](const std::string& text) {
+            return !isAscii(text) && Bidi::BidiInterface::GetBaseLevel(text) == 1;
+        },
         [](const std::string& text, bool rightToLeft) {
             return isAscii(text) ? text : Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0);
         }};

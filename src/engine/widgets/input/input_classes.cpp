@@ -11,8 +11,9 @@ void DeclareInputClasses(Classes& classes) {
                                                     {"Submit", InputReturnKey::Submit},
                                                     {"NewLine", InputReturnKey::NewLine}});
     using Type = WidgetInput::InputType;
-    classes.Enum<Type>("WidgetInput.InputType",
-                       {{"Standard", Type::Standard}, {"AutoCorrect", Type::AutoCorrect}, {"Password", Type::Password}});
+    classes.Enum<Type>(
+        "WidgetInput.InputType",
+        {{"Standard", Type::Standard}, {"AutoCorrect", Type::AutoCorrect}, {"Password", Type::Password}});
     classes.Add<WidgetInput, Component>("WidgetInput")
         .Field<&WidgetInput::label>("label")
         .Field<&WidgetInput::defaultText>("defaultText")

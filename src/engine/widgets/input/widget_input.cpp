@@ -132,7 +132,8 @@ void WidgetInput::Update() {
     if (IsSelected()) _session.Update(*this);
     if (!IsSelected()) return;
     _blink += Time::UnscaledDeltaTime();
-    if (_caret) _caret->SetAlpha(std::fmod(_blink, 1.0f) < 0.5f || _session.HasSelection() ? caretColor.a : 0);
+    if (_caret)
+        _caret->SetAlpha(std::fmod(_blink, 1.0f) < 0.5f || _session.HasSelection() ? caretColor.a : 0);
 }
 
 bool WidgetInput::Contains(Vector2 screenPoint) const {
@@ -166,7 +167,8 @@ void WidgetInput::HandlePresses() {
 
 WidgetTexture& WidgetInput::MakeMark(const char* name, int depthOffset) {
     WidgetLabel& shown = *label;
-    auto& mark = WidgetTools::AddWidget<WidgetTexture>(shown.GetSceneObject(), name, shown.GetDepth() + depthOffset);
+    auto& mark =
+        WidgetTools::AddWidget<WidgetTexture>(shown.GetSceneObject(), name, shown.GetDepth() + depthOffset);
     mark.SetMainTexture(&Texture2D::White());
     mark.SetPivot(WidgetPivot::Left);
     return mark;
@@ -187,7 +189,8 @@ void WidgetInput::UpdateCaret() {
     shown->ProcessText();
     const std::u16string processed = Text::ToUtf16(shown->ProcessedText());
     const std::u16string value = Text::ToUtf16(ShownText());
-    const bool reordered = value != Text::ToUtf16(inputType == InputType::Password ? ShownText() : GetValue());
+    const bool reordered =
+        value != Text::ToUtf16(inputType == InputType::Password ? ShownText() : GetValue());
 
     const auto lineStartAndColumn = [&](int32_t index) {
         size_t p = 0, v = 0, lineStart = 0, line = 0;
@@ -210,7 +213,9 @@ void WidgetInput::UpdateCaret() {
     settings.Encoding = false;
     const float lineHeight = WidgetText::LineHeight(settings);
     const auto xOf = [&](size_t lineStart, size_t end) {
-        return WidgetText::CalculatePrintedSize(settings, std::u16string_view(processed).substr(lineStart, end - lineStart)).x;
+        return WidgetText::CalculatePrintedSize(
+                   settings, std::u16string_view(processed).substr(lineStart, end - lineStart))
+            .x;
     };
     const int32_t caretIndex = std::min<int32_t>(_session.SelectionEnd, int32_t(value.size()));
     const auto [line, lineStart, end] = lineStartAndColumn(reordered ? 0 : caretIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/delegate.h"
+#include "engine/base/math.h"
 #include "engine/widgets/input/input_session.h"
 #include "engine/world/component.h"
 

@@ -34,7 +34,10 @@ WidgetText::Settings MeasuringSettings(const HtmlFont& font, float regionWidth) 
 
 HtmlWidgetFont::HtmlWidgetFont(std::string face, int32_t size, bool bold, bool italic)
     : HtmlFont(std::move(face), size, bold, italic) {
-    if (!TrueFont()) return Log::Error("true font is null");
+    if (!TrueFont()) {
+        Log::Error("true font is null");
+        return;
+    }
     const auto settings = MeasuringSettings(*this, 10);
     WidgetText::Prepare(settings, u".");
     whiteSize = static_cast<int32_t>(WidgetText::CalculatePrintedSize(settings, u".").y) / 5;

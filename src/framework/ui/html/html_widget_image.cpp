@@ -42,7 +42,10 @@ HtmlWidgetImage::HtmlWidgetImage(const std::string& source, int32_t framesPerSec
     if (!NamesAtlas(source)) return;
     const std::string atlasName = source.substr(0, slash);
     _atlasPath = "Atlases/" + atlasName + "/" + atlasName;
-    if (ResManager::IsLocalAsset(_atlasPath)) return LoadAtlas();
+    if (ResManager::IsLocalAsset(_atlasPath)) {
+        LoadAtlas();
+        return;
+    }
     // Shown once it is there: every rich label lays out again then.
     const std::weak_ptr<bool> alive = _alive;
     ResManager::TryLoadAsset(_atlasPath, [this, alive](bool success, Object*, AbstractLoader*) {
@@ -96,7 +99,8 @@ void HtmlWidgetImage::Draw(const std::string& id, HtmlRect rect, HtmlColor color
                            HtmlUserData userData) {
     if (isTime) {
         if (timeFont)
-            timeFont->Draw("time", rect, color, HtmlClock::Now(), false, HtmlEffect::None, {}, 0, link, userData);
+            timeFont->Draw("time", rect, color, HtmlClock::Now(), false, HtmlEffect::None, {}, 0, link,
+                           userData);
         return;
     }
     WidgetAtlas* atlas = uiAtlas;

@@ -1,5 +1,6 @@
 #include "engine/base/files.h"
 #include "engine/world/input.h"
+#include "engine/world/scene_object.h"
 #include "framework/resources/loaders/asset_loaders.h"
 #include "support/test_client.h"
 
@@ -12,7 +13,8 @@ using testing::HasSubstr;
 
 GameFiles ChatGame() {
     GameFiles files;
-    for (const char* name : {"emoticons.object", "emoticons.asset", "emoticons.png", "emoticons.png.import"}) {
+    for (const char* name :
+         {"emoticons.object", "emoticons.asset", "emoticons.png", "emoticons.png.import"}) {
         files[std::string("assets/Atlases/emoticons/") + name] =
             Files::Read(SourcePath(std::string("examples/siege/assets/Atlases/emoticons/") + name));
     }
@@ -46,8 +48,10 @@ TEST(RichLabel, MakesAPieceForEachRunImageAndBox) {
                   .. '<img src="smile"><img src="../emoticons/smile"><img src="emoticons/../x/smile">')");
     // The box lies two pixels below its run; images without an atlas draw nothing.
     const std::string shown = client.Eval("pieces()");
-    EXPECT_THAT(shown, testing::MatchesRegex("image@[0-9]+,-[0-9]+,-1 warn@[0-9]+,-[0-9]+,0 image@[0-9]+,-[0-9]+,-1"));
-    EXPECT_EQ(client.Eval("rich:getLineNum(), rich:getMaxWidth() > 0, rich:getCompilerHeight() >= 34"), "1, true, true");
+    EXPECT_THAT(shown, testing::MatchesRegex(
+                           "image@[0-9]+,-[0-9]+,-1 warn@[0-9]+,-[0-9]+,0 image@[0-9]+,-[0-9]+,-1"));
+    EXPECT_EQ(client.Eval("rich:getLineNum(), rich:getMaxWidth() > 0, rich:getCompilerHeight() >= 34"),
+              "1, true, true");
     const std::string box = client.Eval("select(2, line.Transform:GetChild(0):GetLocalPosition())");
     const std::string run = client.Eval("select(2, line.Transform:GetChild(1):GetLocalPosition())");
     EXPECT_EQ(std::stoi(box), std::stoi(run) - 2);
@@ -71,12 +75,19 @@ TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
     client.Step();
     EXPECT_EQ(client.Eval("HtmlRichLabel.GetCachedNums()[1], HtmlRichLabel.MaxLabelNum"), "1, 5");
     // The piece that was a link with an outline comes back as a plain label.
-    EXPECT_EQ(client.Eval("line.Transform:GetChild(0):GetComponent(HtmlLinkText)"), "nil");
+    client.Run(R"(
+        for i = 0, line.Transform.ChildCount - 1 do
+            local child = line.Transform:GetChild(i)
+            if child.LocalScale.x > 0 then shown = child end
+        end)");
+    EXPECT_EQ(client.Eval("shown.SceneObject.Name, shown:GetComponent(HtmlLinkText)"), "label, nil");
+    EXPECT_EQ(client.Eval("shown:GetComponent(WidgetLabel).effectStyle == LabelEffect.None"), "true");
     client.Run("rich.html = '<b>x</b> <i>y</i> z'");
     client.Step();
     EXPECT_THAT(client.Eval("pieces()"), HasSubstr("label@"));
-    EXPECT_EQ(client.Eval("HtmlRichLabel.MaxCacheNum = 0; rich.html = 'q'; return HtmlRichLabel.GetCachedNums()[1]"),
-              "0");
+    EXPECT_EQ(
+        client.Run("HtmlRichLabel.MaxCacheNum = 0; rich.html = 'q'; return HtmlRichLabel.GetCachedNums()[1]"),
+        "0");
 }
 
 TEST(RichLabel, HandsAClickedLinkToLua) {
@@ -88,10 +99,12 @@ TEST(RichLabel, HandsAClickedLinkToLua) {
         rich.html = 'Go to <a href="castle:12">the keep</a> now'
         local link = line.Transform:GetChild(1)
         assert(link:GetComponent(HtmlLinkText).linkText == "castle:12")
-        x, y = camera:WorldToScreenPoint(link.Position)
-        ox, oy = camera:WorldToScreenPoint(line.Transform:GetChild(0).Position))");
+        local at = camera:WorldToScreenPoint(link.Position)
+        local other = camera:WorldToScreenPoint(line.Transform:GetChild(0).Position)
+        x, y, ox, oy = at.x, at.y, other.x, other.y)");
     const auto at = [&](const char* which) {
-        return Vector2(std::stof(client.Eval(std::string(which) + "x")), std::stof(client.Eval(std::string(which) + "y")));
+        return Vector2(std::stof(client.Eval(std::string(which) + "x")),
+                       std::stof(client.Eval(std::string(which) + "y")));
     };
     const auto click = [&](Vector2 down, Vector2 up) {
         Input::Report::Finger(0, TouchPhase::Began, down);
@@ -117,10 +130,12 @@ TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
         return loader ? loader->RefCount() : 0;
     };
     client.Run(MakeLine);
-    client.Run(R"(rich.html = '<img src="emoticons/smile"><img src="emoticons/laugh_" fps="8"><img src="emoticons/heart">')");
+    client.Run(
+        R"(rich.html = '<img src="emoticons/smile"><img src="emoticons/laugh_" fps="8"><img src="emoticons/heart">')");
     client.Step(3);
     EXPECT_EQ(references(), 3);
-    EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).spriteName:sub(1, 6)"), "laugh_");
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).spriteName:sub(1, 6)"),
+              "laugh_");
     client.Run("Object.DestroyNow(line)");
     client.Step();
     EXPECT_EQ(references(), 0);
