@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 namespace qel::test {
 namespace {
 
@@ -139,6 +141,31 @@ TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
     client.Run("Object.DestroyNow(line)");
     client.Step();
     EXPECT_EQ(references(), 0);
+}
+
+TEST(RichLabel, ShowsHostileTextInBoundedTime) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(
+        texts = {
+            ('<font color="#FF0000"><b>x'):rep(10000),
+            ('word 你好 '):rep(100000),
+            '<font size="999999999999">big</font><img src="emoticons/smile" width="99999999" height="-1">',
+            '&#1114112;&#xD800;&bogus;&amp&lt' .. ('&'):rep(1000),
+        }
+        rich.maxLineNums = 200)");
+    for (int i = 1; i <= 4; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        client.Run(fmt::format("rich.html = texts[{}]", i));
+        client.Step();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20) << i;
+        EXPECT_EQ(client.Eval("rich:getLineNum() <= 10000, line.Transform.ChildCount <= 201 * 3"),
+                  "true, true");
+        if (i == 2) {
+            EXPECT_EQ(client.Eval("rich:getLineNum(), rich:getDrewHeight() < rich:getCompilerHeight()"),
+                      "10000, true");
+        }
+    }
 }
 
 }  // namespace
