@@ -85,7 +85,9 @@ void WidgetPanel::SetBaseClipRegion(Vector4 region) {
 }
 
 void WidgetPanel::SetClipOffset(Vector2 offset) {
+    if (_clipOffset == offset) return;
     _clipOffset = offset;
+    onClipMove(this);
 }
 
 Vector4 WidgetPanel::FinalClipRegion() const {

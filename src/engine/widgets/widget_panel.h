@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/delegate.h"
 #include "engine/gfx/texture.h"
 #include "engine/widgets/widget_rect.h"
 
@@ -42,6 +43,8 @@ public:
     void SetBaseClipRegion(Vector4 region);
     Vector2 GetClipOffset() const { return _clipOffset; }
     void SetClipOffset(Vector2 offset);
+    /// Told whenever the clip offset changes, as a scroll view moves; one handler (recycling lists replace it).
+    Delegate<WidgetPanel*> onClipMove;
 
     /// The clip region with its offset: centre and size.
     Vector4 FinalClipRegion() const;

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/camera.h"
 #include "engine/pipeline/camera_data.h"
+#include "engine/widgets/events/widget_camera.h"
 #include "engine/widgets/widget_root.h"
 #include "engine/world/scene_object.h"
 
@@ -51,6 +52,7 @@ WidgetRoot& CreateUI(SceneObject* parent, int layer, float cameraDepth) {
     camera.AllowMSAA = false;
     // The pipeline's second renderer draws interfaces.
     CameraPipelineData::Of(camera).RendererIndex = 1;
+    cameraObject.AddComponent<WidgetCamera>();  // Takes the touches, mouse and keys for what it shows.
     root.UpdateScale();
     return root;
 }

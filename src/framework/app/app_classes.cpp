@@ -9,6 +9,10 @@
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
 #include "engine/widgets/input/input_classes.h"
+#include "engine/tween/tween_classes.h"
+#include "engine/widgets/controls/controls_classes.h"
+#include "engine/widgets/events/events_classes.h"
+#include "engine/widgets/layout/layout_classes.h"
 #include "engine/widgets/text/text_classes.h"
 #include "engine/widgets/widget_classes.h"
 #include "engine/world/application.h"
@@ -21,6 +25,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
+#include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/fonts/fonts_classes.h"
 #include "framework/ui/html/html_classes.h"
 #include "framework/ui/text/bidi_classes.h"
@@ -67,6 +72,10 @@ void DeclareAllClasses() {
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
     DeclareWidgetClasses(classes);
+    DeclareWidgetEventClasses(classes);
+    DeclareWidgetControlClasses(classes);
+    DeclareWidgetLayoutClasses(classes);
+    DeclareTweenClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 
@@ -77,6 +86,7 @@ void DeclareAllClasses() {
     DeclarePlatformClasses(classes);
     DeclareNetClasses(classes);
     DeclareBidiClasses(classes);
+    DeclareUiListClasses(classes);
     DeclareFontsClasses(classes);
     DeclareDownloadClasses(classes);
     DeclareResourceClasses(classes);

@@ -14,11 +14,15 @@
 #include "engine/html/html_engine.h"
 #include "engine/http/http.h"
 #include "engine/widgets/input/widget_input.h"
+#include "engine/widgets/events/event_hooks.h"
+#include "engine/widgets/events/widget_camera.h"
+#include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
+#include "engine/world/time.h"
 #include "framework/app/qel_app.h"
 #include "framework/audio/audio_manager.h"
 #include "framework/core/core_hooks.h"
@@ -43,6 +47,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/fonts/fonts_manager.h"
 #include "framework/ui/fonts/label_wiring.h"
 #include "framework/ui/text/arabic_fixer.h"
@@ -107,6 +112,19 @@ void WireHooks() {
     TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
         return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
                                       request.Multiline, request.Secure);
+    };
+    WidgetEventHooks::RecordClick = [](SceneObject& object, auto... record) {
+        QelUtils::BigDataRecord(&object, record...);
+    };
+    WidgetEventHooks::ScreenResized = [](int32_t width, int32_t height) {
+        if (LuaManager* host = LuaManager::Instance()) host->OnScreenResize(width, height);
+    };
+    // Without an event camera nothing runs late, so no panel waits for it.
+    WidgetHooks::UICameraLateUpdateFrame = [] {
+        return WidgetCamera::EventHandler() ? WidgetCamera::LateUpdateFrame() : Time::FrameCount();
+    };
+    WidgetEventHooks::PlaySound = [](Object& clip, float volume) {
+        AudioManager::PlayWidgetSFX(dynamic_cast<AudioClip*>(&clip), volume);
     };
 }
 
