@@ -13,11 +13,13 @@
 #include "engine/html/html_compiler.h"
 #include "engine/html/html_engine.h"
 #include "engine/http/http.h"
-#include "engine/widgets/input/widget_input.h"
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
-#include "engine/widgets/widget_hooks.h"
+#include "engine/widgets/input/widget_input.h"
+#include "engine/widgets/layout/widget_scroll_view.h"
 #include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/widget_hooks.h"
+#include "engine/widgets/widget_tools.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -47,9 +49,10 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
-#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/fonts/fonts_manager.h"
 #include "framework/ui/fonts/label_wiring.h"
+#include "framework/ui/html/html_rich_label.h"
+#include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/text/arabic_fixer.h"
 #include "framework/ui/text/bidi_interface.h"
 #include "framework/ui/widgets/widget_hooks.h"
@@ -108,6 +111,9 @@ void WireHooks() {
         [](const std::string& text, bool rightToLeft) {
             return isAscii(text) ? text : Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0);
         }};
+    HtmlRichLabel::ResetScrollView = [](SceneObject& object) {
+        if (auto* view = WidgetTools::FindInParents<WidgetScrollView>(object)) view->ResetPosition();
+    };
     WidgetInput::FixArabic = [](const std::string& text) { return ArabicFixer::Fix(text, true); };
     TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
         return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,

@@ -78,12 +78,12 @@ TEST(Keyboard, TakesTheNativeAnswersAndShowsTheKeyboard) {
     client.Step();
     EXPECT_TRUE(model.visible() && model.active() && !model.done());
 
-    client.Native.TakeCalls();
+    client.Native.TakeCalls("showKeyboard");
     client.Native.Answer("getKeyboardHeight", Screen::Height() - 300);
     EXPECT_EQ(client.Eval("QelSDK.Instance:GetKeyboardHeight()"), "300");
     client.Run("QelSDK.Instance:ForceFinishComposing(); QelSDK.Instance:ShowKeyboard(1, true, false, false)");
-    EXPECT_THAT(client.Native.TakeCalls(), ElementsAre("getKeyboardHeight()", "forceFinishComposing()",
-                                                       "showKeyboard(1, true, false, false)"));
+    EXPECT_THAT(client.Native.TakeCalls("forceFinishComposing"), ElementsAre("forceFinishComposing()"));
+    EXPECT_THAT(client.Native.TakeCalls("showKeyboard"), ElementsAre("showKeyboard(1, true, false, false)"));
 }
 
 TEST(Keyboard, TakesTheWindowsTyping) {

@@ -1,12 +1,12 @@
 #include "engine/widgets/input/widget_input.h"
 
 #include "engine/base/text.h"
-#include "engine/gfx/camera.h"
 #include "engine/gfx/pixel_texture.h"
+#include "engine/widgets/events/widget_camera.h"
+#include "engine/widgets/events/widget_collider.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_sprite.h"
 #include "engine/widgets/widget_tools.h"
-#include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/time.h"
 
@@ -14,14 +14,6 @@
 
 namespace qel {
 namespace {
-
-Camera* CameraOf(int32_t layer) {
-    Camera* found = nullptr;
-    for (const Ref<Camera>& camera : Camera::All())
-        if (camera && (camera->CullingMask & (1 << layer)) && (!found || camera->Depth >= found->Depth))
-            found = camera;
-    return found;
-}
 
 size_t CodePoints(std::u16string_view units) {
     size_t count = 0;
@@ -34,6 +26,7 @@ size_t CodePoints(std::u16string_view units) {
 
 void WidgetInput::Start() {
     if (!label) label = GetSceneObject().GetComponent<WidgetLabel>();
+    if (!GetSceneObject().GetComponent<WidgetCollider>()) GetSceneObject().AddComponent<WidgetCollider>();
     _lastValue = GetValue();
     RefreshLabel();
 }
@@ -77,6 +70,8 @@ void WidgetInput::SetSelected(bool selected) {
     if (!selected) return Deselect();
     if (WidgetInput* other = _current) other->Deselect();
     _current = this;
+    if (WidgetCamera::SelectedObject() != &GetSceneObject())
+        WidgetCamera::SetSelectedObject(&GetSceneObject());
     _session.CharacterLimit = characterLimit;
     _session.OnReturnKey = onReturnKey;
     if (WidgetLabel* shown = label) {
@@ -94,6 +89,7 @@ void WidgetInput::SetSelected(bool selected) {
 void WidgetInput::Deselect() {
     if (!IsSelected()) return;
     _current = nullptr;
+    if (WidgetCamera::SelectedObject() == &GetSceneObject()) WidgetCamera::SetSelectedObject(nullptr);
     _session.Close();
     if (WidgetLabel* shown = label) {
         shown->SetUseEllipsis(mEllipsis);
@@ -128,7 +124,6 @@ void WidgetInput::RefreshLabel() {
 }
 
 void WidgetInput::Update() {
-    HandlePresses();
     if (IsSelected()) _session.Update(*this);
     if (!IsSelected()) return;
     _blink += Time::UnscaledDeltaTime();
@@ -136,33 +131,13 @@ void WidgetInput::Update() {
         _caret->SetAlpha(std::fmod(_blink, 1.0f) < 0.5f || _session.HasSelection() ? caretColor.a : 0);
 }
 
-bool WidgetInput::Contains(Vector2 screenPoint) const {
-    const WidgetLabel* shown = label;
-    if (!shown) return false;
-    const SceneObject& object = shown->GetSceneObject();
-    Camera* camera = object.IsActiveInHierarchy() ? CameraOf(object.Layer()) : nullptr;
-    if (!camera) return false;
-    const Transform& transform = shown->GetTransform();
-    const Vector3 center = camera->WorldToScreenPoint(transform.Position());
-    const Vector3 world = camera->ScreenToWorldPoint(Vector3(screenPoint, center.z));
-    const Vector3 local = transform.InverseTransformPoint(world);
-    const Vector2 offset = shown->PivotOffset();
-    const float left = -offset.x * shown->GetWidth(), bottom = -offset.y * shown->GetHeight();
-    return local.x >= left && local.x <= left + shown->GetWidth() && local.y >= bottom &&
-           local.y <= bottom + shown->GetHeight() && shown->IsVisibleAt(world);
+void WidgetInput::OnSelect(bool selected) {
+    SetSelected(selected);
 }
 
-void WidgetInput::HandlePresses() {
-    for (const Touch& touch : Input::Current().Touches) {
-        if (touch.Phase != TouchPhase::Began) continue;
-        if (Contains(touch.Position)) {
-            // A press inside a selected field puts the caret at the end, ending a composition.
-            if (IsSelected()) SetCursorPosition(int32_t(_session.Value.size()));
-            SetSelected(true);
-        } else if (IsSelected()) {
-            Deselect();
-        }
-    }
+void WidgetInput::OnPress(bool pressed) {
+    // A press inside a selected field puts the caret at the end, ending a composition.
+    if (pressed && IsSelected()) SetCursorPosition(int32_t(_session.Value.size()));
 }
 
 WidgetTexture& WidgetInput::MakeMark(const char* name, int depthOffset) {

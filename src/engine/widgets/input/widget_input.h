@@ -2,6 +2,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/math.h"
+#include "engine/widgets/events/widget_event_handler.h"
 #include "engine/widgets/input/input_session.h"
 #include "engine/world/component.h"
 
@@ -13,10 +14,10 @@ namespace qel {
 class WidgetLabel;
 class WidgetTexture;
 
-/// An input field: a label that shows its value, a caret and a selection. A press on the label selects it
-/// and opens the keyboard; what the keyboard types comes in as a delta each frame (see TextKeyboard). While
+/// An input field: a label that shows its value, a caret and a selection. It sits on the label's object. A
+/// press on the label selects it (through the event camera) and opens the keyboard; what the keyboard types comes in as a delta each frame (see TextKeyboard). While
 /// selected, the label shows what is typed without markup or ellipsis. Main thread only.
-class WidgetInput final : public Component, private InputSession::Field {
+class WidgetInput final : public Component, public WidgetEventHandler, private InputSession::Field {
 public:
     enum class InputType { Standard = 0, AutoCorrect = 1, Password = 2 };
 
@@ -70,8 +71,8 @@ private:
     void OnApplicationPause(bool paused) override;
     void Deselect() override;
 
-    void HandlePresses();
-    bool Contains(Vector2 screenPoint) const;
+    void OnSelect(bool selected) override;
+    void OnPress(bool pressed) override;
     void UpdateCaret();
     WidgetTexture& MakeMark(const char* name, int depthOffset);
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/math.h"
+#include "engine/widgets/events/widget_event_handler.h"
 #include "engine/world/component.h"
 
 #include <memory>
@@ -13,12 +14,20 @@ class HtmlRichLabel;
 class HtmlWidgetDevice;
 class SceneObject;
 
-/// On a link piece: what the link says, and how the piece looks at rest, under the pointer and pressed.
-class HtmlLinkText final : public Component {
+/// On a link piece: what the link says, and how the piece looks at rest, under the pointer and pressed. A
+/// click goes to the bridge on the rich label's object.
+class HtmlLinkText final : public Component, public WidgetEventHandler {
 public:
     std::string linkText;
-    Vector2 size;  ///< Of the piece, in its own units, around its centre.
     Color normalColor{1, 1, 1, 1}, hoverColor{1, 1, 1, 1}, pressedColor{1, 1, 1, 1};
+
+    void OnHover(bool over) override;
+    void OnPress(bool pressed) override;
+    void OnClick() override;
+
+private:
+    void Tint(Color color);
+    bool _over = false;
 };
 
 /// Beside a rich label: registers the device that draws rich text, hands the links that are clicked to
@@ -35,18 +44,11 @@ public:
 
 private:
     void Wake() override;
-    void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 
-    /// The link piece under a screen point, or null.
-    HtmlLinkText* LinkAt(Vector2 screenPoint) const;
-
     Ref<HtmlRichLabel> _html;
     std::shared_ptr<HtmlWidgetDevice> _device;
-    Ref<HtmlLinkText> _pressed, _hovered;
-
-    friend class HtmlBridgeAccess;
 };
 
 }  // namespace qel

@@ -1,4 +1,5 @@
 #include "engine/html/html_engine.h"
+#include "engine/widgets/events/widget_collider.h"
 #include "engine/widgets/widget.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
@@ -36,9 +37,12 @@ void Mirror(Widget& widget, Transform& root) {
 
 void SetLink(SceneObject& piece, const std::string& link, Color color, int32_t width, int32_t height) {
     if (link.empty()) return;
+    // Behind the piece's face, so that what lies in front of the text takes the press first.
+    auto& box = piece.AddComponent<WidgetCollider>();
+    box.center = {0, 0, -0.25f};
+    box.size = {float(width), float(height), 1};
     auto& text = piece.AddComponent<HtmlLinkText>();
     text.linkText = link;
-    text.size = {float(width), float(height)};
     const HtmlEngine::LinkSettings& settings = HtmlEngine::Links();
     const float factor = settings.PressedFactor;
     text.normalColor = color;
