@@ -6,12 +6,15 @@ local V = Vector3.New
 local Width = 560
 
 local lines = {
-    '<font color="#FFCC00">Sir Aldric</font>: We took <a href="castle:12"><font color="#66CCFF">the north keep</font></a>! '
+    '<font color="#FFCC00">Sir Aldric</font>: We took '
+        .. '<a href="castle:12"><font color="#66CCFF">the north keep</font></a>! '
         .. '<img src="emoticons/laugh_" fps="8">',
-    '<font color="#FF8888">Lady Mira</font>: <b>Well done!</b> <img src="emoticons/heart"> <img src="emoticons/crown">',
+    '<font color="#FF8888">Lady Mira</font>: <b>Well done!</b> '
+        .. '<img src="emoticons/heart"> <img src="emoticons/crown">',
     '<font color="#A0E0A0">王翼</font>：城堡已经攻下，明天进军！<img src="emoticons/sword">',
     '<font color="#C0A0FF">김민준</font>: 성을 지켜라! 곧 돌아갈게 <img src="emoticons/smile">',
-    '<font color="#FFB060">فارس</font>: سقطت القلعة! <a href="castle:7"><font color="#66CCFF">الحصن</font></a>',
+    '<font color="#FFB060">فارس</font>: سقطت القلعة! '
+        .. '<a href="castle:7"><font color="#66CCFF">الحصن</font></a>',
     '<p align="center"><font size="16" color="#DDDDDD" bgcolor="#00000099"> The market opens at dawn &amp; '
         .. 'closes at dusk </font></p>',
 }

@@ -2,11 +2,13 @@
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "framework/resources/loaders/asset_loaders.h"
+#include "support/scripted_server.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace qel::test {
 namespace {
@@ -166,6 +168,40 @@ TEST(RichLabel, ShowsHostileTextInBoundedTime) {
                       "10000, true");
         }
     }
+}
+
+/// The emoticons are a download away.
+class RichLabelDownload : public testing::Test {
+protected:
+    RichLabelDownload() {
+        const std::string root = client.Directory() / "out/cdn/res";
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string path = file.path();
+            if (file.is_regular_file()) cdn.Serve(path.substr(root.size()), Files::Read(path));
+        }
+    }
+
+    GameFiles Game() const {
+        GameFiles files = ChatGame();
+        files["app.json"] = R"({"lazy": ["Atlases/emoticons/*"]})";
+        files["config.json"] = fmt::format(R"({{"cdn_url": "{}"}})", cdn.Url("/"));
+        return files;
+    }
+
+    ScriptedServer cdn;
+    TestClient client{{Game()}};
+};
+
+TEST_F(RichLabelDownload, ShowsAnImageOnceItsAtlasHasArrived) {
+    client.Run(MakeLine);
+    client.Run("rich.html = 'A <img src=\"emoticons/crown\"> for you'");
+    EXPECT_EQ(client.Eval("line.Transform.ChildCount, rich:getMaxWidth() < 200"), "2, true");
+    client.StepUntil("line.Transform.ChildCount == 3");
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).spriteName"), "crown");
+    const auto loader =
+        AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons", ClassOf<SceneObject>());
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->RefCount(), 1);
 }
 
 }  // namespace
