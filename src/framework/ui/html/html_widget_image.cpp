@@ -10,6 +10,7 @@
 #include "framework/ui/html/html_rich_label.h"
 #include "framework/ui/html/html_sprite_animation.h"
 #include "framework/ui/html/html_widget_device.h"
+#include "framework/ui/widgets/widget_attach_calls.h"
 
 namespace qel {
 namespace {
@@ -114,7 +115,9 @@ void HtmlWidgetImage::Draw(const std::string& id, HtmlRect rect, HtmlColor color
     auto& sprite = *piece.GetComponent<WidgetSprite>();
     HtmlPieces::Mirror(sprite, *root);
     sprite.SetPivot(WidgetPivot::Center);
-    sprite.SetAtlas(atlas);
+    // The piece holds the atlas too, so that it shows as long as it lives, whatever becomes of the device.
+    ResCache::SetUISprite(&sprite, _atlasPath, isAnim ? std::string() : spriteName);
+    if (sprite.GetAtlas() != atlas) sprite.SetAtlas(atlas);
     sprite.SetColor(HtmlPieces::ToColor(color));
     sprite.SetDepth(2);
     sprite.SetDimensions(rect.W, rect.H);

@@ -137,9 +137,22 @@ TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
     client.Run(
         R"(rich.html = '<img src="emoticons/smile"><img src="emoticons/laugh_" fps="8"><img src="emoticons/heart">')");
     client.Step(3);
-    EXPECT_EQ(references(), 3);
+    // One for each image of the device, and one for each piece.
+    EXPECT_EQ(references(), 6);
     EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).spriteName:sub(1, 6)"),
               "laugh_");
+    client.Run("Object.DestroyNow(line)");
+    client.Step();
+    EXPECT_EQ(references(), 0);
+
+    // A bridge that wakes replaces the device, which lets go of its images; the pieces keep theirs.
+    client.Run(MakeLine);
+    client.Run(R"(rich.html = '<img src="emoticons/smile"><img src="emoticons/heart">'
+                  other = WidgetTools.AddChild(ui.SceneObject, "other")
+                  other:AddComponent(HtmlRichLabel)
+                  other:AddComponent(HtmlLinkBridge))");
+    EXPECT_EQ(references(), 2);
+    EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).atlas ~= nil"), "true");
     client.Run("Object.DestroyNow(line)");
     client.Step();
     EXPECT_EQ(references(), 0);
@@ -201,7 +214,7 @@ TEST_F(RichLabelDownload, ShowsAnImageOnceItsAtlasHasArrived) {
     const auto loader =
         AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons", ClassOf<SceneObject>());
     ASSERT_TRUE(loader);
-    EXPECT_EQ(loader->RefCount(), 1);
+    EXPECT_EQ(loader->RefCount(), 2);
 }
 
 }  // namespace
