@@ -16,6 +16,8 @@ SceneObject& Take(Transform& root, Kind kind, const std::string& newName) {
         // A pooled piece keeps nothing of its last use: its widget and everything added to it go.
         for (Component* component : piece->GetComponents<Component>())
             if (component != &piece->GetTransform()) DestroyNow(component);
+        // Named as a new one: a clock's old name would keep it ticking.
+        piece->SetName(newName);
     } else {
         piece = &SceneObject::CreateDetached(newName);
     }

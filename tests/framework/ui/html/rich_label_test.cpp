@@ -94,6 +94,27 @@ TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
         "0");
 }
 
+TEST(RichLabel, KeepsAClockGoing) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(
+        rich.useCache = true
+        HtmlRichLabel.MaxCacheNum = 5
+        bridge.updateTime = true
+        rich.html = 'Now: <img src="#TIME">'
+        clock = line.Transform:GetChild(1):GetComponent(WidgetLabel))");
+    EXPECT_EQ(client.Eval("clock.SceneObject.Name, rich:getMaxWidth() >= 120"), "time, true");
+    EXPECT_THAT(client.Eval("clock.text"),
+                testing::MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9]{3}"));
+    client.Run("clock.text = 'stopped'");
+    client.Step(2);
+    EXPECT_NE(client.Eval("clock.text"), "stopped");
+    // A pooled clock comes back as an ordinary label, which the bridge leaves alone.
+    client.Run("rich.html = 'one two<br>three'");
+    client.Step(2);
+    EXPECT_THAT(client.Eval("pieces()"), testing::Not(HasSubstr("time")));
+}
+
 TEST(RichLabel, HandsAClickedLinkToLua) {
     TestClient client({.Files = ChatGame()});
     client.Run(MakeLine);
