@@ -18,4 +18,5 @@ return {
     "lake",
     "widget_gallery",
     "ranking",
+    "chat",
 }

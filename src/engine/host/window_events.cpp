@@ -48,8 +48,8 @@ KeyCode ToKeyCode(const SDL_MouseButtonEvent& button) {
     }
 }
 
-void ReportKey(KeyCode key, bool down) {
-    if (key != KeyCode::None) Input::Report::Key(key, down);
+void ReportKey(KeyCode key, bool down, bool repeat = false) {
+    if (key != KeyCode::None) Input::Report::Key(key, down, repeat);
 }
 
 TouchPhase PhaseOf(const SDL_TouchFingerEvent& finger) {
@@ -71,7 +71,8 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_APP_LOWMEMORY: return Application::LowMemory();
     case SDL_WINDOWEVENT: return HandleWindowEvent(event);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return ReportKey(ToKeyCode(event.key.keysym), event.type == SDL_KEYDOWN);
+    case SDL_KEYUP:
+        return ReportKey(ToKeyCode(event.key.keysym), event.type == SDL_KEYDOWN, event.key.repeat != 0);
     case SDL_TEXTEDITING: return Input::Report::Composition(event.edit.text);
     case SDL_TEXTINPUT: return Input::Report::Composition(""), Input::Report::Text(event.text.text);
     case SDL_MOUSEWHEEL: return Input::Report::MouseScroll({event.wheel.preciseX, event.wheel.preciseY});

@@ -96,10 +96,30 @@ KeyCode ButtonKey(std::string_view name) {
     throw Failure("there is no button '{}'", name);
 }
 
-void Report::Key(KeyCode key, bool down) {
+bool IsEditingKey(KeyCode key) {
+    using enum KeyCode;
+    switch (key) {
+    case Backspace:
+    case Delete:
+    case Return:
+    case Tab:
+    case Escape:
+    case Left:
+    case Right:
+    case Up:
+    case Down:
+    case Home:
+    case End: return true;
+    default: return false;
+    }
+}
+
+void Report::Key(KeyCode key, bool down, bool repeat) {
     Queue([=] {
         if (key == KeyCode::Escape && down && BackButtonLeavesApp) return Application::Quit();
-        if (IsKeyHeld(key) == down) return;
+        if (down && IsEditingKey(key) && (repeat || !IsKeyHeld(key)))
+            state.Typed.push_back({Typing::Kind::Key, {}, key});
+        if (repeat || IsKeyHeld(key) == down) return;
         held.set(Bit(key), down);
         (down ? pressed : released).set(Bit(key));
     });
@@ -121,11 +141,18 @@ void Report::Finger(int32_t fingerId, TouchPhase phase, Vector2 position) {
 }
 
 void Report::Text(std::string text) {
-    Queue([=] { state.Text += text; });
+    Queue([=] {
+        state.Text += text;
+        state.Typed.push_back({Typing::Kind::Text, text});
+    });
 }
 
 void Report::Composition(std::string text) {
-    Queue([=] { state.Composition = text; });
+    Queue([=] {
+        if (state.Composition == text) return;
+        state.Composition = text;
+        state.Typed.push_back({Typing::Kind::Composition, text});
+    });
 }
 
 void Report::Acceleration(AccelerationEvent event) {
@@ -149,6 +176,7 @@ void BeginFrame() {
     released.reset();
     state.MouseDelta = state.MouseScrollDelta = {};
     state.Text.clear();
+    state.Typed.clear();
     state.AccelerationEvents.clear();
     std::erase_if(state.Touches, IsOver);
     for (Touch& touch : state.Touches) touch = {touch.FingerId, TouchPhase::Stationary, touch.Position};

@@ -71,6 +71,15 @@ struct Touch {
     Vector2 Position, DeltaPosition;
 };
 
+/// One step of typing: a text typed, a new composition of the input method, or an editing key pressed or
+/// repeated while held.
+struct Typing {
+    enum class Kind { Text, Composition, Key };
+    Kind Type = Kind::Text;
+    std::string Text;
+    KeyCode Key = KeyCode::None;
+};
+
 struct AccelerationEvent {
     Vector3 Acceleration;  ///< In units of gravity.
     float DeltaTime = 0;
@@ -83,8 +92,9 @@ namespace Input {
 struct State {
     std::vector<Touch> Touches;
     Vector2 MousePosition, MouseDelta, MouseScrollDelta;
-    std::string Text;         ///< Typed since the last frame.
-    std::string Composition;  ///< What the input method is still putting together.
+    std::string Text;           ///< Typed since the last frame.
+    std::string Composition;    ///< What the input method is still putting together.
+    std::vector<Typing> Typed;  ///< Since the last frame, in order.
     Vector3 Acceleration;
     std::vector<AccelerationEvent> AccelerationEvents;
     Quaternion GyroAttitude;
@@ -101,6 +111,9 @@ extern bool MultiTouchEnabled;
 extern bool BackButtonLeavesApp;
 
 bool IsKeyHeld(KeyCode key);
+
+/// Backspace, Delete, Return, Tab, Escape, the arrows, Home and End: the keys that repeat while typing.
+bool IsEditingKey(KeyCode key);
 bool WasKeyPressed(KeyCode key);
 bool WasKeyReleased(KeyCode key);
 
@@ -115,7 +128,8 @@ KeyCode ButtonKey(std::string_view name);
 
 /// How the host, or a test, reports input. It shows at the start of the next frame.
 namespace Report {
-void Key(KeyCode key, bool down);
+/// A repeat of a held key is typing only: it is no new press.
+void Key(KeyCode key, bool down, bool repeat = false);
 void MouseMove(Vector2 position);
 void MouseScroll(Vector2 delta);
 void Finger(int32_t fingerId, TouchPhase phase, Vector2 position);

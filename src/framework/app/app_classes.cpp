@@ -11,6 +11,7 @@
 #include "engine/tween/tween_classes.h"
 #include "engine/widgets/controls/controls_classes.h"
 #include "engine/widgets/events/events_classes.h"
+#include "engine/widgets/input/input_classes.h"
 #include "engine/widgets/layout/layout_classes.h"
 #include "engine/widgets/text/text_classes.h"
 #include "engine/widgets/widget_classes.h"
@@ -25,6 +26,7 @@
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
 #include "framework/ui/fonts/fonts_classes.h"
+#include "framework/ui/html/html_classes.h"
 #include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
@@ -75,6 +77,7 @@ void DeclareAllClasses() {
     DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
     DeclareTextClasses(classes);
+    DeclareInputClasses(classes);
 
     DeclareCoreClasses(classes);
     DeclareFileClasses(classes);
@@ -90,6 +93,7 @@ void DeclareAllClasses() {
     DeclareAudioClasses(classes);
     DeclareRenderClasses(classes);
     DeclareFrameworkWidgetClasses(classes);
+    DeclareHtmlClasses(classes);
     DeclareRoot(classes);
 }
 

@@ -10,11 +10,16 @@
 #include "engine/gfx/rendering.h"
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
+#include "engine/html/html_compiler.h"
+#include "engine/html/html_engine.h"
 #include "engine/http/http.h"
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
+#include "engine/widgets/input/widget_input.h"
+#include "engine/widgets/layout/widget_scroll_view.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_hooks.h"
+#include "engine/widgets/widget_tools.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
@@ -32,6 +37,7 @@
 #include "framework/core/qel_log.h"
 #include "framework/core/qel_reporter.h"
 #include "framework/core/stream_prefs.h"
+#include "framework/platform/keyboard_wrapper.h"
 #include "framework/platform/qel_notification.h"
 #include "framework/platform/qel_sdk.h"
 #include "framework/render/pipeline/scene_renderer.h"
@@ -48,7 +54,10 @@
 #include "framework/ui/fonts/fonts_manager.h"
 #include "framework/ui/fonts/fps_counter.h"
 #include "framework/ui/fonts/label_wiring.h"
+#include "framework/ui/html/html_rich_label.h"
 #include "framework/ui/lists/ui_event_utils.h"
+#include "framework/ui/text/arabic_fixer.h"
+#include "framework/ui/text/bidi_interface.h"
 #include "framework/ui/widgets/widget_hooks.h"
 
 namespace qel {
@@ -92,7 +101,27 @@ void WireHooks() {
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
     WireLabelHooks();
+    ResModule::Resetting += &HtmlEngine::ReleaseDevice;
     ResModule::Resetting += &AudioManager::Reset;
+    // Rich text lays out each line in its own direction, whatever the game's language. ASCII needs nothing.
+    static constexpr auto isAscii = [](const std::string& text) {
+        return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    HtmlCompiler::TextDirection = {
+        [](const std::string& text) {
+            return !isAscii(text) && Bidi::BidiInterface::GetBaseLevel(text) == 1;
+        },
+        [](const std::string& text, bool rightToLeft) {
+            return isAscii(text) ? text : Bidi::BidiInterface::GetDisplay(text, rightToLeft ? 1 : 0);
+        }};
+    HtmlRichLabel::ResetScrollView = [](SceneObject& object) {
+        if (auto* view = WidgetTools::FindInParents<WidgetScrollView>(object)) view->ResetPosition();
+    };
+    WidgetInput::FixArabic = [](const std::string& text) { return ArabicFixer::Fix(text, true); };
+    TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
+        return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
+                                      request.Multiline, request.Secure);
+    };
     WidgetEventHooks::RecordClick = [](SceneObject& object, auto... record) {
         QelUtils::BigDataRecord(&object, record...);
     };

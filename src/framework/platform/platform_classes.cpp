@@ -22,6 +22,7 @@ void DeclarePlatformClasses(Classes& classes) {
         .Method<&QelSDK::RemoveAllSdkCallback>("RemoveAllSdkCallback");
     classes.DelegateType("QelSDK.SdkCallback");
     DeclareSdkOperations(classes);
+    DeclareKeyboardCalls(classes);
 
     classes.Add<QelNotification, Component>("QelNotification")
         .WithoutFactory()

@@ -8,5 +8,6 @@ void DeclarePlatformClasses(Classes& classes);
 
 /// A part of DeclarePlatformClasses.
 void DeclareSdkOperations(Classes& classes);
+void DeclareKeyboardCalls(Classes& classes);
 
 }  // namespace qel

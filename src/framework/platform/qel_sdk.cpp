@@ -19,6 +19,12 @@ const std::map<std::string_view, void (QelSDK::*)(const std::string&)> Entries =
     {"BeCallFunc", &QelSDK::BeCallFunc},
     {"BeCallFunc2", &QelSDK::BeCallFunc2},
     {"ChatCallFunc", &QelSDK::ChatCallFunc},
+    {"KeyboardCommitText", &QelSDK::KeyboardCommitText},
+    {"ComposingTextEvent", &QelSDK::ComposingTextEvent},
+    {"FinishComposingTextEvent", &QelSDK::FinishComposingTextEvent},
+    {"ComposingRegionEvent", &QelSDK::ComposingRegionEvent},
+    {"DeleteSurroundingText", &QelSDK::DeleteSurroundingText},
+    {"KeyboardVisiabilityChanged", &QelSDK::KeyboardVisiabilityChanged},
 };
 
 void CallNativeEscaped(const std::string& jsonStr) {

@@ -51,6 +51,24 @@ public:
     void ChatCallFunc(const std::string& jsonStr) { onSdkCallback(jsonStr); }
     void BeCallFunc2(const std::string& jsonStr);
 
+    // The native input method's events, for KeyboardWrapper.
+    void KeyboardCommitText(const std::string& text);
+    void ComposingTextEvent(const std::string& text);
+    void FinishComposingTextEvent(const std::string& ignored);
+    void ComposingRegionEvent(const std::string& length);
+    /// "before:after", in UTF-16 units.
+    void DeleteSurroundingText(const std::string& lengths);
+    /// Only "true", exactly, means shown.
+    void KeyboardVisiabilityChanged(const std::string& visible);
+
+    void ShowKeyboard(int32_t keyboardType, bool autocorrection, bool multiline, bool secure);
+    void ShowKeyboard();
+    void HideKeyboard();
+    void ToggleKeyboard();
+    void ForceFinishComposing();
+    /// The screen's height less what the activity answers, in pixels.
+    int32_t GetKeyboardHeight();
+
     /// Calls the entry named `method`. Any other name does nothing.
     static void MacSDKCallback(const std::string& name, const std::string& method, const std::string& dicStr);
 

@@ -1,0 +1,116 @@
+#include "engine/widgets/input/input_session.h"
+
+#include "engine/base/text.h"
+
+#include <algorithm>
+
+namespace qel {
+
+bool InputSession::Open(const TextKeyboard::Request& request) {
+    if (_keyboard) return true;
+    if (!TextKeyboard::Open) return false;
+    _keyboard = TextKeyboard::Open(request);
+    _cachedText.clear();
+    return _keyboard != nullptr;
+}
+
+void InputSession::Close() {
+    if (_keyboard) _keyboard->SetActive(false);
+    _keyboard = nullptr;
+    _cachedText.clear();
+}
+
+void InputSession::Update(Field& field) {
+    if (!_keyboard) return;
+    TextKeyboard& keyboard = *_keyboard;
+    keyboard.Update();
+    const bool live = !keyboard.done() && keyboard.active();
+    if (live) _cachedText = keyboard.text();
+    const std::u16string typed = Text::ToUtf16(_cachedText);
+    const bool changed = !typed.empty() || keyboard.leftMoveLen() >= 1 ||
+                         keyboard.isComposing() != keyboard.isComposingBeforeInput();
+    if (live && changed) {
+        if (keyboard.isComposingBeforeInput()) CollapseToEnd();
+        // Counted in units, but a surrogate pair goes as a whole.
+        for (int32_t units = keyboard.leftMoveLen(); units > 0 && (SelectionEnd > 0 || HasSelection());) {
+            const size_t before = Value.size();
+            Backspace();
+            units -= std::max<int32_t>(1, int32_t(before - Value.size()));
+        }
+        bool returned = false;
+        if (!typed.empty()) {
+            if (typed.find(u'\n') != std::u16string::npos) {
+                HandleReturn(field, typed);
+                returned = !_keyboard;
+            } else {
+                Insert(typed);
+            }
+        }
+        if (returned) {
+            _cachedText.clear();
+            return;
+        }
+        if (keyboard.isComposing()) {
+            SelectionStart = std::max(0, SelectionEnd - keyboard.composingLen());
+        } else if (keyboard.isComposingBeforeInput()) {
+            field.RefreshLabel();
+        }
+        keyboard.Reset();
+        _cachedText.clear();
+        field.RefreshLabel();
+    }
+    if (keyboard.done() || !keyboard.active()) {
+        if (!keyboard.wasCanceled()) field.Submit();
+        field.Deselect();
+        Close();
+    }
+}
+
+void InputSession::HandleReturn(Field& field, std::u16string_view text) {
+    if (OnReturnKey == InputReturnKey::NewLine) {
+        Insert(text);
+        return;
+    }
+    Insert(text.substr(0, text.find(u'\n')));
+    _keyboard->Reset();
+    field.Submit();
+    field.Deselect();
+    Close();
+}
+
+void InputSession::Insert(std::u16string_view text) {
+    const int32_t start = std::min(SelectionStart, SelectionEnd),
+                  end = std::max(SelectionStart, SelectionEnd);
+    std::u16string inserted(text);
+    if (CharacterLimit > 0) {
+        const int32_t room = std::max(0, CharacterLimit - int32_t(Value.size()) + (end - start));
+        if (int32_t(inserted.size()) > room) {
+            inserted.resize(room);
+            // Half a pair would show as a broken character.
+            if (!inserted.empty() && Text::IsHighSurrogate(inserted.back())) inserted.pop_back();
+        }
+    }
+    Value.replace(start, end - start, inserted);
+    SelectionStart = SelectionEnd = start + static_cast<int32_t>(inserted.size());
+}
+
+void InputSession::Backspace() {
+    if (HasSelection()) return Insert(u"");
+    if (SelectionEnd <= 0) return;
+    int32_t from = SelectionEnd - 1;
+    if (from > 0 && Text::IsLowSurrogate(Value[from]) && Text::IsHighSurrogate(Value[from - 1])) --from;
+    Value.erase(from, SelectionEnd - from);
+    SelectionStart = SelectionEnd = from;
+}
+
+void InputSession::Select(int32_t start, int32_t end) {
+    const auto size = static_cast<int32_t>(Value.size());
+    SelectionStart = std::clamp(start, 0, size);
+    SelectionEnd = std::clamp(end, 0, size);
+}
+
+void InputSession::SelectAll() {
+    Select(0, static_cast<int32_t>(Value.size()));
+}
+
+}  // namespace qel

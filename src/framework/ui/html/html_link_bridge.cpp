@@ -1,0 +1,67 @@
+#include "framework/ui/html/html_link_bridge.h"
+
+#include "engine/base/log.h"
+#include "engine/html/html_engine.h"
+#include "engine/widgets/widget.h"
+#include "engine/world/scene_object.h"
+#include "framework/ui/html/html_clock.h"
+#include "framework/ui/html/html_rich_label.h"
+#include "framework/ui/html/html_widget_device.h"
+
+namespace qel {
+void HtmlLinkText::Tint(Color color) {
+    if (auto* widget = GetSceneObject().GetComponent<Widget>()) widget->SetColor(color);
+}
+
+void HtmlLinkText::OnHover(bool over) {
+    _over = over;
+    Tint(over ? hoverColor : normalColor);
+}
+
+void HtmlLinkText::OnPress(bool pressed) {
+    Tint(pressed ? pressedColor : _over ? hoverColor : normalColor);
+}
+
+void HtmlLinkText::OnClick() {
+    Transform* root = GetTransform().Parent();
+    auto* bridge = root ? root->GetSceneObject().GetComponent<HtmlLinkBridge>() : nullptr;
+    if (bridge) bridge->onLinkClicked(&GetSceneObject());
+}
+
+void HtmlLinkBridge::Wake() {
+    _device = std::make_shared<HtmlWidgetDevice>();
+    HtmlEngine::RegisterDevice(_device);
+    HtmlEngine::LinkSettings& links = HtmlEngine::Links();
+    links.HoverColor = *HtmlEngine::ParseColor("#FF4444");
+    links.PressedFactor = 0.5f;
+    links.FunctionName = "onLinkClicked";
+    _html = GetSceneObject().GetComponent<HtmlRichLabel>();
+}
+
+void HtmlLinkBridge::OnDestroy() {
+    // The last bridge takes its device, and every atlas that its images hold, with it.
+    if (HtmlEngine::Device() == std::static_pointer_cast<HtmlDevice>(_device)) HtmlEngine::ReleaseDevice();
+    _device = nullptr;
+}
+
+HtmlRichLabel* HtmlLinkBridge::getRichLabel() const {
+    return _html;
+}
+
+void HtmlLinkBridge::onLinkClicked(SceneObject* sender) {
+    auto* link = sender ? sender->GetComponent<HtmlLinkText>() : nullptr;
+    if (!link) return;
+    Log::Message(link->linkText);
+    if (onLinkClick) onLinkClick(link->linkText);
+}
+
+void HtmlLinkBridge::FixedUpdate() {
+    if (!updateTime) return;
+    const Transform& root = GetTransform();
+    for (int32_t i = 0; i < root.ChildCount(); ++i) {
+        SceneObject& piece = root.GetChild(i).GetSceneObject();
+        if (piece.Name() == "time") HtmlPieces::SetLabelText(piece, HtmlClock::Now());
+    }
+}
+
+}  // namespace qel

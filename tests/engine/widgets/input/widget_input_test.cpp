@@ -1,0 +1,104 @@
+#include "engine/world/input.h"
+#include "support/test_client.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+/// A field in a UI of its own, and the screen point of its middle.
+constexpr const char* MakeField = R"(
+    ui = WidgetTools.CreateUI(nil)
+    camera = WidgetTools.FindCamera(ui)
+    label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "", 1)
+    label:SetDimensions(300, 40)
+    label.overflowMethod = LabelOverflow.ClampContent
+    label.supportEncoding = true
+    label.useEllipsis = true
+    field = label.SceneObject:AddComponent(WidgetInput)
+    field.defaultText = "Say something"
+    submitted, changes = {}, 0
+    field.onSubmit = function() submitted[#submitted + 1] = field.value end
+    field.onChange = function() changes = changes + 1 end
+    local middle = camera:WorldToScreenPoint(label.Transform.Position)
+    x, y = middle.x, middle.y)";
+
+class InputField : public testing::Test {
+protected:
+    void SetUp() override {
+        client.Run(MakeField);
+        client.Step();
+    }
+
+    void Press(Vector2 at) {
+        Input::Report::Finger(0, TouchPhase::Began, at);
+        Input::Report::Finger(0, TouchPhase::Ended, at);
+        client.Step(2);
+    }
+    Vector2 Middle() { return {std::stof(client.Eval("x")), std::stof(client.Eval("y"))}; }
+
+    void Native(const char* entry, const char* text) {
+        Activity::SendMessage(entry, text);
+        client.Step(2);
+    }
+
+    TestClient client;
+};
+
+TEST_F(InputField, TypesComposesAndDeletesOnceSelectedByAPress) {
+    EXPECT_EQ(client.Eval("label.text, field.isSelected"), "Say something, false");
+    Press(Middle());
+    EXPECT_EQ(
+        client.Eval("field.isSelected, label.supportEncoding, label.useEllipsis, label.supportInputting"),
+        "true, false, false, true");
+    EXPECT_THAT(client.Native.TakeCalls("showKeyboard"),
+                testing::ElementsAre("showKeyboard(0, false, false, false)", "showKeyboard()"));
+    Native("KeyboardCommitText", "[b]Hi[/b] ");
+    Native("ComposingTextEvent", "ni");
+    EXPECT_EQ(client.Eval("field.value, field.selectionStart, field.selectionEnd"), "[b]Hi[/b] ni, 10, 12");
+    Native("ComposingTextEvent", "你");
+    Native("FinishComposingTextEvent", "");
+    Input::Report::Text("好");  // The window types too.
+    client.Step(2);
+    Native("DeleteSurroundingText", "1:0");
+    EXPECT_EQ(client.Eval("field.value, label.text"), "[b]Hi[/b] 你, [b]Hi[/b] 你");
+    Input::Report::Key(KeyCode::Backspace, true);
+    Input::Report::Key(KeyCode::Backspace, true, true);
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value"), "[b]Hi[/b]");
+
+    Native("KeyboardCommitText", "!\nignored");
+    EXPECT_EQ(
+        client.Eval("#submitted, submitted[1], field.isSelected, label.supportEncoding, label.useEllipsis"),
+        "1, [b]Hi[/b]!, false, true, true");
+    EXPECT_EQ(client.Eval("changes > 3"), "true");
+}
+
+TEST_F(InputField, SubmitsWhenTheKeyboardGoesAndLetsGoOnAPressElsewhere) {
+    Press(Middle());
+    Native("KeyboardCommitText", "gate");
+    Native("KeyboardVisiabilityChanged", "false");
+    EXPECT_EQ(client.Eval("#submitted, field.isSelected"), "1, false");
+    EXPECT_THAT(client.Native.TakeCalls("hideKeyboard"), testing::SizeIs(1));
+
+    Press(Middle());
+    Press(Middle() + Vector2(0, 200));
+    EXPECT_EQ(client.Eval("field.isSelected, #submitted"), "false, 1");
+}
+
+TEST_F(InputField, HidesAPasswordAndFixesArabic) {
+    client.Run("field.inputType = WidgetInput.InputType.Password; field.value = 'سر😀'");
+    EXPECT_EQ(client.Eval("label.text"), "***");
+    client.Run("field.isSelected = true");
+    EXPECT_THAT(client.Native.TakeCalls("showKeyboard"),
+                testing::Contains("showKeyboard(0, false, false, true)"));
+    client.Run("field.inputType = WidgetInput.InputType.Standard; field.isSupportArabic = true; field.value "
+               "= 'لا 12'");
+    // Shaped into a ligature, and read from the right with the number kept in its order.
+    EXPECT_EQ(client.Eval("label.text"), "12 ﻻ");
+    client.Run("field.hideInput = true; field.value = 'لا'");
+    EXPECT_EQ(client.Eval("label.text"), "لا");
+}
+
+}  // namespace
+}  // namespace qel::test
