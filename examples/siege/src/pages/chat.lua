@@ -66,6 +66,8 @@ end
 
 function Page.Show(pageRoot)
     local ui = WidgetTools.CreateUI(pageRoot)
+    -- Laid out for 1280 by 720, and scaled to fit smaller screens.
+    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
     local camera = WidgetTools.FindCamera(ui)
     camera.ClearFlags = ClearFlags.SolidColor
     camera.BackgroundColor = Color.New(0.12, 0.14, 0.2, 1)

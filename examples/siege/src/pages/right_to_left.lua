@@ -50,6 +50,8 @@ function Page.Show(pageRoot)
     print("  a range, read from the right: " .. BidiInterface.GetDisplay(BidiInterface.AddALM("10-20"), 1))
 
     local ui = WidgetTools.CreateUI(pageRoot)
+    -- Laid out for 1280 by 720, and scaled to fit smaller screens.
+    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
     local camera = WidgetTools.FindCamera(ui)
     camera.ClearFlags = ClearFlags.SolidColor
     camera.BackgroundColor = Color.New(0.18, 0.14, 0.12, 1)
