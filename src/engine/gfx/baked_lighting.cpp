@@ -63,6 +63,15 @@ void ReflectionProbe::OnDisable() {
 
 void ApplyBakedLighting(Renderer& renderer) {
     ShaderValues& values = renderer.RendererValues;
+    // Most scenes bake nothing; what is not set reads as zero, which is no baked light.
+    if (LightmapSettings::Lightmaps.empty() && !LightmapSettings::Probes && probes.empty()) {
+        if (values.Find(Baked)) {
+            for (const ShaderId& id :
+                 {Baked, Lightmap, LightmapST, Harmonics, Reflection, ReflectionIntensity})
+                values.Remove(id);
+        }
+        return;
+    }
     Vector4 baked(0);
     const int index = renderer.LightmapIndex;
     if (index >= 0 && index < std::ssize(LightmapSettings::Lightmaps) &&
