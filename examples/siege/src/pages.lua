@@ -16,4 +16,5 @@ return {
     "game_server",
     "audio",
     "lake",
+    "gpu_particles",
 }
