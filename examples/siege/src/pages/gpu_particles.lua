@@ -90,7 +90,8 @@ function Page.Show(pageRoot)
     soil.Color = Color.New(0.09, 0.08, 0.1, 1)
     ground:GetComponent(MeshRenderer).SharedMaterial = soil
 
-    local manager = ResCache.AddSceneObject(root, "GPUParticles/Manager"):GetComponent(G.GPUParticleEmitterMgr)
+    local fx = ResCache.AddSceneObject(root, "GPUParticles/Manager")
+    local manager = fx:GetComponent(G.GPUParticleEmitterMgr)
     local hues = { Color.New(0.4, 1, 0.5, 1), Color.New(1, 0.4, 0.8, 1), Color.New(0.5, 0.6, 1, 1) }
     local count = 0
     for row = 0, 3 do

@@ -203,5 +203,25 @@ TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {
     EXPECT_NE(CommonPoolMgr::Get<ParticleEmitData>(), first) << "it was queued once";
 }
 
+TEST(GpuParticles, AFullLookupTextureAndAGapInTheGroupsAreHandled) {
+    Stage stage;
+    stage.Run(Field);
+    GPUParticleEmitterMgr& m = Manager();
+    m.colorOverLifeTimeStartIdx = 1489;  // the texture holds entries 0 to 1488
+    stage.Run(R"(g = Gradient.New(); g:AddColorKey(RGB(1, 0, 0, 1), 0)
+                 late = emitter("late", {isColorOverLifeTime = true, colorOverLife = g, brustList = {burst(2, 0)}}))");
+    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("lookup texture is full")));
+    stage.Step();
+    EXPECT_EQ(m.paramUpdateList[0].colorOverTimeStartIdx, -1) << "it runs without the curve";
+    EXPECT_EQ(Live(0).size(), 2u);
+
+    // Group 2 without a group 1: it starts after group 0, and its particles are drawn from there.
+    stage.Run(R"(far = emitter("far", {sortingGroup = 2, brustList = {burst(1, 0)}}))");
+    EXPECT_EQ(m.GetGroupStartIdx(2), 1);
+    EXPECT_EQ(m.GetGroupParticleCount(1), 0);
+    stage.Step();
+    EXPECT_EQ(m.paramUpdateList[1].groupStartIdx, 1);
+}
+
 }  // namespace
 }  // namespace qel::test
