@@ -223,5 +223,30 @@ TEST(GpuParticles, AFullLookupTextureAndAGapInTheGroupsAreHandled) {
     EXPECT_EQ(m.paramUpdateList[1].groupStartIdx, 1);
 }
 
+TEST(GpuParticles, AMeshIsUploadedOnceAndEmitsFromItsVertices) {
+    Stage stage;
+    stage.Run(Field);
+    stage.Run(R"(cube = SceneObject.CreatePrimitive(PrimitiveType.Cube):GetComponent(MeshFilter).SharedMesh
+                 for i = 1, 2 do
+                     emitter("m" .. i, {emissionShape = G.EmissionShape.Mesh, emissionMesh = cube, velocity = 0,
+                                        brustList = {burst(20, 0)}}, V(3 * i, 0, 0))
+                 end)");
+    GPUParticleEmitterMgr& m = Manager();
+    ASSERT_EQ(m.meshDic.size(), 1u);
+    EXPECT_EQ(m.meshAddList[0], Vector3(1, 1, 0));
+    EXPECT_EQ(m.meshAddList[1], Vector3(24, 12, 0));
+    EXPECT_EQ(m.paramEmitList[1].vertexCount, 24);
+    EXPECT_EQ(m.paramEmitList[1].triangleCount, 12);
+    stage.Step();
+    const auto born = Live(1);
+    ASSERT_EQ(born.size(), 20u);
+    for (const Particle& p : born) {
+        const Vector3 corner = p.position - Vector3(6, 0, 0);
+        EXPECT_NEAR(std::abs(corner.x), 0.5f, 1e-4);
+        EXPECT_NEAR(std::abs(corner.y), 0.5f, 1e-4);
+        EXPECT_NEAR(std::abs(corner.z), 0.5f, 1e-4);
+    }
+}
+
 }  // namespace
 }  // namespace qel::test
