@@ -47,6 +47,8 @@ end
 -- Shared by every brazier, so they share one lookup entry each.
 local flame = gradient({ { 0, 1, 0.9, 0.4, 1 }, { 0.4, 1, 0.45, 0.1, 0.9 }, { 1, 0.5, 0.1, 0.05, 0 } })
 local shrink = AnimationCurve.Linear(0, 1, 1, 0.2)
+-- Added to the start velocity over a lifetime: the drops slow, then fall.
+local fall = AnimationCurve.Linear(0, 0, 1, -6)
 
 local function brazier(position)
     return emitter("brazier", position, {
@@ -60,10 +62,10 @@ end
 
 local function fountain(position, color)
     return emitter("fountain", position, {
-        emissionShape = G.EmissionShape.HemiSphere, hemiSphereRadius = 0.2, velocity = 2.5,
+        emissionShape = G.EmissionShape.HemiSphere, hemiSphereRadius = 0.2, velocity = 3,
         minLifetime = 1, maxLifetime = 1.4, emissionRate = 0, size = V(0.3, 0.3, 0.3),
         startColor = color, randColor2 = Color.New(1, 1, 1, 1), colorMode = G.ValueMode.RandomBetweenTwoValue,
-        isVelocityOverLife = true, velocityOverLifeLinear = V(0, -2.5, 0),
+        isVelocityOverLife = true, velocityOverLifeTimeMode = G.ValueMode.Curve, velocityOverLifeY = fall,
         brustList = { burst(16, 0, 0, 0.6), burst(8, 0.3, 0, 0.6) },
     })
 end
