@@ -250,6 +250,8 @@ void M::Resize(int n) {
     auto& init = computeShader->KernelValues(initKernel);
     init.SetBuffer("particles", particles.Get());
     init.SetBuffer("dead", dead.Get());
+    // 32 x (m - 1), one slot early, as the kernels have always been given it: "Init" passes over particles that
+    // are live or already free, so the overlap with the last old slot frees nothing twice.
     computeShader->Values.SetFloat("StartInitIdx", float(m > 0 ? MAX_PARTICLE * (m - 1) : 0));
     computeShader->Values.SetFloat("InitCount", float(MAX_PARTICLE * (n - m)));
     computeShader->Dispatch(initKernel, groupCount);
