@@ -143,7 +143,7 @@ void DeclareEmitter(Classes& classes) {
 void DeclareManager(Classes& classes) {
     using M = GPUParticleEmitterMgr;
     classes.Add<M, Component>("GPUParticles.GPUParticleEmitterMgr")
-        .Function<[]() -> M* { return M::Instance.Get(); }>("GetInstance")
+        .Property<[]() -> M* { return M::Instance.Get(); }>("Instance")
         .Function<&M::IsSupport>("IsSupport")
         .Field<&M::isDebug>("isDebug")
         .Field<&M::computeShader>("computeShader")

@@ -56,6 +56,8 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
     stage.Run(Field);
     stage.Run(R"(steady = emitter("steady", {emissionRate = 20})
                  bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0)))");
+    EXPECT_EQ(stage.Eval("G.GPUParticleEmitterMgr.Instance == fx:GetComponent(G.GPUParticleEmitterMgr)"),
+              "true");
     const int steady = Slot(stage, "steady"), bursts = Slot(stage, "bursts");
     EXPECT_EQ(steady, 0);
     EXPECT_EQ(bursts, 1);
