@@ -16,6 +16,7 @@ return {
     "game_server",
     "audio",
     "lake",
+    "gpu_particles",
     "widget_gallery",
     "ranking",
     "chat",

@@ -78,6 +78,17 @@ void ComputeBuffer::SetCounter(int value) {
     glBufferSubData(GL_COPY_WRITE_BUFFER, 0, sizeof(value), &value);
 }
 
+void ComputeBuffer::CopyCounterTo(ComputeBuffer& destination, int byteOffset) {
+    if (byteOffset < 0 || byteOffset % 4 != 0 ||
+        int64_t{byteOffset} + 4 > int64_t{destination._count} * destination._stride)
+        throw Failure("a counter cannot be copied to byte {} of a buffer of {} bytes", byteOffset,
+                      int64_t{destination._count} * destination._stride);
+    const unsigned target = destination.Storage();
+    glBindBuffer(GL_COPY_READ_BUFFER, CounterStorage());
+    glBindBuffer(GL_COPY_WRITE_BUFFER, target);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, byteOffset, sizeof(int));
+}
+
 void ComputeBuffer::OnEnd() {
     _records = {};
     _counter = {};

@@ -20,6 +20,9 @@ public:
     int Counter();
     void SetCounter(int value);
 
+    /// Copies the counter into one int of `destination`'s records on the device, without a read back.
+    void CopyCounterTo(ComputeBuffer& destination, int byteOffset = 0);
+
     /// The driver's names.
     unsigned Storage();
     unsigned CounterStorage();

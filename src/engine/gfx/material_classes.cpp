@@ -1,4 +1,5 @@
 #include "engine/gfx/compute.h"
+#include "engine/gfx/curves.h"
 #include "engine/gfx/gfx_classes.h"
 #include "engine/gfx/lifetime.h"
 #include "engine/gfx/material.h"
@@ -215,6 +216,22 @@ void DeclareCompute(Classes& classes) {
         .Method<&ComputeShader::Dispatch>("Dispatch", "kernel", "x", Arg("y", 1), Arg("z", 1));
 }
 
+void DeclareCurves(Classes& classes) {
+    classes.Add<AnimationCurve>("AnimationCurve")
+        .Constructor()
+        .Function<&AnimationCurve::Linear>("Linear", "timeStart", "valueStart", "timeEnd", "valueEnd")
+        .Function<&AnimationCurve::Constant>("Constant", "timeStart", "timeEnd", "value")
+        .Method<&AnimationCurve::AddKey>("AddKey", "time", "value", Arg("inTangent", 0.0f),
+                                         Arg("outTangent", 0.0f))
+        .Method<&AnimationCurve::Evaluate>("Evaluate", "time")
+        .Property<&AnimationCurve::Length>("length");
+    classes.Add<Gradient>("Gradient")
+        .Constructor()
+        .Method<&Gradient::AddColorKey>("AddColorKey", "color", "time")
+        .Method<&Gradient::AddAlphaKey>("AddAlphaKey", "alpha", "time")
+        .Method<&Gradient::Evaluate>("Evaluate", "time");
+}
+
 }  // namespace
 
 void DeclareMaterialClasses(Classes& classes) {
@@ -225,6 +242,7 @@ void DeclareMaterialClasses(Classes& classes) {
     DeclareShader(classes);
     DeclareMaterial(classes);
     DeclareCompute(classes);
+    DeclareCurves(classes);
     AssetTypes::Add(ShaderAssetType());
     AssetTypes::Add(ComputeShaderAssetType());
 }

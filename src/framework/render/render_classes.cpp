@@ -57,6 +57,7 @@ void DeclareRenderClasses(Classes& classes) {
     DeclareGraphicsManager(classes);
     DeclareMaterialParameterClasses(classes);
     DeclareWorldRenderClasses(classes);
+    DeclareGpuParticleClasses(classes);
     classes.Enum<GatherType>("GatherType", {{"RENDER_RESULT", GatherType::RENDER_RESULT},
                                             {"BLUR_RESULT", GatherType::BLUR_RESULT}});
     classes.Static("QelUtils")

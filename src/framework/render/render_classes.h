@@ -12,4 +12,7 @@ void DeclareMaterialParameterClasses(Classes& classes);
 /// Its part on the world: quality tiers, level of detail, water, shadows and lighting.
 void DeclareWorldRenderClasses(Classes& classes);
 
+/// Its part on the GPU particles.
+void DeclareGpuParticleClasses(Classes& classes);
+
 }  // namespace qel
