@@ -151,7 +151,7 @@ void LodMeshManager::Apply(LodList& list) {
                                                       target.GetSceneObject().Name());
                 if (!source) return;
                 coarsest.lodMeshFilter = source;
-                if (list.currLevel == last) Show(list, *source);
+                Show(list, *source);
             }
             if (list.currLevel < last || !asyncLoad || !info.lodMeshFilter)
                 return Request(list, list.currLevel);

@@ -134,6 +134,37 @@ TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
     EXPECT_EQ(stage.Eval("list.currLevel, indices(target)"), "2, 12");
 }
 
+TEST(LodMeshManager, GivesAStaticTargetWithoutAMeshTheCoarsestLevelWhileTheFinerOnesLoad) {
+    GameFiles files = Levels();
+    for (const int level : {1, 2}) {
+        files[fmt::format("assets/lods/wall{}.object", level)] = fmt::format(
+            R"({{"Name": "Wall", "Components": [{{"Class": "MeshFilter", "SharedMesh": "lods/bar{0}.gltf#bar{0}"}}]}})",
+            8 >> level);
+    }
+    Stage stage(files);
+    stage.Run(Army);
+    stage.Run(R"(
+        town = SceneObject.New("town")
+        place(town, 1)
+        manager = town:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad = camera, true
+        local function level(i)
+            local info = LodMeshManager.lodMeshInfo.New()
+            info.lodMeshFilterPath = "lods/wall" .. i
+            return info
+        end
+        local wall = SceneObject.New("Wall")
+        wall.Transform:SetParent(town.Transform, false)
+        wall:AddComponent(MeshRenderer)
+        near = LodMeshManager.LodList.New()
+        near.targetMeshFilter, near.lodMeshInfos = wall:AddComponent(MeshFilter), {level(0), level(1), level(2)}
+        manager.LodLists = {near}
+        function shown() local mesh = near.targetMeshFilter.SharedMesh return mesh and #mesh:GetTriangles(0) or 0 end)");
+    // Level 0 has no template, so what shows is the coarsest level that stood in for it.
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("near.currLevel, shown(), near.lodMeshInfos[1].isLoading"), "0, 12, true");
+}
+
 TEST(UniversalLodMeshManager, KeepsItsKeyWhileEnabledAndGivesItUpWhenDestroyed) {
     Stage stage;
     stage.Run(R"(
