@@ -178,8 +178,13 @@ TEST(LightBeam, GlowsAlongItsConeOnceItsSettingsAreLoaded) {
         QelUtils.AddLightBeamToObj(lamp)
         QelUtils.AddLightBeamToObj(lamp)
         QelUtils.SetLightBeamData(lamp, RGB(1, 1, 0, 1), 40, 5)
-        QelUtils.SetLightBeamData(SceneObject.New("dark"), RGB(1, 1, 1, 1), 40, 5))");
+        QelUtils.SetLightBeamData(SceneObject.New("dark"), RGB(1, 1, 1, 1), 40, 5)
+        other = SceneObject.New("other")
+        other:SetActive(false)
+        QelUtils.AddVolumetricLightBeamToObj(other)
+        QelUtils.SetVolumetricLightBeamData(other, RGB(1, 0, 0, 1), 20, 2))");
     EXPECT_EQ(stage.Eval("#lamp:GetComponents(VolumetricLightBeam)"), "1");
+    EXPECT_EQ(stage.Eval("other:GetComponent(VolumetricLightBeam).fallOffEnd"), "2");
     const Picture picture = stage.Draw();
     const Color near = picture.At({0, 2, 0}), far = picture.At({0, -2, 0}), beside = picture.At({3, 2, 0});
     EXPECT_GT(near.r, 0.3f) << "bright near its apex";
