@@ -165,6 +165,30 @@ TEST(LodMeshManager, GivesAStaticTargetWithoutAMeshTheCoarsestLevelWhileTheFiner
     EXPECT_EQ(stage.Eval("near.currLevel, shown(), near.lodMeshInfos[1].isLoading"), "0, 12, true");
 }
 
+TEST(LodMeshManager, SwitchesAStaticTargetOnItsOwnObject) {
+    GameFiles files = Levels();
+    files["assets/lods/wall.object"] =
+        R"({"Name": "Wall", "Components": [{"Class": "MeshFilter", "SharedMesh": "lods/bar4.gltf#bar4"}]})";
+    Stage stage(files);
+    stage.Run(Army);
+    // Showing a mesh turns the target's object off and on, and with it the manager, which places again.
+    stage.Run(R"(
+        house = SceneObject.New("house")
+        place(house, 1)
+        house:AddComponent(MeshRenderer)
+        manager = house:AddComponent(LodMeshManager)
+        manager.Camera = camera
+        local info = LodMeshManager.lodMeshInfo.New()
+        info.lodMeshFilterPath, info.trangleNum = "lods/wall", 8
+        list = LodMeshManager.LodList.New()
+        list.targetMeshFilter, list.lodMeshInfos = house:AddComponent(MeshFilter), {info}
+        manager.LodLists = {list})");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("#list.targetMeshFilter.SharedMesh:GetTriangles(0)"), "24");
+    stage.Run("manager:Refresh()");
+    EXPECT_EQ(stage.Eval("house.IsActiveSelf, manager.Enabled"), "true, true");
+}
+
 TEST(UniversalLodMeshManager, KeepsItsKeyWhileEnabledAndGivesItUpWhenDestroyed) {
     Stage stage;
     stage.Run(R"(
