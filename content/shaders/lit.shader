@@ -46,6 +46,7 @@ vec4 BaseColor() {
 @include baked
 #define MAIN_LIGHT_MASK BakedShadowMask()
 @include lighting
+@include silhouette
 @include fog
 uniform sampler2D _NormalMap;
 uniform vec4 _EmissionColor;
@@ -73,6 +74,7 @@ void main() {
     facing = normalize(mat3(along, cross(facing, along) * tangent.w, facing) * (texture(_NormalMap, uv).xyz * 2.0 - 1.0));
 #endif
     vec3 color = Shade(Surface(position, facing, base.rgb, _Metallic, _Smoothness), BakedAmbient(facing, Ambient(facing)));
+    color += SilhouetteLight(facing, position, base.rgb);
     outColor = vec4(ApplyFog(color + _EmissionColor.rgb, position), base.a);
 }
 

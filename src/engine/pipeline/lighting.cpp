@@ -225,6 +225,9 @@ void CameraLights::AddShaderIncludes() {
     ShaderSource::AddInclude("shadows",
 #include "glsl/shadows.glsl.inc"
     );
+    ShaderSource::AddInclude("silhouette",
+#include "glsl/silhouette.glsl.inc"
+    );
 }
 
 }  // namespace qel

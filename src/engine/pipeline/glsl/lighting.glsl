@@ -2,6 +2,7 @@
 @include shadows
 @keywords _MAIN_LIGHT_SHADOWS _SCREEN_SPACE_SHADOWS _ADDITIONAL_LIGHTS _ADDITIONAL_LIGHT_SHADOWS _LIGHT_COOKIES
 @keywords _ENVIRONMENT_CUBEMAP _ENVIRONMENTREFLECTIONS_OFF
+@keywords _NO_POINT_LIGHT
 
 // x, y: the object's additional lights, five bits each; z: receives shadows; w: the main light reaches it.
 flat varying vec4 objectLighting;
@@ -29,6 +30,8 @@ uniform mat4 qel_CookieMatrices[4];
 uniform vec4 qel_AmbientSky, qel_AmbientEquator, qel_AmbientGround;
 uniform float qel_ReflectionIntensity;
 uniform samplerCube qel_Reflection;
+uniform vec4 _CustomGlossyEnvironmentColor;  // what glossy surfaces reflect while reflections are off
+uniform float _GlobalCubeRotate;              // degrees that the reflection cube turns about the vertical
 uniform sampler2D _ScreenSpaceShadowmapTexture;
 uniform sampler2D _LightCookieTexture;
 uniform sampler2DShadow _AdditionalLightsShadowmapTexture;
@@ -40,8 +43,10 @@ vec3 Ambient(vec3 normal) {
 
 vec3 Environment(vec3 direction, float smoothness) {
 #if defined(_ENVIRONMENTREFLECTIONS_OFF)
-    return vec3(0.0);
+    return _CustomGlossyEnvironmentColor.rgb;
 #elif defined(_ENVIRONMENT_CUBEMAP)
+    float turn = radians(_GlobalCubeRotate), c = cos(turn), s = sin(turn);
+    direction = vec3(c * direction.x + s * direction.z, direction.y, c * direction.z - s * direction.x);
     return textureLod(qel_Reflection, direction, (1.0 - smoothness) * 6.0).rgb * qel_ReflectionIntensity;
 #else
     return Ambient(direction) * qel_ReflectionIntensity;
@@ -118,7 +123,7 @@ vec3 Shade(Surface surface, vec3 ambient) {
              mix(vec3(0.04 * surface.smoothness), surface.albedo, surface.metallic);
     color += Reflectance(surface, qel_MainLightDirection.xyz, toEye) * qel_MainLightColor.rgb * objectLighting.w *
              Cookie(qel_MainLightColor.w, surface.position) * MainLightShadow(surface.position) * MAIN_LIGHT_MASK;
-#ifdef _ADDITIONAL_LIGHTS
+#if defined(_ADDITIONAL_LIGHTS) && !defined(_NO_POINT_LIGHT)
     for (int i = 0; i < 8; ++i) {
         int light = ((int(objectLighting[i >> 2]) >> (5 * (i & 3))) & 31) - 1;
         if (light < 0) break;

@@ -1,5 +1,6 @@
 #include "framework/render/world/lod_mesh_manager.h"
 
+#include "engine/base/log.h"
 #include "framework/resources/attach/object_calls.h"
 
 namespace qel {
@@ -66,19 +67,24 @@ void LodMeshManager::Refresh() {
 }
 
 void LodMeshManager::RefreshLod() {
-    if (!isStart) return;
+    // Showing a mesh turns the target's object off and on; when that object holds the manager too, its enabling
+    // would start a pass inside this one, and a static list, which is applied on every pass, would do so forever.
+    if (!isStart || _placing) return;
+    _placing = true;
     _placement.Begin();
     for (const auto& list : LodLists) {
         if (list) Place(*list);
     }
     if (_placement.Budget(maxTriangles)) refreshLod = true;
-    if (!refreshLod) return;
-    // Lists may be dropped by a script while they are applied.
-    const auto lists = LodLists;
-    for (const auto& list : lists) {
-        if (list) Apply(*list);
+    if (refreshLod) {
+        // Lists may be dropped by a script while they are applied.
+        const auto lists = LodLists;
+        for (const auto& list : lists) {
+            if (list) Log::Guard([&] { Apply(*list); });
+        }
+        refreshLod = false;
     }
-    refreshLod = false;
+    _placing = false;
 }
 
 bool LodMeshManager::Place(LodList& list) {
@@ -151,7 +157,7 @@ void LodMeshManager::Apply(LodList& list) {
                                                       target.GetSceneObject().Name());
                 if (!source) return;
                 coarsest.lodMeshFilter = source;
-                if (list.currLevel == last) Show(list, *source);
+                Show(list, *source);
             }
             if (list.currLevel < last || !asyncLoad || !info.lodMeshFilter)
                 return Request(list, list.currLevel);

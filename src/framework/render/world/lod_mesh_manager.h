@@ -90,6 +90,7 @@ private:
     std::map<std::string, Ref<SceneObject>> _loadedGoMap;
     std::deque<LoadInfo> _loads;
     LodPlacement _placement;
+    bool _placing = false;  ///< A pass is running.
 };
 
 /// Takes "Assets/HotRes/", ".fbx", ".FBX" and the object-template extension out of a level's path.

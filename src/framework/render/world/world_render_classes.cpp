@@ -312,6 +312,10 @@ void DeclareSceneLighting(Classes& classes) {
         .Function<&QelUtils::OutPutLightProbos>("OutPutLightProbos", "position", "extreInfo")
         .Function<&QelUtils::AddLightBeamToObj>("AddLightBeamToObj", "obj")
         .Function<&QelUtils::SetLightBeamData>("SetLightBeamData", "obj", "lightColor", "spotAngle",
+                                               "fallOffEnd")
+        // The same two calls, under the names that the list of script functions gives them.
+        .Function<&QelUtils::AddLightBeamToObj>("AddVolumetricLightBeamToObj", "obj")
+        .Function<&QelUtils::SetLightBeamData>("SetVolumetricLightBeamData", "obj", "lightColor", "spotAngle",
                                                "fallOffEnd");
     classes.Static("ResCache")
         .Function<&ResCache::SetSceneData>("SetSceneData", "go", "path")

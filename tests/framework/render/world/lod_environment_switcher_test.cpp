@@ -1,3 +1,4 @@
+#include "engine/gfx/pixel_texture.h"
 #include "engine/gfx/settings.h"
 #include "engine/gfx/shader.h"
 #include "engine/pipeline/camera_data.h"
@@ -65,6 +66,42 @@ TEST(LodEnvironmentSwitcher, WritesItsWholeStateEveryFrame) {
     EXPECT_EQ(RenderSettings::AmbientSkyColor, (Color{0.5f, 0.25f, 0.125f, 1}));
     EXPECT_EQ(Shader::Globals().GetFloat("_GlobalCubeRotate"), 45);
     EXPECT_EQ(stage.Eval("asset.RenderScale"), "1");
+}
+
+TEST(LodEnvironmentSwitcher, ItsKeywordAndColourReachTheLitShader) {
+    Stage stage;
+    stage.Run(R"(
+        ball = shape("Sphere", material("Qel/Lit", RGB(1, 1, 1, 1)), V(0, 0, 0), V(4, 4, 4))
+        ball.SharedMaterial:SetFloat("_Metallic", 1)
+        ball.SharedMaterial:SetFloat("_Smoothness", 1)
+        lamp = light("Point", V(0, 0, -3))
+        lamp.Range = 6)");
+    const Picture lamplit = stage.Draw();
+    const Picture unlit = stage.Draw("Shader.EnableKeyword('_NO_POINT_LIGHT')");
+    EXPECT_LT(unlit.Centre().r + 0.2f, lamplit.Centre().r) << "no point light";
+
+    // Below HIGH a glossy surface reflects the custom colour in place of its surroundings.
+    stage.Run("Shader.DisableKeyword('_NO_POINT_LIGHT') lamp.SceneObject:SetActive(false)");
+    stage.Run(
+        "tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher) tiers.ltype = LodType.LOW");
+    const Picture dark = stage.Draw();
+    const Picture glossy = stage.Draw("tiers.customEnvColor = RGB(1, 0, 0, 1)");
+    EXPECT_GT(glossy.Centre().r, dark.Centre().r + 0.3f);
+    EXPECT_NEAR(glossy.Centre().g, dark.Centre().g, 0.02);
+
+    // At TOP it reflects the cube, turned about the vertical: the eye's way, -z, then shows the -x face.
+    Cubemap& cube = Create<Cubemap>(1);
+    for (int face = 0; face < 6; ++face) {
+        const Color color[] = {face == 1 ? Color{0, 1, 0, 1} : Color{0, 0, 0, 1}};
+        cube.SetPixels(face, color);
+    }
+    RenderSettings::Reflections = ReflectionMode::Custom;
+    RenderSettings::CustomReflection = &cube;
+    const Picture ahead = stage.Draw("tiers.ltype = LodType.TOP");
+    const Picture turned = stage.Draw("tiers.GlobalCubeRotate = 90");
+    EXPECT_LT(ahead.Centre().g, 0.1f);
+    EXPECT_GT(turned.Centre().g, 0.6f);
+    RenderSettings::CustomReflection = nullptr;
 }
 
 TEST(LodEnvironmentSwitcher, SwitchesLightsByTheLevelInTheirNames) {

@@ -134,6 +134,61 @@ TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
     EXPECT_EQ(stage.Eval("list.currLevel, indices(target)"), "2, 12");
 }
 
+TEST(LodMeshManager, GivesAStaticTargetWithoutAMeshTheCoarsestLevelWhileTheFinerOnesLoad) {
+    GameFiles files = Levels();
+    for (const int level : {1, 2}) {
+        files[fmt::format("assets/lods/wall{}.object", level)] = fmt::format(
+            R"({{"Name": "Wall", "Components": [{{"Class": "MeshFilter", "SharedMesh": "lods/bar{0}.gltf#bar{0}"}}]}})",
+            8 >> level);
+    }
+    Stage stage(files);
+    stage.Run(Army);
+    stage.Run(R"(
+        town = SceneObject.New("town")
+        place(town, 1)
+        manager = town:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad = camera, true
+        local function level(i)
+            local info = LodMeshManager.lodMeshInfo.New()
+            info.lodMeshFilterPath = "lods/wall" .. i
+            return info
+        end
+        local wall = SceneObject.New("Wall")
+        wall.Transform:SetParent(town.Transform, false)
+        wall:AddComponent(MeshRenderer)
+        near = LodMeshManager.LodList.New()
+        near.targetMeshFilter, near.lodMeshInfos = wall:AddComponent(MeshFilter), {level(0), level(1), level(2)}
+        manager.LodLists = {near}
+        function shown() local mesh = near.targetMeshFilter.SharedMesh return mesh and #mesh:GetTriangles(0) or 0 end)");
+    // Level 0 has no template, so what shows is the coarsest level that stood in for it.
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("near.currLevel, shown(), near.lodMeshInfos[1].isLoading"), "0, 12, true");
+}
+
+TEST(LodMeshManager, SwitchesAStaticTargetOnItsOwnObject) {
+    GameFiles files = Levels();
+    files["assets/lods/wall.object"] =
+        R"({"Name": "Wall", "Components": [{"Class": "MeshFilter", "SharedMesh": "lods/bar4.gltf#bar4"}]})";
+    Stage stage(files);
+    stage.Run(Army);
+    // Showing a mesh turns the target's object off and on, and with it the manager, which places again.
+    stage.Run(R"(
+        house = SceneObject.New("house")
+        place(house, 1)
+        house:AddComponent(MeshRenderer)
+        manager = house:AddComponent(LodMeshManager)
+        manager.Camera = camera
+        local info = LodMeshManager.lodMeshInfo.New()
+        info.lodMeshFilterPath, info.trangleNum = "lods/wall", 8
+        list = LodMeshManager.LodList.New()
+        list.targetMeshFilter, list.lodMeshInfos = house:AddComponent(MeshFilter), {info}
+        manager.LodLists = {list})");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("#list.targetMeshFilter.SharedMesh:GetTriangles(0)"), "24");
+    stage.Run("manager:Refresh()");
+    EXPECT_EQ(stage.Eval("house.IsActiveSelf, manager.Enabled"), "true, true");
+}
+
 TEST(UniversalLodMeshManager, KeepsItsKeyWhileEnabledAndGivesItUpWhenDestroyed) {
     Stage stage;
     stage.Run(R"(
@@ -205,6 +260,61 @@ TEST(UniversalLodMeshManager, LetsAnItemFollowItsFirstListAndLoadsMeshesByName) 
     stage.Run("Object.DestroyNow(item.SceneObject)");
     EXPECT_EQ(stage.Eval("far.isDisposed"), "true");
     EXPECT_EQ(UniversalLodMeshManager::GetManager("army")->itemList.size(), 0);
+}
+
+TEST(UniversalLodMeshManager, StaysWithinItsBudgetOverACameraSweep) {
+    Stage stage;
+    stage.Run(R"(
+        local object = SceneObject.New("lods")
+        object:SetActive(false)
+        manager = object:AddComponent(UniversalLodMeshManager)
+        manager.key, manager.camera, manager.useActive, manager.maxTriangles = "street", camera, true, 800
+        object:SetActive(true)
+        local holder = SceneObject.New("houses")
+        holder:SetActive(false)
+        local item = holder:AddComponent(UniversalLodMeshItem)
+        item.key, lists = "street", {}
+        for i = 1, 30 do
+            local target = SceneObject.CreatePrimitive(PrimitiveType.Cube)
+            target.Transform.Position = V(i % 3, 0, i * 2)
+            local made = UniversalLodMeshItem.LodList.New()
+            made.targetRenderer, made.targetMeshFilter = target:GetComponent(Renderer), target:GetComponent(MeshFilter)
+            local levels = {}
+            for level, count in ipairs({300, 120, 40, 10}) do
+                local info = UniversalLodMeshItem.LodMeshInfo.New()
+                info.lodMesh, info.triangleNum = made.targetMeshFilter.SharedMesh, count
+                levels[level] = info
+            end
+            made.lodMeshInfos, lists[i] = levels, made
+        end
+        item.lodLists = lists
+        holder:SetActive(true)
+        function shown()
+            local total, finest, coarsest = 0, 3, 0
+            for _, list in ipairs(lists) do
+                total = total + list.lodMeshInfos[list.currLevel + 1].triangleNum
+                finest, coarsest = math.min(finest, list.currLevel), math.max(coarsest, list.currLevel)
+            end
+            return total, finest, coarsest
+        end)");
+    stage.Step();
+    // The distance bands alone would show more than the budget on this street.
+    int fullest = 0;
+    bool fineSeen = false, coarsestSeen = false;
+    // From the middle of the street, where every list starts at its finest level, out to its end and back to
+    // its start.
+    for (int step = 0; step <= 20; ++step) {
+        const int z = step <= 6 ? 30 + step * 5 : 60 - (step - 6) * 5;
+        stage.Run(fmt::format("camera.Transform.Position = V(0, 0, {}) manager:RefreshLod()", z));
+        int total = 0, finest = 0, coarsest = 0;
+        ASSERT_EQ(std::sscanf(stage.Eval("shown()").c_str(), "%d, %d, %d", &total, &finest, &coarsest), 3);
+        EXPECT_LE(total, 800) << "with the camera at z = " << z;
+        fullest = std::max(fullest, total);
+        fineSeen |= finest <= 1;
+        coarsestSeen |= coarsest == 3;
+    }
+    EXPECT_GT(fullest, 700) << "the budget is what held it";
+    EXPECT_TRUE(fineSeen && coarsestSeen) << "near lists are fine and far ones coarse";
 }
 
 }  // namespace

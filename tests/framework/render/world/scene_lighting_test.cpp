@@ -151,6 +151,25 @@ TEST(SceneLighting, SilhouetteLightPublishesWhatChanges) {
     EXPECT_EQ(light.BandWidth, 1) << "raised to 1 when enabled";
 }
 
+TEST(SceneLighting, TheRimLightBrightensTheEdgesOnItsSide) {
+    Stage stage;
+    stage.Run(R"(
+        RenderSettings.AmbientSkyColor = RGB(0.2, 0.2, 0.2, 1)
+        ball = shape("Sphere", material("Qel/Lit", RGB(1, 1, 1, 1)), V(0, 0, 0), V(4, 4, 4)))");
+    const Picture plain = stage.Draw();
+    const Picture lit = stage.Draw(R"(
+        rim = SceneObject.New("rim")
+        rim:SetActive(false)
+        rim:AddComponent("SilhouetteLight")
+        rim:SetActive(true)
+        Shader.Globals:SetColor("_SilhouetteLight", RGB(1, 0, 0, 1))
+        Shader.Globals:SetFloat("_SilhouetteLightIntensity", 2))");
+    const Vector3 left(-1.9f, 0, -0.5f), right(1.9f, 0, -0.5f);
+    EXPECT_GT(lit.At(left).r, plain.At(left).r + 0.2f) << "the left edge, toward the light";
+    EXPECT_NEAR(lit.At(right).r, plain.At(right).r, 0.02) << "the right edge";
+    EXPECT_NEAR(lit.Centre().r, plain.Centre().r, 0.02) << "what faces the eye";
+}
+
 TEST(LightBeam, GlowsAlongItsConeOnceItsSettingsAreLoaded) {
     Stage stage;
     stage.Run(R"(
@@ -159,8 +178,13 @@ TEST(LightBeam, GlowsAlongItsConeOnceItsSettingsAreLoaded) {
         QelUtils.AddLightBeamToObj(lamp)
         QelUtils.AddLightBeamToObj(lamp)
         QelUtils.SetLightBeamData(lamp, RGB(1, 1, 0, 1), 40, 5)
-        QelUtils.SetLightBeamData(SceneObject.New("dark"), RGB(1, 1, 1, 1), 40, 5))");
+        QelUtils.SetLightBeamData(SceneObject.New("dark"), RGB(1, 1, 1, 1), 40, 5)
+        other = SceneObject.New("other")
+        other:SetActive(false)
+        QelUtils.AddVolumetricLightBeamToObj(other)
+        QelUtils.SetVolumetricLightBeamData(other, RGB(1, 0, 0, 1), 20, 2))");
     EXPECT_EQ(stage.Eval("#lamp:GetComponents(VolumetricLightBeam)"), "1");
+    EXPECT_EQ(stage.Eval("other:GetComponent(VolumetricLightBeam).fallOffEnd"), "2");
     const Picture picture = stage.Draw();
     const Color near = picture.At({0, 2, 0}), far = picture.At({0, -2, 0}), beside = picture.At({3, 2, 0});
     EXPECT_GT(near.r, 0.3f) << "bright near its apex";
