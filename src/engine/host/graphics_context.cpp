@@ -13,6 +13,13 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libdbus-1.so";
 }
+
+// The leak checker's own record of the threads' dynamic storage can hold an entry that the loader has since
+// dropped, and then the checker crashes while it stops the threads, whatever the program did. Without that record
+// the checker still scans every thread's stack and static storage.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace qel::GraphicsContext {
