@@ -29,11 +29,9 @@ void WidgetGeometry::ApplyTransform(const Matrix4x4& widgetToPanel) {
 void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const {
     if (!panelVerts || !uvs || !cols) return;
     const int count = std::min({panelVerts->Count(), uvs->Count(), cols->Count()});
-    for (int i = 0; i < count; ++i) {
-        v.Add((*panelVerts)[i]);
-        u.Add((*uvs)[i]);
-        c.Add((*cols)[i]);
-    }
+    v.AddRange(panelVerts->begin(), count);
+    u.AddRange(uvs->begin(), count);
+    c.AddRange(cols->begin(), count);
 }
 
 namespace CachedGeometries {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace qel::test {
 namespace {
 
@@ -32,6 +34,18 @@ TEST(BufferedList, GrowsByDoublingAndKeepsItsBufferWhenCleared) {
     list.Trim();
     EXPECT_EQ(list.Capacity(), 2);
     EXPECT_EQ(VaryingIntList().Pop(), 0);
+
+    // Appending many at once grows past them, and keeps what was there.
+    std::vector<int> many(70);
+    std::iota(many.begin(), many.end(), 100);
+    list.AddRange(many.data(), 70);
+    list.AddRange(many.data(), 0);
+    EXPECT_EQ(list.Count(), 72);
+    EXPECT_EQ(list.Capacity(), 128);
+    EXPECT_EQ(list[0], 6);
+    EXPECT_EQ(list[1], 7);
+    EXPECT_EQ(list[2], 100);
+    EXPECT_EQ(list[71], 169);
 }
 
 TEST(BufferedList, ApproximateArraysArePowersOfTwoThatAreReused) {
