@@ -63,10 +63,13 @@ struct Pool {
         if (list && list->Capacity() >= count) return;
         std::unique_ptr<List> taken;
         if (count <= smallListCapacityLimit) {
-            auto& bucket = small[WhichPowerOfTwo(count)];
-            if (!bucket.empty()) {
+            // No list is made smaller than the minimum buffer, so a small count also looks in that class.
+            for (const int level : {WhichPowerOfTwo(count), WhichPowerOfTwo(List::MinimumBufferSize)}) {
+                auto& bucket = small[level];
+                if (bucket.empty()) continue;
                 taken = std::move(bucket.back());
                 bucket.pop_back();
+                break;
             }
         } else {
             for (auto at = big.begin(); at != big.end(); ++at) {

@@ -114,6 +114,15 @@ TEST(CachedGeometries, ListsComeBackBySizeClass) {
     CachedGeometries::Pull(40, fresh);
     EXPECT_EQ(fresh.get(), smallOne);
 
+    // The lists of a new widget are smaller than any buffer that a list makes, so they come from that class.
+    auto least = std::make_unique<VaryingVector3List>(1);
+    const VaryingVector3List* leastOne = least.get();
+    EXPECT_EQ(least->Capacity(), 32);
+    CachedGeometries::Push(std::move(least));
+    std::unique_ptr<VaryingVector3List> four;
+    CachedGeometries::Pull(4, four);
+    EXPECT_EQ(four.get(), leastOne);
+
     // A list that already holds enough is kept.
     CachedGeometries::Pull(10, fresh);
     EXPECT_EQ(fresh.get(), smallOne);

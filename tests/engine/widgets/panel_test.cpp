@@ -229,6 +229,15 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
         "true, 3001, true");
 }
 
+TEST(Widget, ANewWidgetTakesUpTheListsThatADestroyedOneGaveBack) {
+    WidgetStage stage;
+    stage.Draw("gone = sprite('red', 0, 0, 10, 10)");
+    stage.Run("Object.DestroyNow(gone.SceneObject) pooled = WidgetTools.PooledGeometryCount()");
+    EXPECT_EQ(stage.Eval("pooled"), "4") << "its vertices, UVs, colours and panel-space vertices";
+    stage.Draw("next = sprite('blue', 0, 0, 10, 10)");
+    EXPECT_EQ(stage.Eval("WidgetTools.PooledGeometryCount()"), "0");
+}
+
 TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
     WidgetStage stage;
     stage.Run(R"(screen = WidgetTools.AddChild(ui.SceneObject, 'screen')
