@@ -43,6 +43,14 @@ public:
         buffer[size++] = item;
     }
 
+    /// Appends `count` elements at once.
+    void AddRange(const T* items, int count) {
+        if (count <= 0) return;
+        if (!buffer || size + count > _capacity) MakeLargerThan(std::max(size + count, _capacity * 2));
+        std::copy(items, items + count, buffer.get() + size);
+        size += count;
+    }
+
     /// Beyond the size, appends.
     void Insert(int index, const T& item) {
         if (!buffer || size == _capacity) Grow();

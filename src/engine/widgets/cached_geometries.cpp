@@ -29,11 +29,9 @@ void WidgetGeometry::ApplyTransform(const Matrix4x4& widgetToPanel) {
 void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const {
     if (!panelVerts || !uvs || !cols) return;
     const int count = std::min({panelVerts->Count(), uvs->Count(), cols->Count()});
-    for (int i = 0; i < count; ++i) {
-        v.Add((*panelVerts)[i]);
-        u.Add((*uvs)[i]);
-        c.Add((*cols)[i]);
-    }
+    v.AddRange(panelVerts->begin(), count);
+    u.AddRange(uvs->begin(), count);
+    c.AddRange(cols->begin(), count);
 }
 
 namespace CachedGeometries {
@@ -65,10 +63,13 @@ struct Pool {
         if (list && list->Capacity() >= count) return;
         std::unique_ptr<List> taken;
         if (count <= smallListCapacityLimit) {
-            auto& bucket = small[WhichPowerOfTwo(count)];
-            if (!bucket.empty()) {
+            // No list is made smaller than the minimum buffer, so a small count also looks in that class.
+            for (const int level : {WhichPowerOfTwo(count), WhichPowerOfTwo(List::MinimumBufferSize)}) {
+                auto& bucket = small[level];
+                if (bucket.empty()) continue;
                 taken = std::move(bucket.back());
                 bucket.pop_back();
+                break;
             }
         } else {
             for (auto at = big.begin(); at != big.end(); ++at) {

@@ -301,6 +301,11 @@ void Widget::SetMaterialOnRenderer(Material* material) {
     if (Renderer* renderer = mBindRenderer) renderer->SetSharedMaterial(material);
 }
 
+Material* Widget::GetBindMainDrawInstanceMaterial() {
+    Renderer* renderer = mBindRenderer;
+    return renderer ? renderer->OwnMaterial() : nullptr;
+}
+
 int64_t Widget::BindMeshInstanceID() const {
     Renderer* renderer = mBindRenderer;
     if (!renderer) return 0;

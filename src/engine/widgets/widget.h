@@ -134,6 +134,8 @@ public:
     Material* GetBindSubMaterial() const { return mBindSubMaterial; }
     Material* GetMaterialOnRenderer() const;
     void SetMaterialOnRenderer(Material* material);
+    /// The renderer's own copy of its material, made on first asking; the widget then adopts it.
+    Material* GetBindMainDrawInstanceMaterial();
     int64_t BindMeshInstanceID() const;
     void ResetBindRendererMaterial();
     void SetDynamicMaterial(Material* material);

@@ -125,7 +125,7 @@ void DeclareWidget(Classes& classes) {
         .Property<&Widget::GetBindMainMaterial, &Widget::SetBindMainMaterial>("bindMainMaterial")
         .Property<&Widget::GetBindSubMaterial>("bindSubMaterial")
         .Property<&Widget::GetMaterialOnRenderer, &Widget::SetMaterialOnRenderer>("materialOnRenderer")
-        .Property<&Widget::GetMaterialOnRenderer>("bindMainDrawInstanceMaterial")
+        .Property<&Widget::GetBindMainDrawInstanceMaterial>("bindMainDrawInstanceMaterial")
         .Property<&Widget::BindMeshInstanceID>("bindMeshInstanceID")
         .Field<&Widget::GetStencilRef, &Widget::SetStencilRef>("stencilRef")
         .Field<&Widget::GetStencilComp, &Widget::SetStencilComp>("stencilComp")

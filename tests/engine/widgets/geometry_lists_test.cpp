@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace qel::test {
 namespace {
 
@@ -32,6 +34,18 @@ TEST(BufferedList, GrowsByDoublingAndKeepsItsBufferWhenCleared) {
     list.Trim();
     EXPECT_EQ(list.Capacity(), 2);
     EXPECT_EQ(VaryingIntList().Pop(), 0);
+
+    // Appending many at once grows past them, and keeps what was there.
+    std::vector<int> many(70);
+    std::iota(many.begin(), many.end(), 100);
+    list.AddRange(many.data(), 70);
+    list.AddRange(many.data(), 0);
+    EXPECT_EQ(list.Count(), 72);
+    EXPECT_EQ(list.Capacity(), 128);
+    EXPECT_EQ(list[0], 6);
+    EXPECT_EQ(list[1], 7);
+    EXPECT_EQ(list[2], 100);
+    EXPECT_EQ(list[71], 169);
 }
 
 TEST(BufferedList, ApproximateArraysArePowersOfTwoThatAreReused) {
@@ -99,6 +113,15 @@ TEST(CachedGeometries, ListsComeBackBySizeClass) {
     std::unique_ptr<VaryingVector3List> fresh;
     CachedGeometries::Pull(40, fresh);
     EXPECT_EQ(fresh.get(), smallOne);
+
+    // The lists of a new widget are smaller than any buffer that a list makes, so they come from that class.
+    auto least = std::make_unique<VaryingVector3List>(1);
+    const VaryingVector3List* leastOne = least.get();
+    EXPECT_EQ(least->Capacity(), 32);
+    CachedGeometries::Push(std::move(least));
+    std::unique_ptr<VaryingVector3List> four;
+    CachedGeometries::Pull(4, four);
+    EXPECT_EQ(four.get(), leastOne);
 
     // A list that already holds enough is kept.
     CachedGeometries::Pull(10, fresh);

@@ -215,6 +215,27 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
     EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 1)) << "the sprite above it";
     EXPECT_THAT(WidgetStage::At(picture, 7, 7), IsColor(0, 1, 0)) << "the renderer, over the sprite below it";
     EXPECT_THAT(WidgetStage::At(picture, 15, 15), IsColor(1, 0, 0));
+
+    // Asking for the renderer's own material makes it a copy of its own; the widget takes that copy up.
+    stage.Run("handed = quad.SharedMaterial copy = stand.bindMainDrawInstanceMaterial");
+    EXPECT_EQ(stage.Eval("copy ~= nil, copy ~= handed, copy ~= own, quad.SharedMaterial == copy"),
+              "true, true, true, true");
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("stand.bindMainMaterial == copy"), "true");
+    stage.Draw();  // the draw call's material is made again from the new one, and handed over
+    EXPECT_EQ(
+        stage.Eval("quad.SharedMaterial == WidgetPanel.Find(ui.SceneObject).drawCalls[2].dynamicMaterial, "
+                   "quad.SharedMaterial.RenderQueue, quad.SharedMaterial.MainTexture == copy.MainTexture"),
+        "true, 3001, true");
+}
+
+TEST(Widget, ANewWidgetTakesUpTheListsThatADestroyedOneGaveBack) {
+    WidgetStage stage;
+    stage.Draw("gone = sprite('red', 0, 0, 10, 10)");
+    stage.Run("Object.DestroyNow(gone.SceneObject) pooled = WidgetTools.PooledGeometryCount()");
+    EXPECT_EQ(stage.Eval("pooled"), "4") << "its vertices, UVs, colours and panel-space vertices";
+    stage.Draw("next = sprite('blue', 0, 0, 10, 10)");
+    EXPECT_EQ(stage.Eval("WidgetTools.PooledGeometryCount()"), "0");
 }
 
 TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {

@@ -126,6 +126,8 @@ void DeclareSound(Classes& classes) {
         .Field<&S::volume>("volume")
         .Field<&S::pitch>("pitch")
         .Method<&S::Play>("Play");
+    classes.Static("WidgetTools")
+        .Function<&S::PlaySound>("PlaySound", "clip", Arg("volume", 1.0f), Arg("pitch", 1.0f));
     classes.Enum<S::Trigger>("PlaySoundOnEvent.Trigger", {{"OnClick", OnClick},
                                                           {"OnMouseOver", OnMouseOver},
                                                           {"OnMouseOut", OnMouseOut},

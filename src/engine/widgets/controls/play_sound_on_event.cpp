@@ -15,8 +15,11 @@ bool Answers(const SceneObject& object) {
 }  // namespace
 
 void PlaySoundOnEvent::Play() {
-    if (Object* clip = audioClip; clip && WidgetEventHooks::PlaySound)
-        WidgetEventHooks::PlaySound(*clip, volume);
+    PlaySound(audioClip, volume);
+}
+
+void PlaySoundOnEvent::PlaySound(Object* clip, float volume, float) {
+    if (clip && WidgetEventHooks::PlaySound) WidgetEventHooks::PlaySound(*clip, volume);
 }
 
 void PlaySoundOnEvent::OnClick() {

@@ -28,6 +28,10 @@ public:
 
     void Play();
 
+    /// Plays a clip through the widget sound player: the toolkit's one way to make a sound. The pitch is
+    /// taken for the callers' sake and not used.
+    static void PlaySound(Object* clip, float volume = 1, float pitch = 1);
+
     void OnClick() override;
     void OnHover(bool over) override;
     void OnPress(bool pressed) override;

@@ -254,6 +254,15 @@ TEST(PlaySoundOnEvent, AClickSoundsThroughTheAudioManagerAndItsSettings) {
     tap();
     ears.Listen(0.1);
     EXPECT_NEAR(ears.Level(1000), 0, 0.01);
+
+    // The toolkit's own sound call takes the same road; the pitch changes nothing.
+    client.Run("AudioManager.Instance.SoundOn = true WidgetTools.PlaySound(sound.audioClip, 0.25, 2)");
+    ears.Listen(0.1);
+    EXPECT_NEAR(ears.Level(1000), 0.25, 0.03);
+    client.Run(
+        "for i = 0, 29 do AudioManager.Instance:StopSFX(i) end WidgetTools.PlaySound(sound.audioClip)");
+    ears.Listen(0.1);
+    EXPECT_NEAR(ears.Level(1000), 1, 0.05);
 }
 
 }  // namespace

@@ -154,6 +154,52 @@ TEST(QelUtilsPanels, SortAndRenumberThePanelsOfAnObject) {
         "1, p2");
 }
 
+TEST(QelUtilsCameras, SwitchTaggedCamerasAndSetTheDragThresholdsOfTheEventCamera) {
+    TestClient client;
+    // Without an event camera the thresholds go nowhere, and an unknown tag switches nothing.
+    client.Run("QelUtils.SetUICameraTouchDragThreshold(9) QelUtils.SetChildCameraActive('nothing', false)");
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        rig = SceneObject.New("rig") rig.Tag = "ShotRig"
+        local eye = WidgetTools.AddChild(rig, "eye") eye:SetActive(false)
+        lens = eye:AddComponent(Camera)
+        events = WidgetTools.FindCamera(ui).SceneObject:GetComponent(WidgetCamera))");
+    client.Step();
+    client.Run("QelUtils.SetUICameraTouchDragThreshold(12) QelUtils.SetUICameraMouseDragThreshold(2.5)");
+    EXPECT_EQ(client.Eval("events.touchDragThreshold, events.mouseDragThreshold"), "12, 2.5");
+    client.Run("QelUtils.SetChildCameraActive('ShotRig', false)");
+    EXPECT_EQ(client.Eval("lens.Enabled"), "false") << "a camera below the tagged object, inactive or not";
+    client.Run("QelUtils.SetChildCameraActive('ShotRig', true)");
+    EXPECT_EQ(client.Eval("lens.Enabled"), "true");
+}
+
+TEST(WidgetStandIns, MeasureInTheRootsUnitsAndJoinTheirPanelEarly) {
+    TestClient client;
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        local holder = WidgetTools.AddChild(ui.SceneObject, "holder")
+        holder.Transform.LocalScale = Vector3.New(2, 4, 1)
+        stand = holder:AddComponent(Widget)
+        stand:SetDimensions(30, 10)
+        plain = stand:GetFixedSize()
+        stand.isCustomRenderer = true
+        fixed = stand:GetFixedSize()
+        stand.checkWidgetSize = true
+        checked = stand:GetFixedSize()
+        late = SceneObject.New("late") late:SetActive(false)
+        early = late:AddComponent(Widget)
+        late.Transform.Parent = ui.Transform
+        early:AddSelfToPanelEarly())");
+    const std::string root = client.Eval("ui.Transform.LossyScale.x");
+    const double scale = std::stod(root);
+    EXPECT_EQ(client.Eval("plain.x, plain.y, checked.x, checked.y"), "30, 10, 30, 10");
+    EXPECT_NEAR(std::stod(client.Eval("fixed.x")), 30 * scale / (2 * scale), 1e-4)
+        << "the root's scale over the widget's own";
+    EXPECT_NEAR(std::stod(client.Eval("fixed.y")), 10.0 / 4, 1e-4);
+    EXPECT_EQ(client.Eval("early.panel ~= nil, early.panel == WidgetPanel.Find(ui.SceneObject)"),
+              "true, true");
+}
+
 TEST(WebManager, ShowsPicturesOfTheDataDirectoryCachedByName) {
     TestClient client;
     Files::CreateDirectories(client.DataPath("heads"));
