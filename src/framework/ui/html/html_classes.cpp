@@ -44,7 +44,9 @@ void DeclareHtmlClasses(Classes& classes) {
         .Field<&HtmlLinkBridge::updateTime>("updateTime")
         .Property<&HtmlLinkBridge::getRichLabel>("html")
         .Method<&HtmlLinkBridge::getRichLabel>("getRichLabel")
-        .Method<&HtmlLinkBridge::onLinkClicked>("onLinkClicked", "sender");
+        .Method<&HtmlLinkBridge::onLinkClicked>("onLinkClicked", "sender")
+        .Method<&HtmlLinkBridge::Wake>("Wake")
+        .Method<&HtmlLinkBridge::FixedUpdate>("FixedUpdate");
     classes.DelegateType("HtmlLinkBridge.LinkClick");
 
     classes.Add<HtmlLinkText, Component>("HtmlLinkText").Field<&HtmlLinkText::linkText>("linkText");

@@ -109,6 +109,8 @@ TEST(RichLabel, KeepsAClockGoing) {
     client.Run("clock.text = 'stopped'");
     client.Step(2);
     EXPECT_NE(client.Eval("clock.text"), "stopped");
+    // Scripts may run the bridge's physics step themselves.
+    EXPECT_NE(client.Run("clock.text = 'stopped' bridge:FixedUpdate() return clock.text"), "stopped");
     // A pooled clock comes back as an ordinary label, which the bridge leaves alone.
     client.Run("rich.html = 'one two<br>three'");
     client.Step(2);
@@ -174,6 +176,12 @@ TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
                   other:AddComponent(HtmlLinkBridge))");
     EXPECT_EQ(references(), 2);
     EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).atlas ~= nil"), "true");
+
+    // The newest bridge going leaves the device to the others, whose rich labels still draw through it.
+    client.Run("Object.DestroyNow(other) rich.html = '<img src=\"emoticons/smile\"> again'");
+    client.Step();
+    EXPECT_EQ(client.Eval("line.Transform.ChildCount"), "2");
+    EXPECT_EQ(references(), 2);
     client.Run("Object.DestroyNow(line)");
     client.Step();
     EXPECT_EQ(references(), 0);
