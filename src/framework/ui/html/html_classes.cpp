@@ -26,6 +26,8 @@ void DeclareHtmlClasses(Classes& classes) {
         .Field<&Rich::useCache>("useCache")
         .Property<&Rich::changed, &Rich::changed>("changed")
         .Property<&Rich::LINE_GAP, &Rich::LINE_GAP>("LINE_GAP")
+        .Property<&Rich::cacheLabelList>("cacheLabelList")
+        .Property<&Rich::cacheSpriteList>("cacheSpriteList")
         .Property<&Rich::MaxCacheNum, &Rich::MaxCacheNum>("MaxCacheNum")
         .Property<&Rich::MaxLabelNum, &Rich::MaxLabelNum>("MaxLabelNum")
         .Property<&Rich::MaxSpriteNum, &Rich::MaxSpriteNum>("MaxSpriteNum")

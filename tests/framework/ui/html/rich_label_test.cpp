@@ -78,6 +78,9 @@ TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
         rich.html = 'plain')");
     client.Step();
     EXPECT_EQ(client.Eval("HtmlRichLabel.GetCachedNums()[1], HtmlRichLabel.MaxLabelNum"), "1, 5");
+    EXPECT_EQ(
+        client.Eval("#HtmlRichLabel.cacheLabelList, HtmlRichLabel.cacheLabelList[1].Transform.LocalScale"),
+        "1, (0, 0, 0)");
     // The piece that was a link with an outline comes back as a plain label.
     client.Run(R"(
         for i = 0, line.Transform.ChildCount - 1 do
