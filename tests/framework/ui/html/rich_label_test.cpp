@@ -249,5 +249,18 @@ TEST_F(RichLabelDownload, ShowsAnImageOnceItsAtlasHasArrived) {
     EXPECT_EQ(loader->RefCount(), 2);
 }
 
+TEST_F(RichLabelDownload, ADeviceReleasedDuringADownloadTakesNoAtlasAfterIt) {
+    client.Run(MakeLine);
+    client.Run("rich.html = 'A <img src=\"emoticons/crown\"> for you'");
+    // Another bridge replaces the device while the atlas is on its way; the line still shows it once there.
+    client.Run("other = WidgetTools.AddChild(ui.SceneObject, 'other') other:AddComponent(HtmlLinkBridge)");
+    client.StepUntil("line.Transform.ChildCount == 3");
+    const auto loader =
+        AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons", ClassOf<SceneObject>());
+    ASSERT_TRUE(loader);
+    // The new device's image and the piece; the released device holds nothing.
+    EXPECT_EQ(loader->RefCount(), 2);
+}
+
 }  // namespace
 }  // namespace qel::test
