@@ -86,6 +86,33 @@ TEST_F(InputField, SubmitsWhenTheKeyboardGoesAndLetsGoOnAPressElsewhere) {
     EXPECT_EQ(client.Eval("field.isSelected, #submitted"), "false, 1");
 }
 
+TEST_F(InputField, APressPutsTheCaretWhereItLands) {
+    Press(Middle());
+    client.Run(R"(
+        field.value = "Hold the gate"
+        local function caretAt(index)
+            field.cursorPosition = index
+            local caret = label.Transform:Find("caret")
+            local at = camera:WorldToScreenPoint(caret.Position)
+            return at.x, at.y
+        end
+        x4, y4 = caretAt(4)
+        x0, y0 = caretAt(0)
+        field.cursorPosition = 13)");
+    const auto point = [&](const char* name) {
+        return Vector2(std::stof(client.Eval(std::string("x") + name)),
+                       std::stof(client.Eval(std::string("y") + name)));
+    };
+    Press(point("4") + Vector2(1, 0));
+    EXPECT_EQ(client.Eval("field.cursorPosition, field.isSelected"), "4, true");
+    Press(point("0") + Vector2(2, 0));
+    EXPECT_EQ(client.Eval("field.cursorPosition"), "0");
+    Press(Middle() + Vector2(140, 0));  // Past the end of the text, still on the field.
+    EXPECT_EQ(client.Eval("field.cursorPosition"), "13");
+    // Each press ends a composition first.
+    EXPECT_THAT(client.Native.TakeCalls("forceFinishComposing"), testing::SizeIs(testing::Ge(3)));
+}
+
 TEST_F(InputField, HidesAPasswordAndFixesArabic) {
     client.Run("field.inputType = WidgetInput.InputType.Password; field.value = 'سر😀'");
     EXPECT_EQ(client.Eval("label.text"), "***");
