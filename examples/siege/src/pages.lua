@@ -18,5 +18,6 @@ return {
     "lake",
     "widget_gallery",
     "ranking",
+    "armoury",
     "chat",
 }
