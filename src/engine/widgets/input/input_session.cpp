@@ -24,12 +24,12 @@ void InputSession::Update(Field& field) {
     if (!_keyboard) return;
     TextKeyboard& keyboard = *_keyboard;
     keyboard.Update();
-    const bool live = !keyboard.done() && keyboard.active();
-    if (live) _cachedText = keyboard.text();
+    // What came in before the keyboard closed still counts: the last word and the close may come together.
+    _cachedText = keyboard.text();
     const std::u16string typed = Text::ToUtf16(_cachedText);
     const bool changed = !typed.empty() || keyboard.leftMoveLen() >= 1 ||
                          keyboard.isComposing() != keyboard.isComposingBeforeInput();
-    if (live && changed) {
+    if (changed) {
         if (keyboard.isComposingBeforeInput()) CollapseToEnd();
         // Counted in units, but a surrogate pair goes as a whole.
         for (int32_t units = keyboard.leftMoveLen(); units > 0 && (SelectionEnd > 0 || HasSelection());) {

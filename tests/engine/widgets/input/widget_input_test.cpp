@@ -84,6 +84,13 @@ TEST_F(InputField, SubmitsWhenTheKeyboardGoesAndLetsGoOnAPressElsewhere) {
     Press(Middle());
     Press(Middle() + Vector2(0, 200));
     EXPECT_EQ(client.Eval("field.isSelected, #submitted"), "false, 1");
+
+    // The last word and the keyboard's going, in one frame: the word is kept and submitted.
+    Press(Middle());
+    Activity::SendMessage("KeyboardCommitText", " shut");
+    Activity::SendMessage("KeyboardVisiabilityChanged", "false");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("#submitted, submitted[2], field.isSelected"), "2, gate shut, false");
 }
 
 TEST_F(InputField, APressPutsTheCaretWhereItLands) {
