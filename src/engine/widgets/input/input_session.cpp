@@ -103,6 +103,21 @@ void InputSession::Backspace() {
     SelectionStart = SelectionEnd = from;
 }
 
+void InputSession::DeleteForward() {
+    if (HasSelection()) return Insert(u"");
+    const int32_t to = Step(SelectionEnd, 1);
+    Value.erase(SelectionEnd, to - SelectionEnd);
+    SelectionStart = SelectionEnd;
+}
+
+int32_t InputSession::Step(int32_t from, int32_t direction) const {
+    const auto size = static_cast<int32_t>(Value.size());
+    const int32_t to = std::clamp(from + (direction < 0 ? -1 : 1), 0, size);
+    if (to > 0 && to < size && Text::IsHighSurrogate(Value[to - 1]) && Text::IsLowSurrogate(Value[to]))
+        return std::clamp(to + (direction < 0 ? -1 : 1), 0, size);
+    return to;
+}
+
 void InputSession::Select(int32_t start, int32_t end) {
     const auto size = static_cast<int32_t>(Value.size());
     SelectionStart = std::clamp(start, 0, size);

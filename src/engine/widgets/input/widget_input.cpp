@@ -140,6 +140,22 @@ void WidgetInput::OnPress(bool pressed) {
     if (pressed && IsSelected()) SetCursorPosition(IndexUnderPointer());
 }
 
+void WidgetInput::OnKey(KeyCode key) {
+    // The input method keeps a composition where it is; typing and Backspace come through the keyboard.
+    TextKeyboard* keyboard = _session.Keyboard();
+    if (!IsSelected() || (keyboard && keyboard->isComposing())) return;
+    const int32_t start = std::min(_session.SelectionStart, _session.SelectionEnd);
+    const int32_t end = std::max(_session.SelectionStart, _session.SelectionEnd);
+    switch (key) {
+    case KeyCode::Left: return SetCursorPosition(_session.HasSelection() ? start : _session.Step(end, -1));
+    case KeyCode::Right: return SetCursorPosition(_session.HasSelection() ? end : _session.Step(end, 1));
+    case KeyCode::Home: return SetCursorPosition(0);
+    case KeyCode::End: return SetCursorPosition(int32_t(_session.Value.size()));
+    case KeyCode::Delete: _session.DeleteForward(); return RefreshLabel();
+    default: return;
+    }
+}
+
 WidgetTexture& WidgetInput::MakeMark(const char* name, int depthOffset) {
     WidgetLabel& shown = *label;
     auto& mark =

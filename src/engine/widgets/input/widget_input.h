@@ -73,6 +73,8 @@ private:
 
     void OnSelect(bool selected) override;
     void OnPress(bool pressed) override;
+    /// The caret keys of a desktop keyboard: Left, Right, Home, End, and Delete after the caret.
+    void OnKey(KeyCode key) override;
     struct CaretLayout;
     CaretLayout LayOut() const;
     void UpdateCaret();

@@ -120,6 +120,29 @@ TEST_F(InputField, APressPutsTheCaretWhereItLands) {
     EXPECT_THAT(client.Native.TakeCalls("forceFinishComposing"), testing::SizeIs(testing::Ge(3)));
 }
 
+TEST_F(InputField, MovesTheCaretAndDeletesAfterItWithTheDesktopKeys) {
+    Press(Middle());
+    client.Run("field.value = 'a😀bc'");
+    const auto key = [&](KeyCode code) {
+        Input::Report::Key(code, true);
+        client.Step();
+        Input::Report::Key(code, false);
+        client.Step();
+        return client.Eval("field.cursorPosition, field.value");
+    };
+    EXPECT_EQ(key(KeyCode::Left), "4, a😀bc");
+    EXPECT_EQ(key(KeyCode::Left), "3, a😀bc");
+    EXPECT_EQ(key(KeyCode::Left), "1, a😀bc");  // Over the pair at once.
+    EXPECT_EQ(key(KeyCode::Delete), "1, abc");
+    EXPECT_EQ(key(KeyCode::End), "3, abc");
+    EXPECT_EQ(key(KeyCode::Right), "3, abc");
+    EXPECT_EQ(key(KeyCode::Home), "0, abc");
+    EXPECT_EQ(key(KeyCode::Delete), "0, bc");
+    Input::Report::Text("x");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value, field.isSelected"), "xbc, true");
+}
+
 TEST_F(InputField, HidesAPasswordAndFixesArabic) {
     client.Run("field.inputType = WidgetInput.InputType.Password; field.value = 'سر😀'");
     EXPECT_EQ(client.Eval("label.text"), "***");
