@@ -19,5 +19,6 @@ return {
     "gpu_particles",
     "widget_gallery",
     "ranking",
+    "armoury",
     "chat",
 }

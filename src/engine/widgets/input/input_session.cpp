@@ -24,12 +24,12 @@ void InputSession::Update(Field& field) {
     if (!_keyboard) return;
     TextKeyboard& keyboard = *_keyboard;
     keyboard.Update();
-    const bool live = !keyboard.done() && keyboard.active();
-    if (live) _cachedText = keyboard.text();
+    // What came in before the keyboard closed still counts: the last word and the close may come together.
+    _cachedText = keyboard.text();
     const std::u16string typed = Text::ToUtf16(_cachedText);
     const bool changed = !typed.empty() || keyboard.leftMoveLen() >= 1 ||
                          keyboard.isComposing() != keyboard.isComposingBeforeInput();
-    if (live && changed) {
+    if (changed) {
         if (keyboard.isComposingBeforeInput()) CollapseToEnd();
         // Counted in units, but a surrogate pair goes as a whole.
         for (int32_t units = keyboard.leftMoveLen(); units > 0 && (SelectionEnd > 0 || HasSelection());) {
@@ -101,6 +101,21 @@ void InputSession::Backspace() {
     if (from > 0 && Text::IsLowSurrogate(Value[from]) && Text::IsHighSurrogate(Value[from - 1])) --from;
     Value.erase(from, SelectionEnd - from);
     SelectionStart = SelectionEnd = from;
+}
+
+void InputSession::DeleteForward() {
+    if (HasSelection()) return Insert(u"");
+    const int32_t to = Step(SelectionEnd, 1);
+    Value.erase(SelectionEnd, to - SelectionEnd);
+    SelectionStart = SelectionEnd;
+}
+
+int32_t InputSession::Step(int32_t from, int32_t direction) const {
+    const auto size = static_cast<int32_t>(Value.size());
+    const int32_t to = std::clamp(from + (direction < 0 ? -1 : 1), 0, size);
+    if (to > 0 && to < size && Text::IsHighSurrogate(Value[to - 1]) && Text::IsLowSurrogate(Value[to]))
+        return std::clamp(to + (direction < 0 ? -1 : 1), 0, size);
+    return to;
 }
 
 void InputSession::Select(int32_t start, int32_t end) {

@@ -42,6 +42,10 @@ public:
     void Insert(std::u16string_view text);
     /// Deletes the selection, or the character before the caret (a surrogate pair as one).
     void Backspace();
+    /// Deletes the selection, or the character after the caret.
+    void DeleteForward();
+    /// The caret place one character before (-1) or after (1) `from`, keeping surrogate pairs whole.
+    int32_t Step(int32_t from, int32_t direction) const;
     void Select(int32_t start, int32_t end);
     void SelectAll();
     void CollapseToEnd() { SelectionStart = SelectionEnd; }

@@ -136,8 +136,24 @@ void WidgetInput::OnSelect(bool selected) {
 }
 
 void WidgetInput::OnPress(bool pressed) {
-    // A press inside a selected field puts the caret at the end, ending a composition.
-    if (pressed && IsSelected()) SetCursorPosition(int32_t(_session.Value.size()));
+    // A press inside a selected field puts the caret where it lands, ending a composition.
+    if (pressed && IsSelected()) SetCursorPosition(IndexUnderPointer());
+}
+
+void WidgetInput::OnKey(KeyCode key) {
+    // The input method keeps a composition where it is; typing and Backspace come through the keyboard.
+    TextKeyboard* keyboard = _session.Keyboard();
+    if (!IsSelected() || (keyboard && keyboard->isComposing())) return;
+    const int32_t start = std::min(_session.SelectionStart, _session.SelectionEnd);
+    const int32_t end = std::max(_session.SelectionStart, _session.SelectionEnd);
+    switch (key) {
+    case KeyCode::Left: return SetCursorPosition(_session.HasSelection() ? start : _session.Step(end, -1));
+    case KeyCode::Right: return SetCursorPosition(_session.HasSelection() ? end : _session.Step(end, 1));
+    case KeyCode::Home: return SetCursorPosition(0);
+    case KeyCode::End: return SetCursorPosition(int32_t(_session.Value.size()));
+    case KeyCode::Delete: _session.DeleteForward(); return RefreshLabel();
+    default: return;
+    }
 }
 
 WidgetTexture& WidgetInput::MakeMark(const char* name, int depthOffset) {
@@ -149,25 +165,16 @@ WidgetTexture& WidgetInput::MakeMark(const char* name, int depthOffset) {
     return mark;
 }
 
-/// Puts the caret after the character before it, and the selection behind the selected characters of the
-/// caret's line. The label keeps every character while it shows typing, so indices carry over, apart from
-/// the line feeds that wrapping adds.
-void WidgetInput::UpdateCaret() {
-    WidgetLabel* shown = label;
-    if (!shown || !IsSelected()) {
-        if (_caret) _caret->SetAlpha(0);
-        if (_selection) _selection->SetAlpha(0);
-        return;
-    }
-    if (!_caret) _caret = &MakeMark("caret", 2);
-    if (!_selection) _selection = &MakeMark("selection", -1);
-    shown->ProcessText();
-    const std::u16string processed = Text::ToUtf16(shown->ProcessedText());
-    const std::u16string value = Text::ToUtf16(ShownText());
-    const bool reordered =
-        value != Text::ToUtf16(inputType == InputType::Password ? ShownText() : GetValue());
+/// Where the label shows the value while it is typed: the label keeps every character then, so indices
+/// carry over, apart from the line feeds that wrapping adds.
+struct WidgetInput::CaretLayout {
+    std::u16string processed, value;
+    bool reordered = false;
+    WidgetText::Settings settings;
+    float lineHeight = 0, left = 0, top = 0;
 
-    const auto lineStartAndColumn = [&](int32_t index) {
+    /// For a value index: its line, where that line starts in the processed text, and its own place there.
+    std::tuple<size_t, size_t, size_t> LineOf(int32_t index) const {
         size_t p = 0, v = 0, lineStart = 0, line = 0;
         while (p < processed.size() && v < size_t(index)) {
             if (processed[p] == u'\n' && v < value.size() && value[v] != u'\n' && value[v] != u' ') {
@@ -177,41 +184,101 @@ void WidgetInput::UpdateCaret() {
             if (processed[p] == u'\n') lineStart = p + 1, ++line;
             ++p, ++v;
         }
-        return std::tuple{line, lineStart, p};
-    };
-    WidgetText::Settings settings;
-    settings.Font = shown->GetFont();
-    settings.FontSize = shown->FinalFontSize();
-    settings.Style = shown->GetFontStyle();
-    settings.SpacingX = shown->GetSpacing().x;
-    settings.SpacingY = shown->GetSpacing().y;
-    settings.Encoding = false;
-    const float lineHeight = WidgetText::LineHeight(settings);
-    const auto xOf = [&](size_t lineStart, size_t end) {
+        return {line, lineStart, p};
+    }
+    float XOf(size_t lineStart, size_t end) const {
         return WidgetText::CalculatePrintedSize(
                    settings, std::u16string_view(processed).substr(lineStart, end - lineStart))
             .x;
-    };
-    const int32_t caretIndex = std::min<int32_t>(_session.SelectionEnd, int32_t(value.size()));
-    const auto [line, lineStart, end] = lineStartAndColumn(reordered ? 0 : caretIndex);
-    const Vector2 offset = shown->PivotOffset();
-    const Vector2 size = shown->PrintedSize();
-    const float left = -offset.x * shown->GetWidth();
-    const float top = (1 - offset.y) * shown->GetHeight() - (shown->GetHeight() - size.y) / 2;
-    const float y = top - (float(line) + 0.5f) * lineHeight;
-    _caret->GetTransform().SetLocalPosition({left + xOf(lineStart, end), y, 0});
-    _caret->SetDimensions(2, int(lineHeight));
+    }
+    float YOf(size_t line) const { return top - (float(line) + 0.5f) * lineHeight; }
+};
+
+WidgetInput::CaretLayout WidgetInput::LayOut() const {
+    WidgetLabel& shown = *label;
+    CaretLayout layout;
+    shown.ProcessText();
+    layout.processed = Text::ToUtf16(shown.ProcessedText());
+    layout.value = Text::ToUtf16(ShownText());
+    layout.reordered =
+        layout.value != Text::ToUtf16(inputType == InputType::Password ? ShownText() : GetValue());
+    layout.settings.Font = shown.GetFont();
+    layout.settings.FontSize = shown.FinalFontSize();
+    layout.settings.Style = shown.GetFontStyle();
+    layout.settings.SpacingX = shown.GetSpacing().x;
+    layout.settings.SpacingY = shown.GetSpacing().y;
+    layout.settings.Encoding = false;
+    layout.lineHeight = WidgetText::LineHeight(layout.settings);
+    const Vector2 offset = shown.PivotOffset();
+    const Vector2 size = shown.PrintedSize();
+    layout.left = -offset.x * shown.GetWidth();
+    layout.top = (1 - offset.y) * shown.GetHeight() - (shown.GetHeight() - size.y) / 2;
+    return layout;
+}
+
+/// Puts the caret after the character before it, and the selection behind the selected characters of the
+/// caret's line.
+void WidgetInput::UpdateCaret() {
+    WidgetLabel* shown = label;
+    if (!shown || !IsSelected()) {
+        if (_caret) _caret->SetAlpha(0);
+        if (_selection) _selection->SetAlpha(0);
+        return;
+    }
+    if (!_caret) _caret = &MakeMark("caret", 2);
+    if (!_selection) _selection = &MakeMark("selection", -1);
+    const CaretLayout layout = LayOut();
+    const int32_t caretIndex = std::min<int32_t>(_session.SelectionEnd, int32_t(layout.value.size()));
+    const auto [line, lineStart, end] = layout.LineOf(layout.reordered ? 0 : caretIndex);
+    const float y = layout.YOf(line);
+    _caret->GetTransform().SetLocalPosition({layout.left + layout.XOf(lineStart, end), y, 0});
+    _caret->SetDimensions(2, int(layout.lineHeight));
     _caret->SetColor(caretColor);
 
     const int32_t from = std::min(_session.SelectionStart, _session.SelectionEnd);
-    if (!_session.HasSelection() || reordered) return _selection->SetAlpha(0);
-    const auto [fromLine, fromLineStart, fromEnd] = lineStartAndColumn(from);
+    if (!_session.HasSelection() || layout.reordered) return _selection->SetAlpha(0);
+    const auto [fromLine, fromLineStart, fromEnd] = layout.LineOf(from);
     const size_t startOnLine = fromLine == line ? fromEnd : lineStart;
-    const float x0 = xOf(lineStart, startOnLine), x1 = xOf(lineStart, end);
-    _selection->GetTransform().SetLocalPosition({left + x0, y, 0});
-    _selection->SetDimensions(std::max(2, int(x1 - x0)), int(lineHeight));
+    const float x0 = layout.XOf(lineStart, startOnLine), x1 = layout.XOf(lineStart, end);
+    _selection->GetTransform().SetLocalPosition({layout.left + x0, y, 0});
+    _selection->SetDimensions(std::max(2, int(x1 - x0)), int(layout.lineHeight));
     _selection->SetColor(selectionColor);
     _blink = 0;
+}
+
+int32_t WidgetInput::IndexUnderPointer() const {
+    const auto size = int32_t(_session.Value.size());
+    WidgetLabel* shown = label;
+    if (!shown || !WidgetCamera::currentTouch) return size;
+    const Ray ray = WidgetCamera::CurrentRay();
+    const Transform& transform = shown->GetTransform();
+    const Vector3 origin = transform.InverseTransformPoint(ray.origin);
+    const Vector3 direction = transform.InverseTransformVector(ray.direction);
+    if (std::abs(direction.z) < 1e-9f) return size;
+    const Vector3 point = origin - direction * (origin.z / direction.z);
+    const CaretLayout layout = LayOut();
+    // Text shown in another order than typed keeps the caret at its end.
+    if (layout.reordered || layout.lineHeight <= 0 || layout.value.size() != _session.Value.size())
+        return size;
+    const float row = std::max(0.0f, std::floor((layout.top - point.y) / layout.lineHeight));
+    // The nearest place on the pressed line; below the text, its end.
+    int32_t best = size;
+    float bestDistance = INFINITY;
+    for (int32_t index = 0; index <= size; ++index) {
+        const std::u16string& value = _session.Value;
+        if (index > 0 && index < size && Text::IsHighSurrogate(value[index - 1]) &&
+            Text::IsLowSurrogate(value[index]))
+            continue;  // Inside a pair.
+        const auto [line, lineStart, end] = layout.LineOf(index);
+        if (float(line) > row) break;
+        if (float(line) < row) {
+            best = index;
+            continue;
+        }
+        const float distance = std::abs(layout.left + layout.XOf(lineStart, end) - point.x);
+        if (distance < bestDistance) best = index, bestDistance = distance;
+    }
+    return best;
 }
 
 void WidgetInput::OnDisable() {

@@ -73,7 +73,13 @@ private:
 
     void OnSelect(bool selected) override;
     void OnPress(bool pressed) override;
+    /// The caret keys of a desktop keyboard: Left, Right, Home, End, and Delete after the caret.
+    void OnKey(KeyCode key) override;
+    struct CaretLayout;
+    CaretLayout LayOut() const;
     void UpdateCaret();
+    /// The value index nearest to where the current press lands on the label.
+    int32_t IndexUnderPointer() const;
     WidgetTexture& MakeMark(const char* name, int depthOffset);
 
     static inline Ref<WidgetInput> _current;

@@ -38,9 +38,17 @@ void TypewriterEffect::Update() {
         _typed = 0;
         _appeared.clear();
         _delays.clear();
+        _order.clear();
         const std::u16string text = Text::ToUtf16(_label->ProcessedText());
+        // The characters line by line, each as it stands on screen; a line reading from the right is typed
+        // from its right end.
+        struct Shown {
+            size_t ordinal;
+            char32_t c;
+        };
+        std::vector<std::vector<Shown>> lines(1);
         WidgetText::detail::MarkupState state;
-        float pause = 0;
+        size_t ordinal = 0;
         for (size_t i = 0; i < text.size();) {
             if (_label->GetSupportEncoding() && text[i] == u'[' &&
                 WidgetText::detail::ReadTag(text, i, state))
@@ -49,12 +57,22 @@ void TypewriterEffect::Update() {
             const char32_t c = WidgetText::detail::CharacterAt(text, i, units);
             i += units;
             if (c == U'\n') {
-                pause += delayOnNewLine;
+                lines.emplace_back();
                 continue;
             }
             if (c < 0x20) continue;
-            _delays.push_back(pause);
-            pause = c == U'.' || c == U'!' || c == U'?' ? delayOnPeriod : 0;
+            lines.back().push_back({ordinal++, c});
+        }
+        const bool fromTheRight = _label->BaseLevel() == 1;
+        float pause = 0;
+        for (size_t line = 0; line < lines.size(); ++line) {
+            if (line > 0) pause += delayOnNewLine;
+            if (fromTheRight) std::reverse(lines[line].begin(), lines[line].end());
+            for (const Shown& shown : lines[line]) {
+                _order.push_back(shown.ordinal);
+                _delays.push_back(pause);
+                pause = shown.c == U'.' || shown.c == U'!' || shown.c == U'?' ? delayOnPeriod : 0;
+            }
         }
         _appeared.assign(_delays.size(), -1);
     }
@@ -75,7 +93,8 @@ void TypewriterEffect::Update() {
 void TypewriterEffect::Show() {
     std::vector<float> alphas(_appeared.size(), 0);
     for (size_t i = 0; i < size_t(_typed); ++i) {
-        alphas[i] = fadeInTime > 0 ? std::clamp((_clock - _appeared[i]) / fadeInTime, 0.0f, 1.0f) : 1.0f;
+        alphas[_order[i]] =
+            fadeInTime > 0 ? std::clamp((_clock - _appeared[i]) / fadeInTime, 0.0f, 1.0f) : 1.0f;
     }
     _label->SetCharacterAlphas(std::move(alphas));
 }

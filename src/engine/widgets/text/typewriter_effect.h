@@ -7,7 +7,8 @@ namespace qel {
 
 class WidgetLabel;
 
-/// Reveals the text of the label on its object character by character, as if it were being typed. The label
+/// Reveals the text of the label on its object character by character, as if it were being typed; a line
+/// that reads from right to left is typed from its right end. The label
 /// keeps its whole text and size throughout: characters not yet typed are only transparent.
 class TypewriterEffect final : public Component {
 public:
@@ -37,6 +38,7 @@ private:
     Ref<WidgetLabel> _label;
     std::vector<float> _appeared;  ///< When each character began to appear.
     std::vector<float> _delays;    ///< The pause before each character.
+    std::vector<size_t> _order;    ///< For each character in typing order, its place among those shown.
     float _clock = 0, _next = 0;
     int _typed = 0;
     bool _active = false, _reset = true;

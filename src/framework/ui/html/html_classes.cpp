@@ -26,6 +26,8 @@ void DeclareHtmlClasses(Classes& classes) {
         .Field<&Rich::useCache>("useCache")
         .Property<&Rich::changed, &Rich::changed>("changed")
         .Property<&Rich::LINE_GAP, &Rich::LINE_GAP>("LINE_GAP")
+        .Property<&Rich::cacheLabelList>("cacheLabelList")
+        .Property<&Rich::cacheSpriteList>("cacheSpriteList")
         .Property<&Rich::MaxCacheNum, &Rich::MaxCacheNum>("MaxCacheNum")
         .Property<&Rich::MaxLabelNum, &Rich::MaxLabelNum>("MaxLabelNum")
         .Property<&Rich::MaxSpriteNum, &Rich::MaxSpriteNum>("MaxSpriteNum")
@@ -44,7 +46,9 @@ void DeclareHtmlClasses(Classes& classes) {
         .Field<&HtmlLinkBridge::updateTime>("updateTime")
         .Property<&HtmlLinkBridge::getRichLabel>("html")
         .Method<&HtmlLinkBridge::getRichLabel>("getRichLabel")
-        .Method<&HtmlLinkBridge::onLinkClicked>("onLinkClicked", "sender");
+        .Method<&HtmlLinkBridge::onLinkClicked>("onLinkClicked", "sender")
+        .Method<&HtmlLinkBridge::Wake>("Wake")
+        .Method<&HtmlLinkBridge::FixedUpdate>("FixedUpdate");
     classes.DelegateType("HtmlLinkBridge.LinkClick");
 
     classes.Add<HtmlLinkText, Component>("HtmlLinkText").Field<&HtmlLinkText::linkText>("linkText");

@@ -9,6 +9,13 @@
 #include "framework/ui/html/html_widget_device.h"
 
 namespace qel {
+namespace {
+
+/// The bridges awake: rich text is drawn through the device of the latest, whichever of them goes first.
+int32_t livingBridges = 0;
+
+}  // namespace
+
 void HtmlLinkText::Tint(Color color) {
     if (auto* widget = GetSceneObject().GetComponent<Widget>()) widget->SetColor(color);
 }
@@ -29,6 +36,7 @@ void HtmlLinkText::OnClick() {
 }
 
 void HtmlLinkBridge::Wake() {
+    if (!_device) ++livingBridges;
     _device = std::make_shared<HtmlWidgetDevice>();
     HtmlEngine::RegisterDevice(_device);
     HtmlEngine::LinkSettings& links = HtmlEngine::Links();
@@ -39,8 +47,9 @@ void HtmlLinkBridge::Wake() {
 }
 
 void HtmlLinkBridge::OnDestroy() {
-    // The last bridge takes its device, and every atlas that its images hold, with it.
-    if (HtmlEngine::Device() == std::static_pointer_cast<HtmlDevice>(_device)) HtmlEngine::ReleaseDevice();
+    // The other bridges' rich labels still draw through the device; the last bridge takes it, and every atlas
+    // that its images hold, with it.
+    if (_device && --livingBridges == 0) HtmlEngine::ReleaseDevice();
     _device = nullptr;
 }
 

@@ -42,9 +42,11 @@ public:
     /// A link piece under the rich label was clicked.
     void onLinkClicked(SceneObject* sender);
 
-private:
+    /// Scripts may run these again: waking registers a fresh device, a physics step sets the clocks.
     void Wake() override;
     void FixedUpdate() override;
+
+private:
     void OnDestroy() override;
 
     Ref<HtmlRichLabel> _html;

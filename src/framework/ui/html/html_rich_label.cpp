@@ -112,6 +112,14 @@ std::vector<int32_t> HtmlRichLabel::GetCachedNums() {
     return {static_cast<int32_t>(labelPool.size()), static_cast<int32_t>(spritePool.size())};
 }
 
+std::vector<SceneObject*> HtmlRichLabel::cacheLabelList() {
+    return {labelPool.begin(), labelPool.end()};
+}
+
+std::vector<SceneObject*> HtmlRichLabel::cacheSpriteList() {
+    return {spritePool.begin(), spritePool.end()};
+}
+
 void HtmlRichLabel::ClearLists() {
     labelPool.clear();
     spritePool.clear();

@@ -47,6 +47,9 @@ public:
     static SceneObject* GetFreeChild(int32_t type);
     static void ReturnChild(int32_t type, SceneObject* child);
     static std::vector<int32_t> GetCachedNums();
+    /// What the pools hold, oldest first.
+    static std::vector<SceneObject*> cacheLabelList();
+    static std::vector<SceneObject*> cacheSpriteList();
     /// Forgets the pooled pieces; they stay where they are.
     static void ClearLists();
 

@@ -63,6 +63,7 @@ private:
     std::string _atlasPath;
     AbstractLoader::Pointer _loader;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    bool _released = false;
 };
 
 /// Makes and keeps the fonts and images of the rich text, and fills boxes with the white sprite of the common

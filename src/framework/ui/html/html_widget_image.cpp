@@ -51,8 +51,9 @@ HtmlWidgetImage::HtmlWidgetImage(const std::string& source, int32_t framesPerSec
     const std::weak_ptr<bool> alive = _alive;
     ResManager::TryLoadAsset(_atlasPath, [this, alive](bool success, Object*, AbstractLoader*) {
         if (!success || alive.expired()) return;
-        LoadAtlas();
-        if (uiAtlas) HtmlWidgetDevice::ImageArrived();
+        // A released device holds no atlas any more; the labels lay out again through the device now in use.
+        if (!_released) LoadAtlas();
+        if (uiAtlas || _released) HtmlWidgetDevice::ImageArrived();
     });
 }
 
@@ -71,6 +72,7 @@ void HtmlWidgetImage::LoadAtlas() {
 }
 
 void HtmlWidgetImage::OnRelease() {
+    _released = true;
     if (_loader) ReleaseOnDestroy::UnCache(_loader.get());
     _loader = nullptr;
 }

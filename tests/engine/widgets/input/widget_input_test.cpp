@@ -84,6 +84,63 @@ TEST_F(InputField, SubmitsWhenTheKeyboardGoesAndLetsGoOnAPressElsewhere) {
     Press(Middle());
     Press(Middle() + Vector2(0, 200));
     EXPECT_EQ(client.Eval("field.isSelected, #submitted"), "false, 1");
+
+    // The last word and the keyboard's going, in one frame: the word is kept and submitted.
+    Press(Middle());
+    Activity::SendMessage("KeyboardCommitText", " shut");
+    Activity::SendMessage("KeyboardVisiabilityChanged", "false");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("#submitted, submitted[2], field.isSelected"), "2, gate shut, false");
+}
+
+TEST_F(InputField, APressPutsTheCaretWhereItLands) {
+    Press(Middle());
+    client.Run(R"(
+        field.value = "Hold the gate"
+        local function caretAt(index)
+            field.cursorPosition = index
+            local caret = label.Transform:Find("caret")
+            local at = camera:WorldToScreenPoint(caret.Position)
+            return at.x, at.y
+        end
+        x4, y4 = caretAt(4)
+        x0, y0 = caretAt(0)
+        field.cursorPosition = 13)");
+    const auto point = [&](const char* name) {
+        return Vector2(std::stof(client.Eval(std::string("x") + name)),
+                       std::stof(client.Eval(std::string("y") + name)));
+    };
+    Press(point("4") + Vector2(1, 0));
+    EXPECT_EQ(client.Eval("field.cursorPosition, field.isSelected"), "4, true");
+    Press(point("0") + Vector2(2, 0));
+    EXPECT_EQ(client.Eval("field.cursorPosition"), "0");
+    Press(Middle() + Vector2(140, 0));  // Past the end of the text, still on the field.
+    EXPECT_EQ(client.Eval("field.cursorPosition"), "13");
+    // Each press ends a composition first.
+    EXPECT_THAT(client.Native.TakeCalls("forceFinishComposing"), testing::SizeIs(testing::Ge(3)));
+}
+
+TEST_F(InputField, MovesTheCaretAndDeletesAfterItWithTheDesktopKeys) {
+    Press(Middle());
+    client.Run("field.value = 'a😀bc'");
+    const auto key = [&](KeyCode code) {
+        Input::Report::Key(code, true);
+        client.Step();
+        Input::Report::Key(code, false);
+        client.Step();
+        return client.Eval("field.cursorPosition, field.value");
+    };
+    EXPECT_EQ(key(KeyCode::Left), "4, a😀bc");
+    EXPECT_EQ(key(KeyCode::Left), "3, a😀bc");
+    EXPECT_EQ(key(KeyCode::Left), "1, a😀bc");  // Over the pair at once.
+    EXPECT_EQ(key(KeyCode::Delete), "1, abc");
+    EXPECT_EQ(key(KeyCode::End), "3, abc");
+    EXPECT_EQ(key(KeyCode::Right), "3, abc");
+    EXPECT_EQ(key(KeyCode::Home), "0, abc");
+    EXPECT_EQ(key(KeyCode::Delete), "0, bc");
+    Input::Report::Text("x");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value, field.isSelected"), "xbc, true");
 }
 
 TEST_F(InputField, HidesAPasswordAndFixesArabic) {

@@ -78,6 +78,9 @@ TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
         rich.html = 'plain')");
     client.Step();
     EXPECT_EQ(client.Eval("HtmlRichLabel.GetCachedNums()[1], HtmlRichLabel.MaxLabelNum"), "1, 5");
+    EXPECT_EQ(
+        client.Eval("#HtmlRichLabel.cacheLabelList, HtmlRichLabel.cacheLabelList[1].Transform.LocalScale"),
+        "1, (0, 0, 0)");
     // The piece that was a link with an outline comes back as a plain label.
     client.Run(R"(
         for i = 0, line.Transform.ChildCount - 1 do
@@ -109,6 +112,8 @@ TEST(RichLabel, KeepsAClockGoing) {
     client.Run("clock.text = 'stopped'");
     client.Step(2);
     EXPECT_NE(client.Eval("clock.text"), "stopped");
+    // Scripts may run the bridge's physics step themselves.
+    EXPECT_NE(client.Run("clock.text = 'stopped' bridge:FixedUpdate() return clock.text"), "stopped");
     // A pooled clock comes back as an ordinary label, which the bridge leaves alone.
     client.Run("rich.html = 'one two<br>three'");
     client.Step(2);
@@ -174,6 +179,12 @@ TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
                   other:AddComponent(HtmlLinkBridge))");
     EXPECT_EQ(references(), 2);
     EXPECT_EQ(client.Eval("line.Transform:GetChild(1):GetComponent(WidgetSprite).atlas ~= nil"), "true");
+
+    // The newest bridge going leaves the device to the others, whose rich labels still draw through it.
+    client.Run("Object.DestroyNow(other) rich.html = '<img src=\"emoticons/smile\"> again'");
+    client.Step();
+    EXPECT_EQ(client.Eval("line.Transform.ChildCount"), "2");
+    EXPECT_EQ(references(), 2);
     client.Run("Object.DestroyNow(line)");
     client.Step();
     EXPECT_EQ(references(), 0);
@@ -235,6 +246,19 @@ TEST_F(RichLabelDownload, ShowsAnImageOnceItsAtlasHasArrived) {
     const auto loader =
         AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons", ClassOf<SceneObject>());
     ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->RefCount(), 2);
+}
+
+TEST_F(RichLabelDownload, ADeviceReleasedDuringADownloadTakesNoAtlasAfterIt) {
+    client.Run(MakeLine);
+    client.Run("rich.html = 'A <img src=\"emoticons/crown\"> for you'");
+    // Another bridge replaces the device while the atlas is on its way; the line still shows it once there.
+    client.Run("other = WidgetTools.AddChild(ui.SceneObject, 'other') other:AddComponent(HtmlLinkBridge)");
+    client.StepUntil("line.Transform.ChildCount == 3");
+    const auto loader =
+        AbstractLoader::GetCacheLoader<AssetLoader>("Atlases/emoticons/emoticons", ClassOf<SceneObject>());
+    ASSERT_TRUE(loader);
+    // The new device's image and the piece; the released device holds nothing.
     EXPECT_EQ(loader->RefCount(), 2);
 }
 

@@ -1,4 +1,6 @@
 #include "engine/base/files.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
 #include "support/art.h"
 #include "support/test_client.h"
@@ -252,6 +254,29 @@ TEST(WidgetMirroring, RightToLeftModeMirrorsMarkedRectanglesAndGeometry) {
     stage.Run("row:GetComponent(WidgetContainer):StartArabicInit()");
     EXPECT_EQ(stage.Eval("row.Transform.LocalScale.x"), "-1");
     EXPECT_THAT(WidgetStage::At(stage.Draw("turned:MarkAsChanged()"), -5, -5), IsColor(1, 1, 0));
+}
+
+TEST(TypewriterEffect, TypesALineThatReadsFromTheRightFromItsRightEnd) {
+    TestClient client;
+    client.Run(R"(
+        local ui = WidgetTools.CreateUI()
+        local rtl = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "سلام عليكم", 1)
+        rtl.isCustomLabel = true
+        rtl.SceneObject.Name = "rtl"
+        rtl.SceneObject:AddComponent(TypewriterEffect).charsPerSecond = 10)");
+    client.Step(2);
+    auto& label = *SceneObject::Find("rtl")->GetComponent<WidgetLabel>();
+    ASSERT_EQ(label.BaseLevel(), 1);
+    const TextGeometry& geometry = label.PrintedGeometry();
+    ASSERT_GE(geometry.QuadCount(), 8u);
+    // The alphas of the leftmost and the rightmost glyph.
+    size_t left = 0, right = 0;
+    for (size_t quad = 0; quad < geometry.QuadCount(); ++quad) {
+        if (geometry.Positions[quad * 4].x < geometry.Positions[left * 4].x) left = quad;
+        if (geometry.Positions[quad * 4].x > geometry.Positions[right * 4].x) right = quad;
+    }
+    EXPECT_GT(geometry.Colors[right * 4].a, 0.5f);
+    EXPECT_EQ(geometry.Colors[left * 4].a, 0);
 }
 
 }  // namespace
