@@ -1,5 +1,6 @@
 #include "engine/gfx/graphics.h"
 #include "engine/pipeline/pipeline_renderer.h"
+#include "engine/reflect/lua_types.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_panel.h"
@@ -48,20 +49,30 @@ QEL_BENCHMARK(LabelScreenDrawsAllocationsAndChanges) {
                  0);
 
     // The driver's drawing is the same in both frames, and far slower than either: it is left out.
-    stage.Run("for _, c in ipairs({camera, WidgetTools.FindCamera(ui)}) do c.Enabled = false end");
-    int round = 0;
+    // The scripts are compiled once, as a game's are: what is measured is the widgets' work.
+    stage.Run(R"(
+        for _, c in ipairs({camera, WidgetTools.FindCamera(ui)}) do c.Enabled = false end
+        local round = 0
+        function changeOne()
+            round = round + 1
+            labels[17].text = 'Tower 17 holds [ffcc00]' .. round .. '[-] men'
+        end
+        function fillAll() WidgetTools.MarkChildrenChanged(ui.SceneObject) end
+        function nothing() end)");
+    const LuaFunction change = LuaFunction::Global("changeOne"), fill = LuaFunction::Global("fillAll"),
+                      nothing = LuaFunction::Global("nothing");
     const Work changeOne = [&] {
-        stage.Run("labels[17].text = 'Tower 17 holds [ffcc00]" + std::to_string(++round) + "[-] men'");
+        Lua::Call(change);
         stage.Step();
     };
     const Work fillAll = [&] {
-        stage.Run("WidgetTools.MarkChildrenChanged(ui.SceneObject)");
+        Lua::Call(fill);
         stage.Step();
     };
     // What a change costs is what its frame takes beyond an unchanged one: the panels look over their
     // widgets in every frame.
     const Work unchanged = [&] {
-        stage.Run("");
+        Lua::Call(nothing);
         stage.Step();
     };
     const auto [one, idleOne] = Race(changeOne, unchanged, 15);

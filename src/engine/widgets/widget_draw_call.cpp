@@ -161,8 +161,11 @@ void WidgetDrawCall::UpdateGeometry() {
     const int indexCount = count / 4 * 6;
     GenerateCachedIndexBuffer(count, indexCount);
     if (data.SubMeshes.size() != 1) data.SubMeshes.resize(1);
-    const auto indices = mCache.AsArrayOfLength(uint64_t(indexCount));
-    data.SubMeshes[0].assign(indices.begin(), indices.end());
+    // Every draw call's quads take the same indices, so a count that is unchanged leaves them as they are.
+    if (data.SubMeshes[0].size() != size_t(indexCount)) {
+        const auto indices = mCache.AsArrayOfLength(uint64_t(indexCount));
+        data.SubMeshes[0].assign(indices.begin(), indices.end());
+    }
 }
 
 Mesh* WidgetDrawCall::Shape() {
