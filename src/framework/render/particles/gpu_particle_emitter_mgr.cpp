@@ -410,7 +410,8 @@ void M::AddParticleEmitData(const std::shared_ptr<ParticleEmitData>& data) {
     if (emitter) emitter->sortingGroupIdx = position;
 
     EmitterState& state = emitterStateList[s];
-    state = {0, emits && emitter ? std::clamp(emitter->maxParticles, 0, MAX_PARTICLE) : 0, 1, -1.0f,
+    // The record carries the emitter's own figures; "CheckEmit" keeps each slot within its 32 particles.
+    state = {0, emits && emitter ? emitter->maxParticles : 0, 1, -1.0f,
              emits && emitter ? emitter->emissionRate : 0};
     emitterStates->Write(Bytes(emitterStateList, s, 1), s);
 
