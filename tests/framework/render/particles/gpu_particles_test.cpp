@@ -55,7 +55,8 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
     Stage stage;
     stage.Run(Field);
     stage.Run(R"(steady = emitter("steady", {emissionRate = 20})
-                 bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0)))");
+                 bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0))
+                 crowded = emitter("crowded", {maxParticles = 40, brustList = {burst(40, 0)}}, V(-6, 0, 0)))");
     EXPECT_EQ(stage.Eval("G.GPUParticleEmitterMgr.Instance == fx:GetComponent(G.GPUParticleEmitterMgr)"),
               "true");
     const int steady = Slot(stage, "steady"), bursts = Slot(stage, "bursts");
@@ -70,6 +71,8 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
         EXPECT_NEAR(p.position.x, 0, 1e-4);
         EXPECT_FLOAT_EQ(p.life.y, 1);
     }
+    EXPECT_EQ(Manager().emitterStateList[2].maxCount, 40) << "the state carries the emitter's own limit";
+    EXPECT_EQ(Live(2).size(), 32u) << "but a slot never holds more than its 32 particles";
     auto burst = Live(bursts);
     ASSERT_EQ(burst.size(), 8u) << "both bursts have fired";
     for (const Particle& p : burst) EXPECT_NEAR(p.position.x, 2, 1e-4);
@@ -194,11 +197,13 @@ TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
 TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {
     Stage stage;
     auto first = CommonPoolMgr::Get<ParticleEmitData>();
+    EXPECT_EQ(first->randColor2.a, 0) << "a new record starts at zero";
     first->radius = 3;
     first->shape = EmissionShape::Cone;
     CommonPoolMgr::Put(first);
     EXPECT_EQ(first->radius, 0) << "cleared on return";
     EXPECT_EQ(first->shape, EmissionShape::Cone) << "the shape stays";
+    EXPECT_EQ(first->randColor2.a, 1) << "and a returned one goes back to white";
     CommonPoolMgr::Put(first);
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("同一个item回收了多次")));
     EXPECT_EQ(CommonPoolMgr::Get<ParticleEmitData>(), first);
@@ -248,6 +253,18 @@ TEST(GpuParticles, AMeshIsUploadedOnceAndEmitsFromItsVertices) {
         EXPECT_NEAR(std::abs(corner.y), 0.5f, 1e-4);
         EXPECT_NEAR(std::abs(corner.z), 0.5f, 1e-4);
     }
+
+    // A mesh past the staging list's room is not uploaded, and its emitter emits nothing.
+    stage.Run(R"(ball = SceneObject.CreatePrimitive(PrimitiveType.Sphere):GetComponent(MeshFilter).SharedMesh
+                 big = emitter("big", {emissionShape = G.EmissionShape.Mesh, emissionMesh = ball,
+                                       brustList = {burst(20, 0)}}))");
+    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("vertices and")));
+    EXPECT_EQ(m.meshDic.size(), 1u);
+    const int big = Slot(stage, "big");
+    EXPECT_EQ(m.emitterStateList[big].maxCount, 0);
+    stage.Step(3);
+    EXPECT_TRUE(Live(big).empty());
+    EXPECT_EQ(Live(1).size(), 20u) << "the other emitters are untouched";
 }
 
 }  // namespace
