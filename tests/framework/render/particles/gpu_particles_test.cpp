@@ -94,17 +94,22 @@ TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
     Stage stage;
     stage.Run(Field);
     // The first emitter's second burst fires after the capacity has doubled.
-    stage.Run(R"(first = emitter("first", {brustList = {burst(4, 0), burst(6, 0.4)}}))");
+    // The second is removed just before the resize, so its clear is still pending through it.
+    stage.Run(R"(first = emitter("first", {brustList = {burst(4, 0), burst(6, 0.4)}})
+                 gone = emitter("gone", {brustList = {burst(7, 0)}}))");
     stage.Step(5);
     ASSERT_EQ(Live(0).size(), 4u);
+    ASSERT_EQ(Live(1).size(), 7u);
     const float age = Live(0)[0].life.x;
-    stage.Run(R"(for i = 2, 130 do emitter("e" .. i, {brustList = {burst(2, 0)}}, V(i % 10, 0, 0)) end)");
+    stage.Run(R"(gone.SceneObject:SetActive(false)
+                 for i = 2, 130 do emitter("e" .. i, {brustList = {burst(2, 0)}}, V(i % 10, 0, 0)) end)");
     EXPECT_EQ(Manager().currentBufferCount, 256);
     EXPECT_EQ(Manager().bufferSize, 8192);
     stage.Step();
     EXPECT_EQ(Live(0).size(), 4u) << "the live particles were carried over";
     EXPECT_NEAR(Live(0)[0].life.x, age + TestClient::FrameTime, 1e-4);
     EXPECT_EQ(Live(129).size(), 2u) << "the slots past the old capacity emit";
+    EXPECT_EQ(Live(1).size(), 2u) << "the freed slot holds its new owner's particles, none of the old";
     stage.Step(20);
     EXPECT_EQ(Live(0).size(), 10u) << "the later burst survived the resize";
     EXPECT_EQ(Live(64).size(), 2u);
