@@ -618,6 +618,8 @@ void M::UpdatePass() {
 }
 
 void M::ReadDebugParticles() {
+    // The kernels count each slot's particles in its state; the CPU list shows their figures while debugging.
+    emitterStateList = FromBytes<EmitterState>(emitterStates->Read(0, emitterStates->Count()));
     for (auto& [slot, list] : debugParticleDic) list.clear();
     for (const Particle& particle : FromBytes<Particle>(particles->Read(0, bufferSize)))
         if (particle.alive == 1) debugParticleDic[particle.emitterId].push_back(particle);

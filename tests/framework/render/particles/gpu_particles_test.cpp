@@ -133,9 +133,14 @@ TEST(GpuParticles, AFreedSlotIsClearedAndReusedWithOnlyItsNewBursts) {
     stage.Run(Field);
     stage.Run(R"(a = emitter("a", {brustList = {burst(3, 0)}})
                  b = emitter("b", {brustList = {burst(5, 0), burst(4, 0.1), burst(2, 0.2)}, maxParticles = 32}))");
+    Manager().isDebug = true;
     stage.Step(15);
     ASSERT_EQ(Live(1).size(), 11u);
+    EXPECT_EQ(Manager().debugParticleDic[1].size(), 11u) << "read back after the emit pass";
+    EXPECT_EQ(Manager().emitterStateList[1].currentCount, 11) << "with the kernels' count";
+    EXPECT_EQ(Manager().debugParticleDic[0].size(), 3u);
     stage.Run("b.SceneObject:SetActive(false)");
+    EXPECT_THAT(Manager().testList, ElementsAre(32));
     EXPECT_EQ(Manager().clearArray[1], 1) << "marked at once";
     EXPECT_EQ(Manager().emitterStateList[1].enable, 0);
     EXPECT_EQ(Live(1).size(), 11u) << "the clear pass runs with the next frame";
