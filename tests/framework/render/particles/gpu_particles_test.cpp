@@ -202,6 +202,17 @@ TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
     stage.Run("one.SceneObject:SetActive(false); one.SceneObject:SetActive(true)");
     EXPECT_EQ(stage.Eval("one.sizeTexStartIdx"), "0") << "re-enabled, it finds its own entry";
     EXPECT_EQ(m.sizeOverLifeTimeStartIdx, 2);
+
+    // Re-enabled with another gradient, an emitter that once shared an entry bakes and stores its own.
+    stage.Run(R"(red = Gradient.New(); red:AddColorKey(RGB(1, 0, 0, 1), 0)
+                 blue = Gradient.New(); blue:AddColorKey(RGB(0, 0, 1, 1), 0)
+                 first = emitter("first", {isColorOverLifeTime = true, colorOverLife = red})
+                 second = emitter("second", {isColorOverLifeTime = true, colorOverLife = red})
+                 second.SceneObject:SetActive(false); second.colorOverLife = blue; second.SceneObject:SetActive(true))");
+    EXPECT_EQ(stage.Eval("second.colorTexStartIdx"), "-1");
+    stage.Step();
+    EXPECT_EQ(m.paramUpdateList[Slot(stage, "second")].colorOverTimeStartIdx, 11);
+    EXPECT_NEAR(m.colorOverTimeTex->GetPixel(11, 0).b, 1, 0.01f) << "entry 1 is blue";
 }
 
 TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {
