@@ -449,11 +449,13 @@ void M::RemoveParticleBatchData(const std::shared_ptr<ParticleBatchData>& data) 
     if (!data || found == subParticlesBatchDataList.end()) return;
     const int s = static_cast<int>(found - subParticlesBatchDataList.begin());
     GPUParticleEmitterBatch* emitter = data->emitter.Get();
-    // Only an emitter that registered its emission took a position in its sorting group.
+    // Only an emitter that registered its emission took a position in its sorting group, and it frees only the
+    // position that it holds: a group number changed while enabled must not free another emitter's place.
     const bool placed = s < std::ssize(subParticlesEmitDataList) && subParticlesEmitDataList[s];
     if (emitter && placed) {
         const auto group = sortingGroupDic.find(emitter->sortingGroup);
-        if (group != sortingGroupDic.end() && emitter->sortingGroupIdx < std::ssize(*group->second)) {
+        if (group != sortingGroupDic.end() && emitter->sortingGroupIdx < std::ssize(*group->second) &&
+            (*group->second)[emitter->sortingGroupIdx].Get() == emitter) {
             (*group->second)[emitter->sortingGroupIdx] = nullptr;
             auto& freed = sortingGroupIdxQueueDic[emitter->sortingGroup];
             if (!freed) freed = CommonPoolMgr::Get<std::deque<int>>();

@@ -179,6 +179,15 @@ TEST(GpuParticles, EmittersWithoutEmissionOrMeshTakeNoOtherEmittersPlace) {
     stage.Step(2);
     EXPECT_EQ(Live(2).size(), 4u);
     EXPECT_EQ(Live(0).size(), 2u);
+
+    // An emitter moved to another group while enabled frees nothing there when it goes.
+    ASSERT_EQ(stage.Eval("loud.sortingGroupIdx"), "1");
+    stage.Run(R"(upper = emitter("upper", {sortingGroup = 1, brustList = {burst(1, 0)}})
+                 upper2 = emitter("upper2", {sortingGroup = 1, brustList = {burst(1, 0)}})
+                 loud.sortingGroup = 1
+                 loud.SceneObject:SetActive(false)
+                 late = emitter("late", {sortingGroup = 1, brustList = {burst(1, 0)}}))");
+    EXPECT_EQ(stage.Eval("upper.sortingGroupIdx, upper2.sortingGroupIdx, late.sortingGroupIdx"), "0, 1, 2");
 }
 
 TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
