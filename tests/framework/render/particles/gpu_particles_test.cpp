@@ -128,6 +128,19 @@ TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
     }
 }
 
+TEST(GpuParticles, AResizeByAnEmitterWithoutEmissionKeepsTheUpdateRecords) {
+    Stage stage;
+    stage.Run(Field);
+    stage.Run(R"(for i = 1, 127 do emitter("e" .. i, {brustList = {burst(1, 0)}}, V(3, 0, 0)) end)");
+    stage.Step();
+    // Nothing asks for the update records to be rebuilt, so the new buffer must hold the old ones.
+    stage.Run(R"(emitter("quiet", {enableEmission = false}))");
+    ASSERT_EQ(Manager().currentBufferCount, 256);
+    stage.Step(2);
+    ASSERT_EQ(Live(100).size(), 1u);
+    EXPECT_NEAR(Live(100)[0].position.x, 3, 1e-4) << "still beside its emitter";
+}
+
 TEST(GpuParticles, AFreedSlotIsClearedAndReusedWithOnlyItsNewBursts) {
     Stage stage;
     stage.Run(Field);
