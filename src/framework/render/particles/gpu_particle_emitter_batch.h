@@ -98,7 +98,7 @@ public:
     Ref<GPUParticleEmitterBatch> emitter;
     int32_t id = 0;
     Vector3 startPos{0};
-    Color color{1, 1, 1, 1}, randColor2{1, 1, 1, 1};
+    Color color{0, 0, 0, 0}, randColor2{0, 0, 0, 0};
     ValueMode colorMode = ValueMode::Constant;
     EmissionShape shape = EmissionShape::None;
     float radius = 0, coneLength = 0;

@@ -410,7 +410,8 @@ void M::AddParticleEmitData(const std::shared_ptr<ParticleEmitData>& data) {
     if (emitter) emitter->sortingGroupIdx = position;
 
     EmitterState& state = emitterStateList[s];
-    state = {0, emits && emitter ? std::clamp(emitter->maxParticles, 0, MAX_PARTICLE) : 0, 1, -1.0f,
+    // The record carries the emitter's own figures; "CheckEmit" keeps each slot within its 32 particles.
+    state = {0, emits && emitter ? emitter->maxParticles : 0, 1, -1.0f,
              emits && emitter ? emitter->emissionRate : 0};
     emitterStates->Write(Bytes(emitterStateList, s, 1), s);
 
@@ -448,11 +449,13 @@ void M::RemoveParticleBatchData(const std::shared_ptr<ParticleBatchData>& data) 
     if (!data || found == subParticlesBatchDataList.end()) return;
     const int s = static_cast<int>(found - subParticlesBatchDataList.begin());
     GPUParticleEmitterBatch* emitter = data->emitter.Get();
-    // Only an emitter that registered its emission took a position in its sorting group.
+    // Only an emitter that registered its emission took a position in its sorting group, and it frees only the
+    // position that it holds: a group number changed while enabled must not free another emitter's place.
     const bool placed = s < std::ssize(subParticlesEmitDataList) && subParticlesEmitDataList[s];
     if (emitter && placed) {
         const auto group = sortingGroupDic.find(emitter->sortingGroup);
-        if (group != sortingGroupDic.end() && emitter->sortingGroupIdx < std::ssize(*group->second)) {
+        if (group != sortingGroupDic.end() && emitter->sortingGroupIdx < std::ssize(*group->second) &&
+            (*group->second)[emitter->sortingGroupIdx].Get() == emitter) {
             (*group->second)[emitter->sortingGroupIdx] = nullptr;
             auto& freed = sortingGroupIdxQueueDic[emitter->sortingGroup];
             if (!freed) freed = CommonPoolMgr::Get<std::deque<int>>();
@@ -617,6 +620,8 @@ void M::UpdatePass() {
 }
 
 void M::ReadDebugParticles() {
+    // The kernels count each slot's particles in its state; the CPU list shows their figures while debugging.
+    emitterStateList = FromBytes<EmitterState>(emitterStates->Read(0, emitterStates->Count()));
     for (auto& [slot, list] : debugParticleDic) list.clear();
     for (const Particle& particle : FromBytes<Particle>(particles->Read(0, bufferSize)))
         if (particle.alive == 1) debugParticleDic[particle.emitterId].push_back(particle);

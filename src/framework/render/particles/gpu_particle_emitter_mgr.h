@@ -66,7 +66,8 @@ public:
     std::vector<ParticleUpdateParam> paramUpdateList;
     std::vector<EmitterState> emitterStateList;
     std::vector<ParticleBrustParam> particleBurstList;
-    std::vector<int32_t> groupStackPointerInitArray, groupStackInitArray;
+    std::vector<int32_t> groupStackPointerInitArray{MAX_PARTICLE - 1},
+        groupStackInitArray = std::vector<int32_t>(MAX_PARTICLE, 0);
     Ref<ComputeShader> computeShader;
     std::vector<Ref<Material>> sortingMaterialList;
     std::vector<int> testList;

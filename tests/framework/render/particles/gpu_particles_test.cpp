@@ -55,7 +55,8 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
     Stage stage;
     stage.Run(Field);
     stage.Run(R"(steady = emitter("steady", {emissionRate = 20})
-                 bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0)))");
+                 bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0))
+                 crowded = emitter("crowded", {maxParticles = 40, brustList = {burst(40, 0)}}, V(-6, 0, 0)))");
     EXPECT_EQ(stage.Eval("G.GPUParticleEmitterMgr.Instance == fx:GetComponent(G.GPUParticleEmitterMgr)"),
               "true");
     const int steady = Slot(stage, "steady"), bursts = Slot(stage, "bursts");
@@ -70,6 +71,8 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
         EXPECT_NEAR(p.position.x, 0, 1e-4);
         EXPECT_FLOAT_EQ(p.life.y, 1);
     }
+    EXPECT_EQ(Manager().emitterStateList[2].maxCount, 40) << "the state carries the emitter's own limit";
+    EXPECT_EQ(Live(2).size(), 32u) << "but a slot never holds more than its 32 particles";
     auto burst = Live(bursts);
     ASSERT_EQ(burst.size(), 8u) << "both bursts have fired";
     for (const Particle& p : burst) EXPECT_NEAR(p.position.x, 2, 1e-4);
@@ -91,17 +94,22 @@ TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
     Stage stage;
     stage.Run(Field);
     // The first emitter's second burst fires after the capacity has doubled.
-    stage.Run(R"(first = emitter("first", {brustList = {burst(4, 0), burst(6, 0.4)}}))");
+    // The second is removed just before the resize, so its clear is still pending through it.
+    stage.Run(R"(first = emitter("first", {brustList = {burst(4, 0), burst(6, 0.4)}})
+                 gone = emitter("gone", {brustList = {burst(7, 0)}}))");
     stage.Step(5);
     ASSERT_EQ(Live(0).size(), 4u);
+    ASSERT_EQ(Live(1).size(), 7u);
     const float age = Live(0)[0].life.x;
-    stage.Run(R"(for i = 2, 130 do emitter("e" .. i, {brustList = {burst(2, 0)}}, V(i % 10, 0, 0)) end)");
+    stage.Run(R"(gone.SceneObject:SetActive(false)
+                 for i = 2, 130 do emitter("e" .. i, {brustList = {burst(2, 0)}}, V(i % 10, 0, 0)) end)");
     EXPECT_EQ(Manager().currentBufferCount, 256);
     EXPECT_EQ(Manager().bufferSize, 8192);
     stage.Step();
     EXPECT_EQ(Live(0).size(), 4u) << "the live particles were carried over";
     EXPECT_NEAR(Live(0)[0].life.x, age + TestClient::FrameTime, 1e-4);
     EXPECT_EQ(Live(129).size(), 2u) << "the slots past the old capacity emit";
+    EXPECT_EQ(Live(1).size(), 2u) << "the freed slot holds its new owner's particles, none of the old";
     stage.Step(20);
     EXPECT_EQ(Live(0).size(), 10u) << "the later burst survived the resize";
     EXPECT_EQ(Live(64).size(), 2u);
@@ -120,14 +128,32 @@ TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
     }
 }
 
+TEST(GpuParticles, AResizeByAnEmitterWithoutEmissionKeepsTheUpdateRecords) {
+    Stage stage;
+    stage.Run(Field);
+    stage.Run(R"(for i = 1, 127 do emitter("e" .. i, {brustList = {burst(1, 0)}}, V(3, 0, 0)) end)");
+    stage.Step();
+    // Nothing asks for the update records to be rebuilt, so the new buffer must hold the old ones.
+    stage.Run(R"(emitter("quiet", {enableEmission = false}))");
+    ASSERT_EQ(Manager().currentBufferCount, 256);
+    stage.Step(2);
+    ASSERT_EQ(Live(100).size(), 1u);
+    EXPECT_NEAR(Live(100)[0].position.x, 3, 1e-4) << "still beside its emitter";
+}
+
 TEST(GpuParticles, AFreedSlotIsClearedAndReusedWithOnlyItsNewBursts) {
     Stage stage;
     stage.Run(Field);
     stage.Run(R"(a = emitter("a", {brustList = {burst(3, 0)}})
                  b = emitter("b", {brustList = {burst(5, 0), burst(4, 0.1), burst(2, 0.2)}, maxParticles = 32}))");
+    Manager().isDebug = true;
     stage.Step(15);
     ASSERT_EQ(Live(1).size(), 11u);
+    EXPECT_EQ(Manager().debugParticleDic[1].size(), 11u) << "read back after the emit pass";
+    EXPECT_EQ(Manager().emitterStateList[1].currentCount, 11) << "with the kernels' count";
+    EXPECT_EQ(Manager().debugParticleDic[0].size(), 3u);
     stage.Run("b.SceneObject:SetActive(false)");
+    EXPECT_THAT(Manager().testList, ElementsAre(32));
     EXPECT_EQ(Manager().clearArray[1], 1) << "marked at once";
     EXPECT_EQ(Manager().emitterStateList[1].enable, 0);
     EXPECT_EQ(Live(1).size(), 11u) << "the clear pass runs with the next frame";
@@ -166,6 +192,15 @@ TEST(GpuParticles, EmittersWithoutEmissionOrMeshTakeNoOtherEmittersPlace) {
     stage.Step(2);
     EXPECT_EQ(Live(2).size(), 4u);
     EXPECT_EQ(Live(0).size(), 2u);
+
+    // An emitter moved to another group while enabled frees nothing there when it goes.
+    ASSERT_EQ(stage.Eval("loud.sortingGroupIdx"), "1");
+    stage.Run(R"(upper = emitter("upper", {sortingGroup = 1, brustList = {burst(1, 0)}})
+                 upper2 = emitter("upper2", {sortingGroup = 1, brustList = {burst(1, 0)}})
+                 loud.sortingGroup = 1
+                 loud.SceneObject:SetActive(false)
+                 late = emitter("late", {sortingGroup = 1, brustList = {burst(1, 0)}}))");
+    EXPECT_EQ(stage.Eval("upper.sortingGroupIdx, upper2.sortingGroupIdx, late.sortingGroupIdx"), "0, 1, 2");
 }
 
 TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
@@ -189,16 +224,29 @@ TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
     stage.Run("one.SceneObject:SetActive(false); one.SceneObject:SetActive(true)");
     EXPECT_EQ(stage.Eval("one.sizeTexStartIdx"), "0") << "re-enabled, it finds its own entry";
     EXPECT_EQ(m.sizeOverLifeTimeStartIdx, 2);
+
+    // Re-enabled with another gradient, an emitter that once shared an entry bakes and stores its own.
+    stage.Run(R"(red = Gradient.New(); red:AddColorKey(RGB(1, 0, 0, 1), 0)
+                 blue = Gradient.New(); blue:AddColorKey(RGB(0, 0, 1, 1), 0)
+                 first = emitter("first", {isColorOverLifeTime = true, colorOverLife = red})
+                 second = emitter("second", {isColorOverLifeTime = true, colorOverLife = red})
+                 second.SceneObject:SetActive(false); second.colorOverLife = blue; second.SceneObject:SetActive(true))");
+    EXPECT_EQ(stage.Eval("second.colorTexStartIdx"), "-1");
+    stage.Step();
+    EXPECT_EQ(m.paramUpdateList[Slot(stage, "second")].colorOverTimeStartIdx, 11);
+    EXPECT_NEAR(m.colorOverTimeTex->GetPixel(11, 0).b, 1, 0.01f) << "entry 1 is blue";
 }
 
 TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {
     Stage stage;
     auto first = CommonPoolMgr::Get<ParticleEmitData>();
+    EXPECT_EQ(first->randColor2.a, 0) << "a new record starts at zero";
     first->radius = 3;
     first->shape = EmissionShape::Cone;
     CommonPoolMgr::Put(first);
     EXPECT_EQ(first->radius, 0) << "cleared on return";
     EXPECT_EQ(first->shape, EmissionShape::Cone) << "the shape stays";
+    EXPECT_EQ(first->randColor2.a, 1) << "and a returned one goes back to white";
     CommonPoolMgr::Put(first);
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("同一个item回收了多次")));
     EXPECT_EQ(CommonPoolMgr::Get<ParticleEmitData>(), first);
@@ -248,6 +296,18 @@ TEST(GpuParticles, AMeshIsUploadedOnceAndEmitsFromItsVertices) {
         EXPECT_NEAR(std::abs(corner.y), 0.5f, 1e-4);
         EXPECT_NEAR(std::abs(corner.z), 0.5f, 1e-4);
     }
+
+    // A mesh past the staging list's room is not uploaded, and its emitter emits nothing.
+    stage.Run(R"(ball = SceneObject.CreatePrimitive(PrimitiveType.Sphere):GetComponent(MeshFilter).SharedMesh
+                 big = emitter("big", {emissionShape = G.EmissionShape.Mesh, emissionMesh = ball,
+                                       brustList = {burst(20, 0)}}))");
+    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("vertices and")));
+    EXPECT_EQ(m.meshDic.size(), 1u);
+    const int big = Slot(stage, "big");
+    EXPECT_EQ(m.emitterStateList[big].maxCount, 0);
+    stage.Step(3);
+    EXPECT_TRUE(Live(big).empty());
+    EXPECT_EQ(Live(1).size(), 20u) << "the other emitters are untouched";
 }
 
 }  // namespace
