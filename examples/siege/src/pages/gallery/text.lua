@@ -70,8 +70,8 @@ local function buildClippedAndTyped(area)
     local typer = typed.SceneObject:AddComponent(TypewriterEffect)
     typer.charsPerSecond, typer.fadeInTime = 40, 0.2
 
-    -- Chinese and Korean, from the fallback fonts, and Arabic, joined and read from the right even while the game
-    -- runs in another language.
+    -- Chinese and Korean, from the fallback fonts, and Arabic, joined and read from the right even while the
+    -- game runs in another language.
     label(area, "城堡已经陷落。성이 함락되었습니다.", -190, -230)
     local arabic = label(area, "سقطت [ffcc00]القلعة[-] والملك ينتظر", 190, -258)
     arabic.pivot, arabic.isCustomLabel = WidgetPivot.TopRight, true
