@@ -22,7 +22,7 @@ KeyboardWrapper& KeyboardWrapper::Open(const std::string& text, int32_t keyboard
                                        bool multiline, bool secure) {
     KeyboardWrapper& model = Instance();
     model._leftMoveLen = model._composingLen = 0;
-    model._isComposingBeforeInput = false;
+    model._isComposingBeforeInput = model._returnFromDesktop = false;
     model.SetText(text);
     if (QelSDK* sdk = QelSDK::Instance()) sdk->ShowKeyboard(keyboardType, autocorrection, multiline, secure);
     model._done = false;
@@ -82,7 +82,10 @@ void KeyboardWrapper::TakeWindowTyping() {
         // While composing, the input method deletes inside its composition itself.
         if (typed.Key == KeyCode::Backspace && !Input::Current().Composition.empty()) continue;
         if (typed.Key == KeyCode::Backspace) DeleteSurroundingText(1, 0);
-        if (typed.Key == KeyCode::Return) commitText("\n");
+        if (typed.Key == KeyCode::Return) {
+            commitText("\n");
+            _returnFromDesktop = true;
+        }
         if (typed.Key == KeyCode::Escape) SetVisible(false);
         if (_done) return;
     }
@@ -114,6 +117,7 @@ void KeyboardWrapper::SetVisible(bool visible) {
 
 void KeyboardWrapper::Reset() {
     _leftMoveLen = 0;
+    _returnFromDesktop = false;
     _isComposingBeforeInput = _composingLen > 0;
     _buffer.clear();
 }

@@ -40,6 +40,7 @@ public:
     int32_t composingLen() const override { return _composingLen; }
     int32_t leftMoveLen() const override { return _leftMoveLen; }
     bool isComposingBeforeInput() const override { return _isComposingBeforeInput; }
+    bool returnFromDesktop() const override { return _returnFromDesktop; }
     /// Ends the frame's delta. The composition's length stays: the field still shows that text.
     void Reset() override;
     void ForceFinishComposing() override;
@@ -59,6 +60,7 @@ private:
     bool _visible = false;
     std::u16string _buffer;
     bool _done = false;
+    bool _returnFromDesktop = false;
     int32_t _typingFrame = -1;
 };
 

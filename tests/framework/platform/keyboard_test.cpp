@@ -120,6 +120,9 @@ TEST(Keyboard, TakesTheWindowsTyping) {
     client.Step();
     model.Update();
     EXPECT_EQ(model.text(), "\n");
+    EXPECT_TRUE(model.returnFromDesktop());
+    model.Reset();
+    EXPECT_FALSE(model.returnFromDesktop());
     Input::Report::Key(KeyCode::Return, false);
     Input::Report::Key(KeyCode::Escape, true);
     client.Step();

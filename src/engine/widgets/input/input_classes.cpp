@@ -10,6 +10,10 @@ void DeclareInputClasses(Classes& classes) {
     classes.Enum<InputReturnKey>("InputReturnKey", {{"Default", InputReturnKey::Default},
                                                     {"Submit", InputReturnKey::Submit},
                                                     {"NewLine", InputReturnKey::NewLine}});
+    classes.Enum<InputDesktopReturnKey>("InputDesktopReturnKey",
+                                        {{"Default", InputDesktopReturnKey::Default},
+                                         {"Submit", InputDesktopReturnKey::Submit},
+                                         {"NewLine", InputDesktopReturnKey::NewLine}});
     using Type = WidgetInput::InputType;
     classes.Enum<Type>(
         "WidgetInput.InputType",
@@ -24,6 +28,7 @@ void DeclareInputClasses(Classes& classes) {
         .Field<&WidgetInput::inputType>("inputType")
         .Field<&WidgetInput::keyboardType>("keyboardType")
         .Field<&WidgetInput::onReturnKey>("onReturnKey")
+        .Field<&WidgetInput::onDesktopReturnKey>("onDesktopReturnKey")
         .Field<&WidgetInput::characterLimit>("characterLimit")
         .Field<&WidgetInput::hideInput>("hideInput")
         .Field<&WidgetInput::isSupportArabic>("isSupportArabic")

@@ -67,7 +67,11 @@ void InputSession::Update(Field& field) {
 }
 
 void InputSession::HandleReturn(Field& field, std::u16string_view text) {
-    if (OnReturnKey == InputReturnKey::NewLine) {
+    const bool fromDesktop =
+        _keyboard->returnFromDesktop() && OnDesktopReturnKey != InputDesktopReturnKey::Default;
+    const bool newLine = fromDesktop ? OnDesktopReturnKey == InputDesktopReturnKey::NewLine
+                                     : OnReturnKey == InputReturnKey::NewLine;
+    if (newLine) {
         Insert(text);
         return;
     }

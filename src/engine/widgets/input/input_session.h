@@ -9,6 +9,9 @@ namespace qel {
 /// What the Return key does in an input field.
 enum class InputReturnKey { Default, Submit, NewLine };
 
+/// What the Return key of a desktop's keyboard does; Default does what InputReturnKey says.
+enum class InputDesktopReturnKey { Default, Submit, NewLine };
+
 /// The text of an input field while it is edited: the value in UTF-16 units, a selection whose end is the
 /// caret, and the keyboard that types into it. WidgetInput shows it; this holds the rules. Main thread only.
 class InputSession {
@@ -17,6 +20,7 @@ public:
     int32_t SelectionStart = 0, SelectionEnd = 0;
     int32_t CharacterLimit = 0;  ///< 0 for none.
     InputReturnKey OnReturnKey = InputReturnKey::Default;
+    InputDesktopReturnKey OnDesktopReturnKey = InputDesktopReturnKey::Default;
 
     /// What the session asks of its field.
     struct Field {

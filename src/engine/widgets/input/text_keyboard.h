@@ -33,6 +33,8 @@ public:
     virtual int32_t composingLen() const = 0;
     virtual int32_t leftMoveLen() const = 0;
     virtual bool isComposingBeforeInput() const = 0;
+    /// Whether the line break in this frame's text came from the Return key of a desktop's keyboard.
+    virtual bool returnFromDesktop() const { return false; }
     virtual void Reset() = 0;
 
     /// Ends the composition: what is composed becomes ordinary text.

@@ -74,6 +74,7 @@ void WidgetInput::SetSelected(bool selected) {
         WidgetCamera::SetSelectedObject(&GetSceneObject());
     _session.CharacterLimit = characterLimit;
     _session.OnReturnKey = onReturnKey;
+    _session.OnDesktopReturnKey = onDesktopReturnKey;
     if (WidgetLabel* shown = label) {
         _encoding = shown->GetSupportEncoding();
         shown->SetSupportEncoding(false);

@@ -29,6 +29,7 @@ public:
     InputType inputType = InputType::Standard;
     int32_t keyboardType = 0;  ///< As the native keyboard numbers them: 0 Default ... 7 EmailAddress.
     InputReturnKey onReturnKey = InputReturnKey::Default;
+    InputDesktopReturnKey onDesktopReturnKey = InputDesktopReturnKey::Default;
     int32_t characterLimit = 0;  ///< In UTF-16 units; 0 for none.
 
     bool hideInput = false;        ///< The native keyboard shows no text box of its own.

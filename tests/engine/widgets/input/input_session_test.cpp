@@ -86,6 +86,30 @@ TEST_F(InputTyping, TypesWhatTheWindowTypes) {
     EXPECT_EQ(field.events, "submit deselect ");
 }
 
+TEST_F(InputTyping, TheDesktopReturnKeyMayDoOtherwiseThanTheNativeOne) {
+    // A chat on a desktop: the soft keyboard's Return sends, the desktop's starts a new line.
+    session.OnReturnKey = InputReturnKey::Submit;
+    session.OnDesktopReturnKey = InputDesktopReturnKey::NewLine;
+    Input::Report::Text("hold");
+    Input::Report::Key(KeyCode::Return, true);
+    client.Step();
+    session.Update(field);
+    EXPECT_EQ(Shown(), "hold\n[]");
+    EXPECT_EQ(field.events, "");
+    EXPECT_EQ(Answer("KeyboardCommitText", "!\n"), "hold\n![]") << "the native Return sends";
+    EXPECT_EQ(field.events, "submit deselect ");
+
+    // Default follows the native rule.
+    ASSERT_TRUE(session.Open({.Text = ""}));
+    session.OnDesktopReturnKey = InputDesktopReturnKey::Default;
+    Input::Report::Key(KeyCode::Return, false);
+    client.Step();
+    Input::Report::Key(KeyCode::Return, true);
+    client.Step();
+    session.Update(field);
+    EXPECT_EQ(field.events, "submit deselect submit deselect ");
+}
+
 TEST_F(InputTyping, KeepsToTheCharacterLimit) {
     session.CharacterLimit = 4;
     EXPECT_EQ(Answer("KeyboardCommitText", "abc😀"), "abc[]");
