@@ -82,7 +82,7 @@ void Window::Handle(const SDL_Event& event) {
         // A finger also moves the pointer, and must not count twice.
         const bool isDrag =
             (event.motion.state & SDL_BUTTON_LMASK) && event.motion.which != SDL_TOUCH_MOUSEID;
-        if (isDrag) Input::Report::Finger(MouseFinger, TouchPhase::Moved, position);
+        if (isDrag) Input::Report::Finger(MouseFinger, TouchPhase::Moved, position, true);
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -90,7 +90,7 @@ void Window::Handle(const SDL_Event& event) {
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
             Input::Report::Finger(MouseFinger, down ? TouchPhase::Began : TouchPhase::Ended,
-                                  ToScreen(Vector2(event.button.x, event.button.y)));
+                                  ToScreen(Vector2(event.button.x, event.button.y)), true);
         }
         return ReportKey(ToKeyCode(event.button), down);
     }

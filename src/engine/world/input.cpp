@@ -32,11 +32,11 @@ bool IsOver(const Touch& touch) {
     return touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled;
 }
 
-bool ApplyFinger(int32_t fingerId, TouchPhase phase, Vector2 position) {
+bool ApplyFinger(int32_t fingerId, TouchPhase phase, Vector2 position, bool isMouse) {
     const auto touch = std::ranges::find(state.Touches, fingerId, &Touch::FingerId);
     if (touch == state.Touches.end()) {
         const bool counts = phase == TouchPhase::Began && (MultiTouchEnabled || state.Touches.empty());
-        if (counts) state.Touches.push_back({fingerId, phase, position});
+        if (counts) state.Touches.push_back({fingerId, phase, position, {}, isMouse});
         return true;
     }
     // Every beginning and every end is seen for a frame, however quick the tap.
@@ -136,8 +136,8 @@ void Report::MouseScroll(Vector2 delta) {
     Queue([=] { state.MouseScrollDelta += delta; });
 }
 
-void Report::Finger(int32_t fingerId, TouchPhase phase, Vector2 position) {
-    reports.emplace_back([=] { return ApplyFinger(fingerId, phase, position); });
+void Report::Finger(int32_t fingerId, TouchPhase phase, Vector2 position, bool isMouse) {
+    reports.emplace_back([=] { return ApplyFinger(fingerId, phase, position, isMouse); });
 }
 
 void Report::Text(std::string text) {

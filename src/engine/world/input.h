@@ -69,6 +69,7 @@ struct Touch {
     int32_t FingerId = 0;
     TouchPhase Phase = TouchPhase::Began;
     Vector2 Position, DeltaPosition;
+    bool IsMouse = false;  ///< The mouse's left button, which a desktop also reports as a finger.
 };
 
 /// One step of typing: a text typed, a new composition of the input method, or an editing key pressed or
@@ -132,7 +133,7 @@ namespace Report {
 void Key(KeyCode key, bool down, bool repeat = false);
 void MouseMove(Vector2 position);
 void MouseScroll(Vector2 delta);
-void Finger(int32_t fingerId, TouchPhase phase, Vector2 position);
+void Finger(int32_t fingerId, TouchPhase phase, Vector2 position, bool isMouse = false);
 void Text(std::string text);
 void Composition(std::string text);
 void Acceleration(AccelerationEvent event);

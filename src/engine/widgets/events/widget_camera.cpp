@@ -249,6 +249,8 @@ void WidgetCamera::ProcessTouches() {
     const auto& touches = Input::Current().Touches;
     for (const Touch& touch : touches) {
         if (!allowMultiTouch && &touch != &touches.front()) break;
+        // The mouse comes as a finger too; while the mouse is used, it is pressed once.
+        if (touch.IsMouse && useMouse) continue;
         auto found = std::find_if(fingers.begin(), fingers.end(),
                                   [&](const Pointer& pointer) { return pointer.id == touch.FingerId; });
         if (found == fingers.end()) {

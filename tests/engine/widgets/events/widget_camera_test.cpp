@@ -44,6 +44,23 @@ void Tap(TestClient& client, Vector2 at, int finger = 1) {
     client.Step();
 }
 
+TEST(WidgetCamera, ADesktopClickCountsOnceThoughItAlsoComesAsAFinger) {
+    TestClient client;
+    client.Run(Boxes);
+    client.Run("box(root.SceneObject, 'gate', 1)");
+    client.Step();
+    // A window reports its left button both as the button and as a finger that stands for it.
+    const auto click = [&](bool down) {
+        Input::Report::MouseMove(Centre);
+        Input::Report::Key(KeyCode::MouseLeft, down);
+        Input::Report::Finger(0, down ? TouchPhase::Began : TouchPhase::Ended, Centre, true);
+        client.Step();
+    };
+    click(true);
+    click(false);
+    EXPECT_EQ(client.Eval("taken()"), "gate.press gate.select gate.release gate.click gate.over");
+}
+
 TEST(WidgetCamera, AClickReachesTheTopmostBoxAndNotAClippedOne) {
     TestClient client;
     client.Run(Boxes);
