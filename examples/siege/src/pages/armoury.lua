@@ -1,6 +1,7 @@
 -- The armoury: 1,000 pieces of kit in a grid of five a row, and the 200 banners of the realm in a strip two
 -- high that scrolls sideways. Each grid recycles a few cells as it scrolls; the grids are scrolled part way,
 -- so the picture shows cells from the middle of each.
+local Interface = require("interface")
 local Page = { Title = "Armoury: recycling grids" }
 
 local V = Vector3.New
@@ -95,13 +96,7 @@ local function buildGrid(ui, grid)
 end
 
 function Page.Show(pageRoot)
-    local ui = WidgetTools.CreateUI(pageRoot)
-    -- Laid out for 1280 by 720, and scaled to fit any other screen.
-    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
-    ui:UpdateScale()
-    local camera = WidgetTools.FindCamera(ui)
-    camera.ClearFlags = ClearFlags.SolidColor
-    camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)
+    local ui = Interface.Open(pageRoot, Color.New(0.16, 0.20, 0.27, 1))
     local lists = {}
     for i, grid in ipairs(Grids) do
         lists[i] = { buildGrid(ui, grid) }

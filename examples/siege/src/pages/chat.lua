@@ -1,5 +1,6 @@
 -- The alliance chat: lines of rich text from the server, with emoticons and links, in several languages, and
 -- an input field that sends a line of its own.
+local Interface = require("interface")
 local Page = { Title = "Chat" }
 
 local V = Vector3.New
@@ -65,12 +66,7 @@ local function addInput(parent, font, y, value, arabic)
 end
 
 function Page.Show(pageRoot)
-    local ui = WidgetTools.CreateUI(pageRoot)
-    -- Laid out for 1280 by 720, and scaled to fit smaller screens.
-    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
-    local camera = WidgetTools.FindCamera(ui)
-    camera.ClearFlags = ClearFlags.SolidColor
-    camera.BackgroundColor = Color.New(0.12, 0.14, 0.2, 1)
+    local ui = Interface.Open(pageRoot, Color.New(0.12, 0.14, 0.2, 1))
     local font = FontsManager.Instance:GetFont()
 
     local board = WidgetTools.AddSprite(ui.SceneObject, nil, "white", 0)

@@ -1,5 +1,6 @@
 -- The kingdom's ranking: 10,000 players in four languages, each list recycling 15 rows as it scrolls. The
 -- lists are scrolled to different places, so the picture shows rows from the top, the middle and the end.
+local Interface = require("interface")
 local Page = { Title = "Ranking of 10,000 players" }
 
 local V = Vector3.New
@@ -128,13 +129,7 @@ local function buildList(ui, language, x)
 end
 
 function Page.Show(pageRoot)
-    local ui = WidgetTools.CreateUI(pageRoot)
-    -- Laid out for 1280 by 720, and scaled to fit any other screen.
-    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
-    ui:UpdateScale()
-    local camera = WidgetTools.FindCamera(ui)
-    camera.ClearFlags = ClearFlags.SolidColor
-    camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)
+    local ui = Interface.Open(pageRoot, Color.New(0.16, 0.20, 0.27, 1))
     local lists = {}
     for i, language in ipairs(Languages) do
         lists[i] = { buildList(ui, language, (i - 2.5) * (Width + 28)) }

@@ -1,5 +1,6 @@
 -- Arabic dispatches in labels: joined, put in reading order, wrapped from the right and mirrored; beside them
 -- Chinese and Korean ones, whose glyphs come from the fallback fonts of the game's font.
+local Interface = require("interface")
 local Page = { Title = "Right-to-left text" }
 
 local BidiInterface = Bidi.BidiInterface
@@ -49,12 +50,7 @@ function Page.Show(pageRoot)
     end
     print("  a range, read from the right: " .. BidiInterface.GetDisplay(BidiInterface.AddALM("10-20"), 1))
 
-    local ui = WidgetTools.CreateUI(pageRoot)
-    -- Laid out for 1280 by 720, and scaled to fit smaller screens.
-    ui.scalingStyle, ui.manualWidth, ui.manualHeight, ui.fitWidth = RootScaling.Constrained, 1280, 720, true
-    local camera = WidgetTools.FindCamera(ui)
-    camera.ClearFlags = ClearFlags.SolidColor
-    camera.BackgroundColor = Color.New(0.18, 0.14, 0.12, 1)
+    local ui = Interface.Open(pageRoot, Color.New(0.18, 0.14, 0.12, 1))
     local root = ui.SceneObject
 
     local y = 330

@@ -1,4 +1,5 @@
 -- The widget toolkit: one interface, in which each section shows a part of the toolkit.
+local Interface = require("interface")
 local Page = { Title = "Widget gallery" }
 
 -- Each is a module in pages/gallery/ that returns { Title, Show(area, ui) }: it builds below the scene object
@@ -12,14 +13,7 @@ local Sections = {
 local ColumnWidth, ColumnHeight = 410, 640
 
 function Page.Show(pageRoot)
-    local ui = WidgetTools.CreateUI(pageRoot)
-    -- A design of 1280 by 720, shrunk to fit whatever the screen.
-    ui.scalingStyle, ui.manualWidth, ui.manualHeight = RootScaling.Constrained, 1280, 720
-    ui.fitWidth, ui.fitHeight = true, true
-    ui:UpdateScale()
-    local camera = WidgetTools.FindCamera(ui)
-    camera.ClearFlags = ClearFlags.SolidColor
-    camera.BackgroundColor = Color.New(0.16, 0.20, 0.27, 1)
+    local ui = Interface.Open(pageRoot, Color.New(0.16, 0.20, 0.27, 1))
     local width = Screen.Width * ui.pixelSizeAdjustment
     local columns = math.max(1, math.floor(width / ColumnWidth))
     for index, name in ipairs(Sections) do
