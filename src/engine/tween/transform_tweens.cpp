@@ -22,10 +22,7 @@ void TweenPosition::OnUpdate(float eased, bool) {
 TweenPosition& TweenPosition::Begin(SceneObject& object, float duration, Vector3 position, bool worldSpace) {
     TweenPosition& tween = WidgetTweener::Begin<TweenPosition>(object, duration);
     tween.worldSpace = worldSpace;
-    tween.from = tween.Value();
-    tween.to = position;
-    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
-    return tween;
+    return Aim(tween, duration, position);
 }
 
 Vector3 TweenRotation::Value() const {
@@ -39,11 +36,7 @@ void TweenRotation::OnUpdate(float eased, bool) {
 }
 
 TweenRotation& TweenRotation::Begin(SceneObject& object, float duration, Vector3 degrees) {
-    TweenRotation& tween = WidgetTweener::Begin<TweenRotation>(object, duration);
-    tween.from = tween.Value();
-    tween.to = degrees;
-    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
-    return tween;
+    return Aim(WidgetTweener::Begin<TweenRotation>(object, duration), duration, degrees);
 }
 
 Vector3 TweenScale::Value() const {
@@ -57,11 +50,7 @@ void TweenScale::OnUpdate(float eased, bool) {
 }
 
 TweenScale& TweenScale::Begin(SceneObject& object, float duration, Vector3 scale) {
-    TweenScale& tween = WidgetTweener::Begin<TweenScale>(object, duration);
-    tween.from = tween.Value();
-    tween.to = scale;
-    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
-    return tween;
+    return Aim(WidgetTweener::Begin<TweenScale>(object, duration), duration, scale);
 }
 
 }  // namespace qel

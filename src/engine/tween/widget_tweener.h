@@ -56,6 +56,10 @@ protected:
     template <class T>
     static T& Begin(SceneObject& object, float duration);
 
+    /// Aims a tween that Begin gave at `to`, from the current value.
+    template <class T, class Value>
+    static T& Aim(T& tween, float duration, Value to);
+
     void Update() override;
 
 private:
@@ -77,6 +81,14 @@ T& WidgetTweener::Begin(SceneObject& object, float duration) {
     tween->_clock.Rewind();
     tween->SetEnabled(true);
     return *tween;
+}
+
+template <class T, class Value>
+T& WidgetTweener::Aim(T& tween, float duration, Value to) {
+    tween.from = tween.Value();
+    tween.to = to;
+    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
+    return tween;
 }
 
 }  // namespace qel

@@ -33,11 +33,7 @@ void TweenColor::OnUpdate(float eased, bool) {
 }
 
 TweenColor& TweenColor::Begin(SceneObject& object, float duration, Color color) {
-    TweenColor& tween = WidgetTweener::Begin<TweenColor>(object, duration);
-    tween.from = tween.Value();
-    tween.to = color;
-    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
-    return tween;
+    return Aim(WidgetTweener::Begin<TweenColor>(object, duration), duration, color);
 }
 
 WidgetRect* TweenAlpha::Target() const {
@@ -58,11 +54,7 @@ void TweenAlpha::OnUpdate(float eased, bool) {
 }
 
 TweenAlpha& TweenAlpha::Begin(SceneObject& object, float duration, float alpha) {
-    TweenAlpha& tween = WidgetTweener::Begin<TweenAlpha>(object, duration);
-    tween.from = tween.Value();
-    tween.to = alpha;
-    if (duration <= 0) tween.Sample(1, true), tween.SetEnabled(false);
-    return tween;
+    return Aim(WidgetTweener::Begin<TweenAlpha>(object, duration), duration, alpha);
 }
 
 void AnimatedAlpha::LateUpdate() {
