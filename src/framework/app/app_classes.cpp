@@ -25,6 +25,7 @@
 #include "framework/render/render_classes.h"
 #include "framework/resources/download/download_classes.h"
 #include "framework/resources/resource_classes.h"
+#include "framework/scene/scene_classes.h"
 #include "framework/ui/fonts/fonts_classes.h"
 #include "framework/ui/html/html_classes.h"
 #include "framework/ui/lists/lists_classes.h"
@@ -94,6 +95,7 @@ void DeclareAllClasses() {
     DeclareRenderClasses(classes);
     DeclareFrameworkWidgetClasses(classes);
     DeclareHtmlClasses(classes);
+    DeclareSceneClasses(classes);
     DeclareRoot(classes);
 }
 
