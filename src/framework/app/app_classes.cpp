@@ -4,6 +4,7 @@
 #include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/physics/physics_classes.h"
 #include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
@@ -72,6 +73,7 @@ void DeclareAllClasses() {
     DeclareGfxClasses(classes);
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
+    DeclarePhysicsClasses(classes);
     DeclareWidgetClasses(classes);
     DeclareWidgetEventClasses(classes);
     DeclareWidgetControlClasses(classes);

@@ -6,6 +6,7 @@
 #include "engine/base/preferences.h"
 #include "engine/host/device.h"
 #include "engine/host/local_notification.h"
+#include "engine/physics/physics.h"
 #include "engine/sound/sound_output.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -52,10 +53,12 @@ Client::Client(const Options& options, Activity& activity) {
     WireHooks();
     LoadStartScene();
     SoundOutput::Open(options.UseSoundDevice);
+    Physics::Open();
 }
 
 Client::~Client() {
     FrameLoop::Shutdown();
+    Physics::Close();
     SoundOutput::Close();
     LocalNotification::CancelAll();
     Activity::SetCurrent(nullptr);

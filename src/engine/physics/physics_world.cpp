@@ -1,0 +1,599 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/base/failure.h"
+#include "engine/base/log.h"
+#include "engine/world/frame_loop.h"
+#include "engine/world/scene_object.h"
+#include "engine/world/time.h"
+#include "engine/world/transform.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace qel {
+namespace {
+
+struct Parts {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+std::unique_ptr<Parts> parts;
+std::set<Collider*> colliders;  // enabled, in the world
+std::set<RigidBody*> bodies;
+std::set<Collider*> changedColliders;
+std::set<RigidBody*> changedBodies;
+bool autoSimulation = true;
+float contactOffset = 0.01f;
+int32_t solverIterations = 6;
+uint32_t ignored[32] = {};  // bit j of ignored[i]: layers i and j do not meet
+
+// Two colliders that touched in the last step. The pointers are checked through the references.
+struct Touch {
+    Ref<Collider> A, B;
+    bool Trigger = false;
+};
+std::map<std::pair<Collider*, Collider*>, Touch> touching;
+
+RigidBody* BodyAbove(const Collider& collider) {
+    for (Transform* at = &collider.GetTransform(); at; at = at->Parent()) {
+        if (auto* body = at->GetSceneObject().GetComponent<RigidBody>(); body && body->IsActiveAndEnabled()) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+Vector3 ScaleOf(const Collider& collider) {
+    return glm::abs(collider.GetTransform().LossyScale());
+}
+
+btTransform PlaceOf(const Transform& transform) {
+    return ToBullet(transform.Position(), transform.Rotation());
+}
+
+bool SamePlace(const Matrix4x4& a, const Matrix4x4& b) {
+    return a == b;
+}
+
+// What a world object's user pointer holds.
+enum Holder { HoldsCollider = 1, HoldsBody = 2 };
+
+void Detach(Collider& collider) {
+    Collider::Entry* entry = collider.WorldEntry();
+    if (!entry) return;
+    if (entry->Alone) parts->world.removeCollisionObject(entry->Alone.get());
+    if (entry->Body) PhysicsWorld::BodyChanged(*entry->Body);
+    collider.OwnEntry().reset();
+}
+
+/// A collider that stands alone: a still shape, or a trigger, which follows its transform in every step.
+void PlaceAlone(Collider& collider, Collider::Entry& entry) {
+    entry.Alone = std::make_unique<btCollisionObject>();
+    entry.Alone->setCollisionShape(entry.Shape.get());
+    entry.Alone->setUserPointer(&entry);
+    entry.Alone->setUserIndex(HoldsCollider);
+    entry.Alone->setWorldTransform(PhysicsWorld::ShapeTransform(collider));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    entry.Alone->setCollisionFlags(flags);
+    if (const PhysicsMaterial* material = collider.Material()) {
+        entry.Alone->setFriction(material->DynamicFriction);
+        entry.Alone->setRestitution(material->Bounciness);
+    }
+    const int32_t layer = collider.GetSceneObject().Layer();
+    parts->world.addCollisionObject(entry.Alone.get(), PhysicsWorld::LayerGroup(layer),
+                                    PhysicsWorld::LayerMask(layer));
+    entry.Placed = collider.GetTransform().LocalToWorldMatrix();
+}
+
+/// Builds a collider's entry anew: its shape, and where it stands.
+void Attach(Collider& collider) {
+    Detach(collider);
+    RigidBody* body = collider.IsTrigger() ? nullptr : BodyAbove(collider);
+    auto entry = std::make_unique<Collider::Entry>();
+    entry->Owner = &collider;
+    entry->Scale = ScaleOf(collider);
+    entry->Shape = collider.MakeShape(entry->Scale, body && !body->IsKinematic());
+    if (!entry->Shape) return;
+    entry->Shape->setMargin(std::min(contactOffset, entry->Shape->getMargin()));
+    entry->Body = body;
+    if (!body) PlaceAlone(collider, *entry);
+    collider.OwnEntry() = std::move(entry);
+    if (body) PhysicsWorld::BodyChanged(*body);
+}
+
+btTransform BodyPlace(const RigidBody& body) {
+    return PlaceOf(body.GetTransform());
+}
+
+/// A body's shape is the compound of the colliders that move with it.
+void Assemble(RigidBody& body) {
+    RigidBody::Entry& entry = *body.WorldEntry();
+    if (entry.Body) parts->world.removeRigidBody(entry.Body.get());
+    entry.Children.clear();
+    entry.Compound = std::make_unique<btCompoundShape>();
+    const btTransform place = BodyPlace(body), inverse = place.inverse();
+    for (Collider* collider : colliders) {
+        Collider::Entry* part = collider->WorldEntry();
+        if (!part || part->Body != &body) continue;
+        part->Child = static_cast<int32_t>(entry.Children.size());
+        entry.Children.push_back(collider);
+        entry.Compound->addChildShape(inverse * PhysicsWorld::ShapeTransform(*collider), part->Shape.get());
+    }
+    const float mass = body.IsKinematic() ? 0.f : body.Mass();
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && entry.Compound->getNumChildShapes() > 0)
+        entry.Compound->calculateLocalInertia(mass, inertia);
+    if (!entry.Body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, entry.Compound.get(), inertia);
+        entry.Body = std::make_unique<btRigidBody>(info);
+        entry.Body->setUserPointer(&entry);
+        entry.Body->setUserIndex(HoldsBody);
+        entry.Body->setWorldTransform(place);
+    } else {
+        entry.Body->setCollisionShape(entry.Compound.get());
+        entry.Body->setMassProps(mass, inertia);
+    }
+    entry.Body->updateInertiaTensor();
+    int flags = entry.Body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.IsKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        entry.Body->setActivationState(DISABLE_DEACTIVATION);
+    } else if (entry.Body->getActivationState() == DISABLE_DEACTIVATION) {
+        entry.Body->forceActivationState(ACTIVE_TAG);
+    }
+    entry.Body->setCollisionFlags(flags);
+    if (!entry.Children.empty()) {
+        if (const PhysicsMaterial* material = entry.Children.front()->Material()) {
+            entry.Body->setFriction(material->DynamicFriction);
+            entry.Body->setRestitution(material->Bounciness);
+        }
+    }
+    const int32_t layer = body.GetSceneObject().Layer();
+    parts->world.addRigidBody(entry.Body.get(), PhysicsWorld::LayerGroup(layer),
+                              PhysicsWorld::LayerMask(layer));
+    // addRigidBody gives the world's gravity to every body.
+    PhysicsWorld::ApplySettings(body, *entry.Body);
+    entry.Placed = body.GetTransform().LocalToWorldMatrix();
+}
+
+/// Hands moved transforms to the world: still colliders and triggers are put where their transforms are, and
+/// a body that a script moved jumps there.
+void SyncIn(float step) {
+    for (Collider* collider : colliders) {
+        Collider::Entry* entry = collider->WorldEntry();
+        if (!entry) continue;
+        if (ScaleOf(*collider) != entry->Scale) {
+            changedColliders.insert(collider);
+            continue;
+        }
+        if (!entry->Alone) continue;
+        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
+        if (SamePlace(now, entry->Placed)) continue;
+        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
+        parts->world.updateSingleAabb(entry->Alone.get());
+        entry->Placed = now;
+    }
+    for (RigidBody* body : bodies) {
+        RigidBody::Entry& entry = *body->WorldEntry();
+        btRigidBody& bullet = *entry.Body;
+        const Matrix4x4& now = body->GetTransform().LocalToWorldMatrix();
+        if (body->IsKinematic()) {
+            const btTransform from = bullet.getWorldTransform();
+            btTransform to = SamePlace(now, entry.Placed) ? from : BodyPlace(*body);
+            if (entry.TargetPosition) to.setOrigin(ToBullet(*entry.TargetPosition));
+            if (entry.TargetRotation) to.setRotation(ToBullet(glm::normalize(*entry.TargetRotation)));
+            btVector3 linear, angular;
+            btTransformUtil::calculateVelocity(from, to, step, linear, angular);
+            bullet.setLinearVelocity(linear);
+            bullet.setAngularVelocity(angular);
+            bullet.setWorldTransform(to);
+        } else if (!SamePlace(now, entry.Placed) || entry.TargetPosition || entry.TargetRotation) {
+            btTransform to = SamePlace(now, entry.Placed) ? bullet.getWorldTransform() : BodyPlace(*body);
+            if (entry.TargetPosition) to.setOrigin(ToBullet(*entry.TargetPosition));
+            if (entry.TargetRotation) to.setRotation(ToBullet(glm::normalize(*entry.TargetRotation)));
+            bullet.setWorldTransform(to);
+            bullet.activate(true);
+        }
+        entry.TargetPosition.reset();
+        entry.TargetRotation.reset();
+    }
+}
+
+/// The moving bodies give their places to their transforms.
+void SyncOut() {
+    for (RigidBody* body : bodies) {
+        RigidBody::Entry& entry = *body->WorldEntry();
+        if (body->IsKinematic()) {
+            const btTransform& place = entry.Body->getWorldTransform();
+            body->GetTransform().SetPosition(FromBullet(place.getOrigin()));
+            body->GetTransform().SetRotation(FromBullet(place.getRotation()));
+        } else if (entry.Body->isActive()) {
+            const btTransform& place = entry.Body->getWorldTransform();
+            body->GetTransform().SetPosition(FromBullet(place.getOrigin()));
+            body->GetTransform().SetRotation(FromBullet(place.getRotation()));
+        }
+        entry.Placed = body->GetTransform().LocalToWorldMatrix();
+    }
+    // The triggers and still colliders below a moved body follow it.
+    for (Collider* collider : colliders) {
+        Collider::Entry* entry = collider->WorldEntry();
+        if (!entry || !entry->Alone) continue;
+        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
+        if (SamePlace(now, entry->Placed)) continue;
+        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
+        parts->world.updateSingleAabb(entry->Alone.get());
+        entry->Placed = now;
+    }
+}
+
+/// The components that hear a collider's contacts: those on its object, and on its body's.
+std::vector<Ref<Component>> ListenersOf(Collider& collider) {
+    std::vector<Ref<Component>> listeners;
+    const auto gather = [&](SceneObject& object) {
+        for (Component* component : object.GetComponents<Component>()) {
+            if (dynamic_cast<PhysicsListener*>(component) && component->IsActiveAndEnabled())
+                listeners.emplace_back(component);
+        }
+    };
+    gather(collider.GetSceneObject());
+    if (RigidBody* body = collider.AttachedRigidBody();
+        body && &body->GetSceneObject() != &collider.GetSceneObject())
+        gather(body->GetSceneObject());
+    return listeners;
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+struct Report {
+    Phase When;
+    Touch Pair;
+    Collision ToA, ToB;  // what each side is told
+};
+
+Vector3 VelocityOf(const Collider& collider) {
+    RigidBody* body = collider.AttachedRigidBody();
+    return body ? body->Velocity() : Vector3(0);
+}
+
+void Describe(Report& report, const btPersistentManifold* manifold, bool aIsBody0) {
+    Collider& a = *report.Pair.A.Get();
+    Collider& b = *report.Pair.B.Get();
+    report.ToA.collider = &b;
+    report.ToA.rigidBody = b.AttachedRigidBody();
+    report.ToB.collider = &a;
+    report.ToB.rigidBody = a.AttachedRigidBody();
+    report.ToA.relativeVelocity = VelocityOf(a) - VelocityOf(b);
+    report.ToB.relativeVelocity = -report.ToA.relativeVelocity;
+    if (!manifold) return;
+    for (int i = 0; i < manifold->getNumContacts(); ++i) {
+        const btManifoldPoint& point = manifold->getContactPoint(i);
+        // Bullet's normal points from body 1 toward body 0.
+        const Vector3 towardA = FromBullet(point.m_normalWorldOnB) * (aIsBody0 ? 1.f : -1.f);
+        const Vector3 at =
+            (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) / 2.f;
+        report.ToA.contacts.push_back({at, towardA, point.getDistance()});
+        report.ToB.contacts.push_back({at, -towardA, point.getDistance()});
+        report.ToA.impulse += towardA * point.getAppliedImpulse();
+    }
+    report.ToB.impulse = -report.ToA.impulse;
+}
+
+/// Compares this step's touching pairs with the last step's, and tells the listeners.
+void ReportContacts() {
+    std::map<std::pair<Collider*, Collider*>, std::pair<Touch, const btPersistentManifold*>> now;
+    std::map<std::pair<Collider*, Collider*>, bool> body0IsA;
+    btDispatcher& dispatcher = parts->dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        for (int i = 0; i < manifold->getNumContacts(); ++i) {
+            const btManifoldPoint& point = manifold->getContactPoint(i);
+            if (point.getDistance() > 0.005f) continue;
+            Collider* a = PhysicsWorld::ColliderOf(manifold->getBody0(), point.m_index0);
+            Collider* b = PhysicsWorld::ColliderOf(manifold->getBody1(), point.m_index1);
+            if (!a || !b || a == b) continue;
+            const bool swap = b < a;
+            const std::pair key = swap ? std::pair(b, a) : std::pair(a, b);
+            if (now.contains(key)) continue;
+            Touch touch{key.first, key.second, a->IsTrigger() || b->IsTrigger()};
+            now.emplace(key, std::pair(touch, manifold));
+            body0IsA[key] = !swap;
+        }
+    }
+    std::vector<Report> reports;
+    for (auto& [key, value] : now) {
+        Report report{touching.contains(key) ? Phase::Stay : Phase::Enter, value.first, {}, {}};
+        Describe(report, value.second, body0IsA[key]);
+        reports.push_back(std::move(report));
+    }
+    for (auto& [key, touch] : touching) {
+        if (now.contains(key) || !touch.A.Get() || !touch.B.Get()) continue;
+        Report report{Phase::Exit, touch, {}, {}};
+        Describe(report, nullptr, true);
+        reports.push_back(std::move(report));
+    }
+    touching.clear();
+    for (auto& [key, value] : now) touching.emplace(key, value.first);
+
+    // Listeners may destroy anything, so each is looked up again before it is called.
+    for (Report& report : reports) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? report.Pair.A.Get() : report.Pair.B.Get();
+            Collider* other = side == 0 ? report.Pair.B.Get() : report.Pair.A.Get();
+            if (!self || !other) continue;
+            const Collision& told = side == 0 ? report.ToA : report.ToB;
+            for (const Ref<Component>& held : ListenersOf(*self)) {
+                Component* component = held.Get();
+                other = side == 0 ? report.Pair.B.Get() : report.Pair.A.Get();
+                if (!component || !other) continue;
+                auto& listener = *dynamic_cast<PhysicsListener*>(component);
+                Log::Guard([&] {
+                    if (report.Pair.Trigger) {
+                        if (report.When == Phase::Enter) listener.OnTriggerEnter(*other);
+                        if (report.When == Phase::Stay) listener.OnTriggerStay(*other);
+                        if (report.When == Phase::Exit) listener.OnTriggerExit(*other);
+                    } else {
+                        if (report.When == Phase::Enter) listener.OnCollisionEnter(told);
+                        if (report.When == Phase::Stay) listener.OnCollisionStay(told);
+                        if (report.When == Phase::Exit) listener.OnCollisionExit(told);
+                    }
+                });
+            }
+        }
+    }
+}
+
+void Step(float step) {
+    PhysicsWorld::Prepare();
+    SyncIn(step);
+    PhysicsWorld::Prepare();  // scales that changed
+    parts->world.getSolverInfo().m_numIterations = solverIterations;
+    parts->world.stepSimulation(step, 0);
+    SyncOut();
+    ReportContacts();
+}
+
+const Delegate<> fixedStep = [] {
+    if (autoSimulation && !(colliders.empty() && bodies.empty())) Step(Time::FixedDeltaTime());
+};
+
+}  // namespace
+
+namespace PhysicsWorld {
+
+btDiscreteDynamicsWorld& World() {
+    if (!parts) {
+        parts = std::make_unique<Parts>();
+        parts->world.setGravity(btVector3(0, -9.81f, 0));
+    }
+    return parts->world;
+}
+
+void ColliderChanged(Collider& collider) {
+    World();
+    colliders.insert(&collider);
+    changedColliders.insert(&collider);
+}
+
+void ColliderLeft(Collider& collider) {
+    if (!parts) return;
+    colliders.erase(&collider);
+    changedColliders.erase(&collider);
+    Detach(collider);
+}
+
+void BodyChanged(RigidBody& body) {
+    World();
+    if (body.IsActiveAndEnabled() || bodies.contains(&body)) changedBodies.insert(&body);
+}
+
+void BodyLeft(RigidBody& body) {
+    if (!parts) return;
+    bodies.erase(&body);
+    changedBodies.erase(&body);
+    if (RigidBody::Entry* entry = body.WorldEntry()) {
+        if (entry->Body) parts->world.removeRigidBody(entry->Body.get());
+        body.OwnEntry().reset();
+    }
+    // Its colliders stand alone now, or join the body above.
+    for (Collider* collider : colliders) {
+        if (collider->WorldEntry() && collider->WorldEntry()->Body == &body)
+            changedColliders.insert(collider);
+    }
+}
+
+void Prepare() {
+    World();
+    while (!changedBodies.empty() || !changedColliders.empty()) {
+        const auto changed = std::exchange(changedBodies, {});
+        for (RigidBody* body : changed) {
+            if (!body->IsActiveAndEnabled()) continue;
+            const bool isNew = !body->WorldEntry();
+            if (isNew) {
+                body->OwnEntry() = std::make_unique<RigidBody::Entry>();
+                body->OwnEntry()->Owner = body;
+                bodies.insert(body);
+                // The colliders below it join it, unless a nearer body holds them.
+                for (Collider* collider : colliders) changedColliders.insert(collider);
+            }
+        }
+        const auto reshaped = std::exchange(changedColliders, {});
+        for (Collider* collider : reshaped) {
+            if (colliders.contains(collider)) Attach(*collider);
+        }
+        for (RigidBody* body : std::exchange(changedBodies, {})) {
+            if (body->WorldEntry()) Assemble(*body);
+        }
+        for (RigidBody* body : changed) {
+            if (body->WorldEntry() && !body->WorldEntry()->Compound) Assemble(*body);
+        }
+    }
+}
+
+btTransform ShapeTransform(const Collider& collider) {
+    const Transform& transform = collider.GetTransform();
+    const Vector3 center = transform.TransformPoint(collider.ShapeCenter());
+    return ToBullet(center, transform.Rotation());
+}
+
+Collider* ColliderOf(const btCollisionObject* object, int32_t child) {
+    if (!object || !object->getUserPointer()) return nullptr;
+    if (object->getUserIndex() == HoldsBody) {
+        const auto* entry = static_cast<const RigidBody::Entry*>(object->getUserPointer());
+        if (child < 0 || child >= static_cast<int32_t>(entry->Children.size())) {
+            return entry->Children.size() == 1 ? entry->Children[0] : nullptr;
+        }
+        return entry->Children[child];
+    }
+    if (object->getUserIndex() != HoldsCollider) return nullptr;
+    return static_cast<const Collider::Entry*>(object->getUserPointer())->Owner;
+}
+
+void ApplySettings(const RigidBody& body, btRigidBody& bullet) {
+    // Drag as the share of the speed lost each second.
+    const auto damping = [](float drag) { return static_cast<btScalar>(1 - std::exp(-std::max(drag, 0.f))); };
+    bullet.setDamping(damping(body.Drag()), damping(body.AngularDrag()));
+    const auto free = [&](RigidBodyConstraints flag) {
+        return (static_cast<int>(body.Constraints()) & static_cast<int>(flag)) != 0 ? 0.f : 1.f;
+    };
+    using C = RigidBodyConstraints;
+    bullet.setLinearFactor(
+        btVector3(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)));
+    bullet.setAngularFactor(
+        btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
+    bullet.setGravity(body.UseGravity() ? World().getGravity() : btVector3(0, 0, 0));
+}
+
+bool IsBody(const btCollisionObject* object) {
+    return object && object->getUserIndex() == HoldsBody;
+}
+
+int32_t LayerGroup(int32_t layer) {
+    return static_cast<int32_t>(1u << (layer & 31));
+}
+
+int32_t LayerMask(int32_t layer) {
+    return static_cast<int32_t>(~ignored[layer & 31]);
+}
+
+}  // namespace PhysicsWorld
+
+namespace Physics {
+
+Vector3 Gravity() {
+    return FromBullet(PhysicsWorld::World().getGravity());
+}
+
+void SetGravity(Vector3 gravity) {
+    PhysicsWorld::World().setGravity(ToBullet(gravity));
+    for (RigidBody* body : bodies) {
+        if (!body->UseGravity()) body->WorldEntry()->Body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+bool AutoSimulation() {
+    return autoSimulation;
+}
+
+void SetAutoSimulation(bool on) {
+    autoSimulation = on;
+}
+
+float DefaultContactOffset() {
+    return contactOffset;
+}
+
+void SetDefaultContactOffset(float offset) {
+    contactOffset = std::clamp(offset, 0.0001f, 1.f);
+}
+
+int32_t DefaultSolverIterations() {
+    return solverIterations;
+}
+
+void SetDefaultSolverIterations(int32_t iterations) {
+    solverIterations = std::clamp(iterations, 1, 255);
+}
+
+void Simulate(float step) {
+    if (!(step > 0 && step <= 1))
+        throw Failure("the step must be more than 0 and at most 1 second, got {}", step);
+    PhysicsWorld::World();
+    Step(step);
+}
+
+void SyncTransforms() {
+    PhysicsWorld::Prepare();
+    for (Collider* collider : colliders) {
+        Collider::Entry* entry = collider->WorldEntry();
+        if (!entry || !entry->Alone) continue;
+        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
+        if (SamePlace(now, entry->Placed)) continue;
+        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
+        parts->world.updateSingleAabb(entry->Alone.get());
+        entry->Placed = now;
+    }
+    for (RigidBody* body : bodies) {
+        RigidBody::Entry& entry = *body->WorldEntry();
+        const Matrix4x4& now = body->GetTransform().LocalToWorldMatrix();
+        if (SamePlace(now, entry.Placed)) continue;
+        entry.Body->setWorldTransform(BodyPlace(*body));
+        parts->world.updateSingleAabb(entry.Body.get());
+        entry.Placed = now;
+    }
+}
+
+void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        throw Failure("layers run from 0 to 31, got {} and {}", layer1, layer2);
+    }
+    const auto set = [&](int32_t a, int32_t b) {
+        ignored[a] = ignore ? ignored[a] | (1u << b) : ignored[a] & ~(1u << b);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+    if (!parts) return;
+    btCollisionObjectArray& objects = parts->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (!proxy) continue;
+        const int32_t layer = std::countr_zero(static_cast<uint32_t>(proxy->m_collisionFilterGroup));
+        proxy->m_collisionFilterMask = PhysicsWorld::LayerMask(layer);
+        // Pairs that are now ignored go at once.
+        parts->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &parts->dispatcher);
+    }
+}
+
+bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        throw Failure("layers run from 0 to 31, got {} and {}", layer1, layer2);
+    }
+    return ignored[layer1] & (1u << layer2);
+}
+
+void Open() {
+    FrameLoop::Physics += fixedStep;
+}
+
+void Close() {
+    FrameLoop::Physics -= fixedStep;
+    touching.clear();
+    for (Collider* collider : std::set(colliders)) PhysicsWorld::ColliderLeft(*collider);
+    for (RigidBody* body : std::set(bodies)) PhysicsWorld::BodyLeft(*body);
+    colliders.clear();
+    bodies.clear();
+    changedColliders.clear();
+    changedBodies.clear();
+    parts.reset();
+}
+
+}  // namespace Physics
+
+}  // namespace qel
