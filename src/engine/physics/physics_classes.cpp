@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
 #include "engine/reflect/classes.h"
 
 namespace qel {
@@ -76,6 +77,20 @@ void DeclareColliders(Classes& classes) {
         .Field<&CapsuleCollider::Radius, &CapsuleCollider::SetRadius>("Radius")
         .Field<&CapsuleCollider::Height, &CapsuleCollider::SetHeight>("Height")
         .Field<&CapsuleCollider::Direction, &CapsuleCollider::SetDirection>("Direction");
+    using W = WheelCollider;
+    classes.Add<W, Component>("WheelCollider")
+        .Field<&W::Radius, &W::SetRadius>("Radius")
+        .Field<&W::SuspensionDistance, &W::SetSuspensionDistance>("SuspensionDistance")
+        .Field<&W::SuspensionStiffness, &W::SetSuspensionStiffness>("SuspensionStiffness")
+        .Field<&W::SuspensionDamping, &W::SetSuspensionDamping>("SuspensionDamping")
+        .Field<&W::FrictionSlip, &W::SetFrictionSlip>("FrictionSlip")
+        .Field<&W::SteerAngle, &W::SetSteerAngle>("SteerAngle")
+        .Field<&W::MotorTorque, &W::SetMotorTorque>("MotorTorque")
+        .Field<&W::BrakeTorque, &W::SetBrakeTorque>("BrakeTorque")
+        .Property<&W::IsGrounded>("IsGrounded")
+        .Property<&W::Rpm>("Rpm")
+        .Property<&W::AttachedRigidBody>("AttachedRigidBody")
+        .Method<&W::GetWorldPose>("GetWorldPose", "position", "rotation");
     classes.Add<MeshCollider, Collider>("MeshCollider")
         .Field<&MeshCollider::SharedMesh, &MeshCollider::SetSharedMesh>("SharedMesh")
         .Field<&MeshCollider::Convex, &MeshCollider::SetConvex>("Convex");

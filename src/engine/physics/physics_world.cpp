@@ -29,6 +29,7 @@ std::set<Collider*> colliders;  // enabled, in the world
 std::set<RigidBody*> bodies;
 std::set<Collider*> changedColliders;
 std::set<RigidBody*> changedBodies;
+std::set<WheelCollider*> wheels;
 bool autoSimulation = true;
 float contactOffset = 0.01f;
 int32_t solverIterations = 6;
@@ -113,6 +114,86 @@ btTransform BodyPlace(const RigidBody& body) {
     return PlaceOf(body.GetTransform());
 }
 
+/// The ground below a car's wheels, which is never the car itself.
+class WheelRays final : public btVehicleRaycaster {
+public:
+    explicit WheelRays(const btRigidBody& car) : _car(car) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct NotTheCar final : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* Car;
+            NotTheCar(const btVector3& a, const btVector3& b, const btCollisionObject* car)
+                : ClosestRayResultCallback(a, b), Car(car) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return object != Car &&
+                       !(object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
+                       ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } callback(from, to, &_car);
+        callback.m_collisionFilterMask =
+            _car.getBroadphaseHandle() ? _car.getBroadphaseHandle()->m_collisionFilterMask : -1;
+        parts->world.rayTest(from, to, callback);
+        if (!callback.hasHit()) return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(callback.m_collisionObject)) ?: &fixedGround();
+    }
+
+private:
+    // A wheel on still ground pushes against a body of infinite mass.
+    static btRigidBody& fixedGround() {
+        static btRigidBody ground(0, nullptr, nullptr);
+        return ground;
+    }
+    const btRigidBody& _car;
+};
+
+RigidBody* BodyAboveWheel(const WheelCollider& wheel) {
+    for (Transform* at = &wheel.GetTransform(); at; at = at->Parent()) {
+        if (auto* body = at->GetSceneObject().GetComponent<RigidBody>(); body && body->IsActiveAndEnabled()) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+/// Hangs the body's wheels on it, as a car.
+void Mount(RigidBody& body, RigidBody::Entry& entry) {
+    if (entry.Vehicle) parts->world.removeAction(entry.Vehicle.get());
+    entry.Vehicle.reset();
+    entry.Raycaster.reset();
+    for (WheelCollider* wheel : entry.Wheels) wheel->Index = -1, wheel->Body = nullptr;
+    entry.Wheels.clear();
+    for (WheelCollider* wheel : wheels) {
+        if (BodyAboveWheel(*wheel) == &body) entry.Wheels.push_back(wheel);
+    }
+    if (entry.Wheels.empty() || body.IsKinematic()) return;
+    entry.Raycaster = std::make_unique<WheelRays>(*entry.Body);
+    btRaycastVehicle::btVehicleTuning tuning;
+    entry.Vehicle = std::make_unique<btRaycastVehicle>(tuning, entry.Body.get(), entry.Raycaster.get());
+    entry.Vehicle->setCoordinateSystem(0, 1, 2);
+    entry.Body->setActivationState(DISABLE_DEACTIVATION);
+    const btTransform inverse = BodyPlace(body).inverse();
+    for (WheelCollider* wheel : entry.Wheels) {
+        const btVector3 at = inverse * ToBullet(wheel->GetTransform().Position());
+        tuning.m_suspensionStiffness = wheel->SuspensionStiffness();
+        tuning.m_suspensionDamping = wheel->SuspensionDamping();
+        tuning.m_suspensionCompression = wheel->SuspensionDamping() * 1.9f;
+        tuning.m_frictionSlip = wheel->FrictionSlip();
+        tuning.m_maxSuspensionTravelCm = wheel->SuspensionDistance() * 100;
+        tuning.m_maxSuspensionForce = 1e6f;
+        btWheelInfo& info =
+            entry.Vehicle->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), wheel->SuspensionDistance(),
+                                    wheel->Radius(), tuning, false);
+        info.m_rollInfluence = 0.1f;
+        wheel->Index = entry.Vehicle->getNumWheels() - 1;
+        wheel->Body = &body;
+    }
+    parts->world.addAction(entry.Vehicle.get());
+}
+
 /// A body's shape is the compound of the colliders that move with it.
 void Assemble(RigidBody& body) {
     RigidBody::Entry& entry = *body.WorldEntry();
@@ -162,6 +243,7 @@ void Assemble(RigidBody& body) {
     // addRigidBody gives the world's gravity to every body.
     PhysicsWorld::ApplySettings(body, *entry.Body);
     entry.Placed = body.GetTransform().LocalToWorldMatrix();
+    Mount(body, entry);
 }
 
 /// Hands moved transforms to the world: still colliders and triggers are put where their transforms are, and
@@ -350,10 +432,27 @@ void ReportContacts() {
     }
 }
 
+/// Hands each wheel's steering, motor and brake to its car.
+void DriveWheels(float step) {
+    for (RigidBody* body : bodies) {
+        RigidBody::Entry& entry = *body->WorldEntry();
+        entry.LastStep = step;
+        if (!entry.Vehicle) continue;
+        for (WheelCollider* wheel : entry.Wheels) {
+            if (wheel->Index < 0) continue;
+            entry.Vehicle->setSteeringValue(glm::radians(wheel->SteerAngle()), wheel->Index);
+            entry.Vehicle->applyEngineForce(wheel->MotorTorque() / wheel->Radius(), wheel->Index);
+            // The car takes its brake as the most impulse that a step's rolling friction may have.
+            entry.Vehicle->setBrake(wheel->BrakeTorque() / wheel->Radius() * step, wheel->Index);
+        }
+    }
+}
+
 void Step(float step) {
     PhysicsWorld::Prepare();
     SyncIn(step);
     PhysicsWorld::Prepare();  // scales that changed
+    DriveWheels(step);
     parts->world.getSolverInfo().m_numIterations = solverIterations;
     parts->world.stepSimulation(step, 0);
     SyncOut();
@@ -399,6 +498,8 @@ void BodyLeft(RigidBody& body) {
     bodies.erase(&body);
     changedBodies.erase(&body);
     if (RigidBody::Entry* entry = body.WorldEntry()) {
+        if (entry->Vehicle) parts->world.removeAction(entry->Vehicle.get());
+        for (WheelCollider* wheel : entry->Wheels) wheel->Index = -1, wheel->Body = nullptr;
         if (entry->Body) parts->world.removeRigidBody(entry->Body.get());
         body.OwnEntry().reset();
     }
@@ -435,6 +536,39 @@ void Prepare() {
             if (body->WorldEntry() && !body->WorldEntry()->Compound) Assemble(*body);
         }
     }
+}
+
+void WheelChanged(WheelCollider& wheel) {
+    World();
+    wheels.insert(&wheel);
+    if (RigidBody* body = BodyAboveWheel(wheel)) BodyChanged(*body);
+    if (wheel.Body && wheel.Body != BodyAboveWheel(wheel)) BodyChanged(*wheel.Body);
+}
+
+void WheelLeft(WheelCollider& wheel) {
+    if (!parts) return;
+    wheels.erase(&wheel);
+    if (wheel.Body) BodyChanged(*wheel.Body);
+    // Until the body is put together again, the car turns this wheel no more.
+    if (wheel.Body && wheel.Body->WorldEntry()) {
+        auto& list = wheel.Body->WorldEntry()->Wheels;
+        list.erase(std::remove(list.begin(), list.end(), &wheel), list.end());
+    }
+}
+
+btRaycastVehicle* VehicleOf(const WheelCollider& wheel) {
+    if (!wheel.Body || !wheel.Body->WorldEntry() || wheel.Index < 0) return nullptr;
+    btRaycastVehicle* vehicle = wheel.Body->WorldEntry()->Vehicle.get();
+    return vehicle && wheel.Index < vehicle->getNumWheels() ? vehicle : nullptr;
+}
+
+const btWheelInfo* WheelOf(const WheelCollider& wheel) {
+    btRaycastVehicle* vehicle = VehicleOf(wheel);
+    return vehicle ? &vehicle->getWheelInfo(wheel.Index) : nullptr;
+}
+
+float StepOf(const WheelCollider& wheel) {
+    return wheel.Body && wheel.Body->WorldEntry() ? wheel.Body->WorldEntry()->LastStep : 0.02f;
 }
 
 btTransform ShapeTransform(const Collider& collider) {
@@ -587,6 +721,7 @@ void Close() {
     touching.clear();
     for (Collider* collider : std::set(colliders)) PhysicsWorld::ColliderLeft(*collider);
     for (RigidBody* body : std::set(bodies)) PhysicsWorld::BodyLeft(*body);
+    wheels.clear();
     colliders.clear();
     bodies.clear();
     changedColliders.clear();

@@ -4,7 +4,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/wheel_collider.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <optional>
@@ -47,6 +49,11 @@ struct RigidBody::Entry {
     Matrix4x4 Placed{0};  ///< The transform that the body last had or gave.
     std::optional<Vector3> TargetPosition;
     std::optional<Quaternion> TargetRotation;
+    // Its wheels, when it has any: a car.
+    std::vector<WheelCollider*> Wheels;
+    std::unique_ptr<btVehicleRaycaster> Raycaster;
+    std::unique_ptr<btRaycastVehicle> Vehicle;
+    float LastStep = 0.02f;
 };
 
 namespace PhysicsWorld {
@@ -59,6 +66,13 @@ void ColliderChanged(Collider& collider);
 void ColliderLeft(Collider& collider);
 void BodyChanged(RigidBody& body);
 void BodyLeft(RigidBody& body);
+void WheelChanged(WheelCollider& wheel);
+void WheelLeft(WheelCollider& wheel);
+
+/// The world's wheel for a wheel collider; null while it has no car.
+const btWheelInfo* WheelOf(const WheelCollider& wheel);
+btRaycastVehicle* VehicleOf(const WheelCollider& wheel);
+float StepOf(const WheelCollider& wheel);
 
 /// Puts together what changed, and hands moved transforms to the world.
 void Prepare();

@@ -188,6 +188,59 @@ TEST_F(PhysicsScene, AMeshColliderNamesTheTriangleAndTheTextureCoordinate) {
               "true, floor, 1, 0.75 0.25");
 }
 
+TEST_F(PhysicsScene, ACarOnWheelsDrivesSteersBrakesAndReverses) {
+    Client.Run(R"(
+        ground:GetComponent(BoxCollider).Size = Vector3.New(400, 1, 400)
+        car = SceneObject.New("car")
+        car.Transform.Position = Vector3.New(0, 1, 0)
+        car:AddComponent(BoxCollider).Size = Vector3.New(2, 0.5, 4)
+        body = car:AddComponent(RigidBody)
+        body.Mass = 100
+        wheels = {}
+        for i, place in ipairs({ { -1, 1.5 }, { 1, 1.5 }, { -1, -1.5 }, { 1, -1.5 } }) do
+            local hub = SceneObject.New("wheel " .. i)
+            hub.Transform:SetParent(car.Transform)
+            hub.Transform.LocalPosition = Vector3.New(place[1], 0, place[2])
+            local wheel = hub:AddComponent(WheelCollider)
+            wheel.Radius = 0.4
+            wheels[i] = wheel
+        end
+        function drive(torque, steer, brake)
+            for i, wheel in ipairs(wheels) do
+                wheel.MotorTorque = i > 2 and torque or 0
+                wheel.SteerAngle = i <= 2 and steer or 0
+                wheel.BrakeTorque = brake
+            end
+        end
+        function place() local p = car.Transform.Position return ("%.1f %.1f %.1f"):format(p.x, p.y, p.z) end)");
+    Client.Step(60);
+    EXPECT_EQ(Client.Eval("wheels[1].IsGrounded, math.abs(car.Transform.Position.x) < 0.01"), "true, true");
+    EXPECT_EQ(Client.Eval("car.Transform.Position.y > 0.5 and car.Transform.Position.y < 1"), "true")
+        << "the springs hold the car up: " << Client.Eval("place()");
+
+    Client.Run("drive(150, 0, 0)");
+    Client.Step(50);
+    EXPECT_EQ(Client.Eval("body.Velocity.z > 3, math.abs(car.Transform.Position.x) < 0.1"), "true, true")
+        << Client.Eval("place()");
+    EXPECT_EQ(Client.Eval("wheels[3].Rpm > 10"), "true") << "the driven wheels turn";
+    EXPECT_EQ(Client.Eval(R"((function() local at, turn = wheels[1]:GetWorldPose()
+        return at.y < car.Transform.Position.y and at.z > car.Transform.Position.z end)())"),
+              "true");
+
+    Client.Run("drive(150, 25, 0)");
+    Client.Step(50);
+    EXPECT_EQ(Client.Eval("car.Transform.Position.x > 0.5"), "true")
+        << "a positive angle steers right: " << Client.Eval("place()");
+
+    Client.Run("drive(0, 0, 400) speed = body.Velocity:Length()");
+    Client.Step(100);
+    EXPECT_EQ(Client.Eval("body.Velocity:Length() < 0.3"), "true") << "the brakes stop it";
+
+    Client.Run("drive(-150, 0, 0) z = car.Transform.Position.z");
+    Client.Step(40);
+    EXPECT_EQ(Client.Eval("body.Velocity:Dot(car.Transform.Forward) < -1"), "true") << "it reverses";
+}
+
 TEST_F(PhysicsScene, BadArgumentsAreRefusedWithTheirReason) {
     Client.Run("body = ball('ball', 0, 3, 0)");
     EXPECT_THAT(Client.ErrorOf("body.Mass = 0"), HasSubstr("the mass must be more than 0"));
