@@ -1,6 +1,7 @@
 #include "engine/physics/physics_classes.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/reflect/classes.h"
@@ -137,12 +138,26 @@ void DeclareQueries(Classes& classes) {
         .Function<&Physics::CheckCapsule>("CheckCapsule", "point1", "point2", radius, mask);
 }
 
+void DeclareFlatColliders(Classes& classes) {
+    classes.Add<Collider2D, Component>("Collider2D")
+        .WithoutFactory()
+        .Field<&Collider2D::Offset, &Collider2D::SetOffset>("Offset");
+    classes.Add<BoxCollider2D, Collider2D>("BoxCollider2D")
+        .Field<&BoxCollider2D::Size, &BoxCollider2D::SetSize>("Size");
+    classes.Add<CircleCollider2D, Collider2D>("CircleCollider2D")
+        .Field<&CircleCollider2D::Radius, &CircleCollider2D::SetRadius>("Radius");
+    classes.Static("Physics2D")
+        .Function<&Physics2D::OverlapCircle>("OverlapCircle", "point", "radius", mask)
+        .Function<&Physics2D::OverlapCircleAll>("OverlapCircleAll", "point", "radius", mask);
+}
+
 }  // namespace
 
 void DeclarePhysicsClasses(Classes& classes) {
     DeclareBodies(classes);
     DeclareColliders(classes);
     DeclareQueries(classes);
+    DeclareFlatColliders(classes);
 }
 
 }  // namespace qel

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include "engine/physics/collider_2d.h"
+
 #include "engine/base/failure.h"
 #include "engine/base/log.h"
 #include "engine/world/frame_loop.h"
@@ -717,6 +719,7 @@ void Open() {
 }
 
 void Close() {
+    Physics2D::Close();
     FrameLoop::Physics -= fixedStep;
     touching.clear();
     for (Collider* collider : std::set(colliders)) PhysicsWorld::ColliderLeft(*collider);

@@ -4,6 +4,7 @@
 #include "framework/render/camera_ext.h"
 #include "framework/render/graphics_manager.h"
 #include "framework/render/pipeline/camera_hooks.h"
+#include "framework/render/scene_queries.h"
 
 namespace qel {
 namespace {
@@ -60,7 +61,15 @@ void DeclareRenderClasses(Classes& classes) {
     DeclareGpuParticleClasses(classes);
     classes.Enum<GatherType>("GatherType", {{"RENDER_RESULT", GatherType::RENDER_RESULT},
                                             {"BLUR_RESULT", GatherType::BLUR_RESULT}});
+    classes.Static("SceneUtils")
+        .Function<&SceneUtils::RayCastIn3D>("RayCastIn3D", "ray")
+        .Function<&SceneUtils::RayCastHitInfo>("RayCastHitInfo", "ray")
+        .Function<&SceneUtils::RayCastHitInfoAll>("RayCastHitInfoAll", "ray", "maxDistance", "layerMask")
+        .Function<&SceneUtils::OverlapCircle>("OverlapCircle", "x", "y", "radius")
+        .Function<&SceneUtils::OverlapCircleAll>("OverlapCircleAll", "x", "y", "radius",
+                                                 Arg("layerMask", -1));
     classes.Static("QelUtils")
+        .Function<&Physics::SetAutoSimulation>("SetPhysicsAutoSimulation", "on")
         .Function<&QelUtils::CreateCamera>("CreateCamera", "name", "tag")
         .Function<&QelUtils::IsSupportARGB32>("IsSupportARGB32")
         .Function<&QelUtils::IsSupportARGBHalf>("IsSupportARGBHalf")

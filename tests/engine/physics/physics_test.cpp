@@ -241,6 +241,47 @@ TEST_F(PhysicsScene, ACarOnWheelsDrivesSteersBrakesAndReverses) {
     EXPECT_EQ(Client.Eval("body.Velocity:Dot(car.Transform.Forward) < -1"), "true") << "it reverses";
 }
 
+TEST_F(PhysicsScene, ScriptsQueryThroughSceneUtilsAndStepByHand) {
+    Client.Run(R"(
+        coin = SceneObject.New("coin")
+        coin.Transform.Position = Vector3.New(3, 4, 0)
+        coin:AddComponent(CircleCollider2D).Radius = 1
+        tile = SceneObject.New("tile")
+        tile.Layer = 2
+        tile.Transform.Position = Vector3.New(0, 0, 0)
+        tile.Transform.EulerAngles = Vector3.New(0, 0, 45)
+        tile:AddComponent(BoxCollider2D).Size = Vector3.New(2, 2, 0))");
+    EXPECT_EQ(
+        Client.Eval("SceneUtils.OverlapCircle(3, 5.5, 0.6).Name, SceneUtils.OverlapCircle(3, 5.7, 0.6)"),
+        "coin, nil");
+    // The tile is turned: its corner reaches 1.41 along x.
+    EXPECT_EQ(
+        Client.Eval(
+            "#SceneUtils.OverlapCircleAll(1.6, 0, 0.25), #SceneUtils.OverlapCircleAll(1.6, 0, 0.25, 1)"),
+        "1, 0");
+    EXPECT_EQ(Client.Eval("#SceneUtils.OverlapCircleAll(2, 2, 2)"), "2");
+
+    EXPECT_EQ(Client.Eval("SceneUtils.RayCastIn3D({ origin = Vector3.New(0, 5, 0), direction = "
+                          "Vector3.New(0, -1, 0) }).Name"),
+              "ground");
+    EXPECT_EQ(
+        Client.Eval(
+            "SceneUtils.RayCastIn3D({ origin = Vector3.New(0, 5, 0), direction = Vector3.New(0, 1, 0) })"),
+        "nil");
+    EXPECT_EQ(
+        Client.Eval(
+            R"(SceneUtils.RayCastHitInfo({ origin = Vector3.New(0, 5, 0), direction = Vector3.New(0, 1, 0) }).collider,
+        ("%.3f"):format(SceneUtils.RayCastHitInfo({ origin = Vector3.New(0, 5, 0), direction = Vector3.New(0, -1, 0) }).distance),
+        #SceneUtils.RayCastHitInfoAll({ origin = Vector3.New(0, 5, 0), direction = Vector3.New(0, -1, 0) }, 4, -1))"),
+        "nil, 5.000, 0");
+
+    Client.Run("QelUtils.SetPhysicsAutoSimulation(false) body = ball('held', 0, 3, 0)");
+    Client.Step(30);
+    EXPECT_EQ(Client.Eval("body.SceneObject.Transform.Position.y"), "3") << "nothing steps it";
+    Client.Run("for i = 1, 10 do Physics.Simulate(0.02) end");
+    EXPECT_EQ(Client.Eval("body.SceneObject.Transform.Position.y < 2.99"), "true");
+}
+
 TEST_F(PhysicsScene, BadArgumentsAreRefusedWithTheirReason) {
     Client.Run("body = ball('ball', 0, 3, 0)");
     EXPECT_THAT(Client.ErrorOf("body.Mass = 0"), HasSubstr("the mass must be more than 0"));
