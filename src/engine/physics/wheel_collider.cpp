@@ -104,8 +104,11 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
         rotation = GetTransform().Rotation();
         return;
     }
+    // Placing the wheel forgets whether it touches the ground, which the last step found out.
+    btWheelInfo& info = vehicle->getWheelInfo(Index);
+    const bool touching = info.m_raycastInfo.m_isInContact;
     vehicle->updateWheelTransform(Index, false);
-    const btWheelInfo& info = vehicle->getWheelInfo(Index);
+    info.m_raycastInfo.m_isInContact = touching;
     position = FromBullet(info.m_worldTransform.getOrigin());
     const Quaternion car = FromBullet(vehicle->getRigidBody()->getWorldTransform().getRotation());
     rotation = car * FromEulerAngles(Vector3(glm::degrees(info.m_rotation), _steerAngle, 0));
