@@ -22,4 +22,5 @@ return {
     "armoury",
     "chat",
     "racing",
+    "pinball",
 }

@@ -21,9 +21,10 @@ function Scenery:Paint(shader, r, g, b, texture)
     return material
 end
 
+--- These two place what they make in the parent's own frame, which may be turned.
 function Scenery:Node(name, position, parent)
     local object = SceneObject.New(name)
-    object.Transform:SetParent((parent or self.root).Transform)
+    object.Transform:SetParent((parent or self.root).Transform, false)
     object.Transform.LocalPosition = position or V(0, 0, 0)
     return object
 end
@@ -36,7 +37,7 @@ function Scenery:Place(shape, material, position, size, parent)
         object:GetComponent(MeshFilter).SharedMesh = shape
     end
     object:GetComponent(MeshRenderer).SharedMaterial = material
-    object.Transform:SetParent((parent or self.root).Transform)
+    object.Transform:SetParent((parent or self.root).Transform, false)
     object.Transform.LocalPosition, object.Transform.LocalScale = position, size
     return object
 end

@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/reflect/classes.h"
+#include "engine/reflect/script_assets.h"
 
 namespace qel {
 namespace {
@@ -56,6 +57,7 @@ void DeclareBodies(Classes& classes) {
 
 void DeclareColliders(Classes& classes) {
     classes.Add<PhysicsMaterial, Object>("PhysicsMaterial")
+        .Function<[]() -> PhysicsMaterial& { return ScriptAssets::Create<PhysicsMaterial>(); }>("New")
         .Field<&PhysicsMaterial::DynamicFriction>("DynamicFriction")
         .Field<&PhysicsMaterial::StaticFriction>("StaticFriction")
         .Field<&PhysicsMaterial::Bounciness>("Bounciness");

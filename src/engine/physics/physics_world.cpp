@@ -220,6 +220,7 @@ void Assemble(RigidBody& body) {
         entry.Body->setUserPointer(&entry);
         entry.Body->setUserIndex(HoldsBody);
         entry.Body->setWorldTransform(place);
+        entry.Placed = body.GetTransform().LocalToWorldMatrix();
     } else {
         entry.Body->setCollisionShape(entry.Compound.get());
         entry.Body->setMassProps(mass, inertia);
@@ -242,9 +243,9 @@ void Assemble(RigidBody& body) {
     const int32_t layer = body.GetSceneObject().Layer();
     parts->world.addRigidBody(entry.Body.get(), PhysicsWorld::LayerGroup(layer),
                               PhysicsWorld::LayerMask(layer));
-    // addRigidBody gives the world's gravity to every body.
+    // addRigidBody gives the world's gravity to every body. A transform that moved meanwhile is handed over
+    // in the next step, as a jump.
     PhysicsWorld::ApplySettings(body, *entry.Body);
-    entry.Placed = body.GetTransform().LocalToWorldMatrix();
     Mount(body, entry);
 }
 
@@ -382,7 +383,8 @@ void ReportContacts() {
             if (point.getDistance() > 0.005f) continue;
             Collider* a = PhysicsWorld::ColliderOf(manifold->getBody0(), point.m_index0);
             Collider* b = PhysicsWorld::ColliderOf(manifold->getBody1(), point.m_index1);
-            if (!a || !b || a == b) continue;
+            // Two colliders that no body moves are never in touch, as far as anyone is told.
+            if (!a || !b || a == b || (!a->AttachedRigidBody() && !b->AttachedRigidBody())) continue;
             const bool swap = b < a;
             const std::pair key = swap ? std::pair(b, a) : std::pair(a, b);
             if (now.contains(key)) continue;
@@ -531,11 +533,11 @@ void Prepare() {
         for (Collider* collider : reshaped) {
             if (colliders.contains(collider)) Attach(*collider);
         }
-        for (RigidBody* body : std::exchange(changedBodies, {})) {
+        // Each body that changed, or whose colliders did, is put together once.
+        std::set<RigidBody*> assemble = std::exchange(changedBodies, {});
+        assemble.insert(changed.begin(), changed.end());
+        for (RigidBody* body : assemble) {
             if (body->WorldEntry()) Assemble(*body);
-        }
-        for (RigidBody* body : changed) {
-            if (body->WorldEntry() && !body->WorldEntry()->Compound) Assemble(*body);
         }
     }
 }

@@ -282,6 +282,21 @@ TEST_F(PhysicsScene, ScriptsQueryThroughSceneUtilsAndStepByHand) {
     EXPECT_EQ(Client.Eval("body.SceneObject.Transform.Position.y < 2.99"), "true");
 }
 
+// Changes to a body that is already in the world act at once, and a move just before a step is kept.
+TEST_F(PhysicsScene, ABodysNewMassAndPlaceActBeforeTheNextStep) {
+    Client.Run("body = ball('ball', 0, 3, 0) body.UseGravity = false");
+    Client.Step();
+    Client.Run(R"(
+        body.Mass = 0.5
+        body:AddForce(Vector3.New(1, 0, 0), ForceMode.Impulse)
+        body:AddForce(Vector3.New(0, 0, 3), ForceMode.VelocityChange)
+        body.SceneObject.Transform.Position = Vector3.New(5, 3, 5))");
+    EXPECT_EQ(Client.Eval("('%.2f %.2f'):format(body.Velocity.x, body.Velocity.z)"), "2.00 3.00");
+    Client.Step();
+    EXPECT_EQ(Client.Eval("('%.2f %.2f'):format(body.SceneObject.Transform.Position.x, body.Position.z)"),
+              "5.04 5.06");
+}
+
 TEST_F(PhysicsScene, BadArgumentsAreRefusedWithTheirReason) {
     Client.Run("body = ball('ball', 0, 3, 0)");
     EXPECT_THAT(Client.ErrorOf("body.Mass = 0"), HasSubstr("the mass must be more than 0"));
