@@ -48,6 +48,7 @@ local function turnPages()
 end
 
 function main()
+    UIManager.Close("ui_loading")
     if os.getenv("SIEGE_TOUR") then
         Routine.Start(function()
             Routine.Yield(Routine.Start(tour))
