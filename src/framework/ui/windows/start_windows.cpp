@@ -96,7 +96,9 @@ void ResizeToFullScreen::Start() {
     // Without the game's root, the one that the widget lies under.
     if (!root) root = WidgetTools::FindInParents<WidgetRoot>(target->GetSceneObject());
     if (!root) return;
-    const float W = float(root->manualWidth);
+    // In the root's units; a widget below a scaled window, such as the desktop's loading layout, needs more.
+    const float scale = target->GetTransform().LossyScale().x / root->GetTransform().LossyScale().x;
+    const float W = float(root->manualWidth) / (scale > 0 ? scale : 1);
     const float sw = float(std::max(Screen::Width(), 1)), sh = float(std::max(Screen::Height(), 1));
     const float ratio = float(target->GetHeight()) / float(target->GetWidth());
     const int H = int(W / sw * sh);
