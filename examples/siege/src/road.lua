@@ -1,10 +1,11 @@
--- The road from the loading window to the game, for use inside a routine: bring the scripts and resources up to
--- the CDN's version list, then log in. A game can copy this module as it stands.
+-- The road from the loading window to the game, for use inside a routine: bring the scripts and resources up
+-- to the CDN's version list, then log in. A game can copy this module as it stands.
 --
--- An update is fetched into a staging folder of the data directory and verified there. Only when every file has
--- arrived does it mark the folder ready and move the files into the hot-update directory, the version list last,
--- and restart into the new scripts. A start that finds a ready folder finishes the move first, and one that finds
--- an unfinished folder drops it: killed anywhere, the game starts again wholly on the old files or the new.
+-- An update is fetched into a staging folder of the data directory and verified there. Only when every file
+-- has arrived does it mark the folder ready and move the files into the hot-update directory, the version list
+-- last, and restart into the new scripts. A start that finds a ready folder finishes the move first, and one
+-- that finds an unfinished folder drops it: killed anywhere, the game starts again wholly on the old files or
+-- the new.
 local await = require("await")
 local cjson = require("cjson.safe")
 local Session = require("protocol")
