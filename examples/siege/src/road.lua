@@ -2,7 +2,7 @@
 -- to the CDN's version list, then log in. A game can copy this module as it stands.
 --
 -- An update is fetched into a staging folder of the data directory and verified there. Only when every file
--- has arrived does it mark the folder ready and move the files into the hot-update directory, the version list
+-- has arrived does it mark the folder ready and move the files into the hot-update directory, the list
 -- last, and restart into the new scripts. A start that finds a ready folder finishes the move first, and one
 -- that finds an unfinished folder drops it: killed anywhere, the game starts again wholly on the old files or
 -- the new.
