@@ -120,7 +120,7 @@ TEST(Loading, TheBarEasesTowardsItsTarget) {
         return std::stod(client.Eval("bar.value"));
     };
     // At the step's speed until the last tenth, which it approaches with a time constant of a second.
-    client.Run("UIManager.SetLoadingProgress(0.5, 0.2, false)");
+    client.Run("UIManager.SetLoadingProgress(0, false) UIManager.SetLoadingProgress(0.5, 0.2, false)");
     EXPECT_NEAR(valueAfter(1), 0.2, 0.01);
     EXPECT_NEAR(valueAfter(1), 0.4, 0.01);
     EXPECT_NEAR(valueAfter(1), 0.5 - 0.1 * std::exp(-1), 0.01);
