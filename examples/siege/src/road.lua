@@ -120,7 +120,7 @@ end
 
 --- Brings the game up to the CDN's list. Gives true when it asked for a restart into the new files.
 function Road.Update(cdn)
-    UIManager.SetLoadingVersion(Application.Version .. " / " .. require("release").version)
+    UIManager.SetLoadingVersion(Application.Version)
     if FileUtils.IsFileInData(READY) then
         switch()
         QelApp.NeedRestart = true
