@@ -21,4 +21,5 @@ return {
     "ranking",
     "armoury",
     "chat",
+    "windows",
 }
