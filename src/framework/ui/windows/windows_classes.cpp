@@ -9,6 +9,7 @@
 #include "engine/widgets/widget_sprite.h"
 #include "engine/world/scene_object.h"
 #include "framework/ui/windows/account_windows.h"
+#include "framework/ui/windows/chat_input.h"
 #include "framework/ui/windows/message_windows.h"
 #include "framework/ui/windows/service_windows.h"
 #include "framework/ui/windows/start_windows.h"
@@ -237,6 +238,7 @@ void DeclareServiceWindows(Classes& classes) {
         .Field<&UISdkChat::iphoneXTop>("iphoneXTop")
         .Field<&UISdkChat::iphoneXBot>("iphoneXBot")
         .Property<&UISdkChat::Inited>("Inited");
+    classes.Add<ChatInput, WidgetInput>("ChatInput").Method<&ChatInput::Deselect>("Deselect");
 }
 
 }  // namespace

@@ -84,5 +84,24 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_chat_sdk_window').TitleLabel.text"), "Support");
 }
 
+TEST(ChatInput, StaysSelectedUntilLuaDeselectsIt) {
+    WindowClient client;
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        local label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "", 1)
+        label.SceneObject.Name = "chat"
+        chat = label.SceneObject:AddComponent(ChatInput)
+        other = WidgetTools.AddSprite(ui.SceneObject, nil, "", 1).SceneObject
+        WidgetCamera.selectedObject = chat.SceneObject
+    )");
+    client.Step();
+    EXPECT_EQ(client.Eval("chat.isSelected"), "true");
+    client.Run("WidgetCamera.selectedObject = other");
+    client.Step();
+    EXPECT_EQ(client.Eval("chat.isSelected"), "true");
+    client.Run("chat:Deselect()");
+    EXPECT_EQ(client.Eval("chat.isSelected"), "false");
+}
+
 }  // namespace
 }  // namespace qel::test
