@@ -168,11 +168,11 @@ write("ui_inform_window", dialog("ui_inform_window", 110, {
     "MessageLabel": "/dialog/view/message", "YesButton": "/dialog/btn_yes", "NoButton": "/dialog/btn_no",
     "CloseButton": "/dialog/btn_close"}, 940, 1200, [
     title(520),
-    obj("view", [{"Class": "WidgetPanel", "depth": 1, "clipping": "SoftClip", "baseClipRegion": [0, 0, 800, 760],
+    obj("view", [{"Class": "WidgetPanel", "depth": 111, "clipping": "SoftClip", "baseClipRegion": [0, 0, 800, 760],
                   "clipSoftness": [0, 12]},
                  {"Class": "WidgetScrollView", "movement": "Vertical", "restrictWithinPanel": True,
                   "disableDragIfFits": True}], [
-        obj("message", [label(780, 40, 5, 34, LIGHT, pivot="Top"), {"Class": "WidgetCollider"},
+        obj("message", [label(780, 40, 5, 34, LIGHT, pivot="Top", alignment="Left"), {"Class": "WidgetCollider"},
                         {"Class": "WidgetDragScrollView", "scrollView": "/dialog/view"}], y=370),
     ], y=60),
     button("btn_yes", -225, -480, 380, 110, 6, YES),
@@ -186,7 +186,7 @@ write("ui_update_announce", dialog("ui_update_announce", 110, {
     "BannerTexture": "/dialog/banner", "YesButton": "/dialog/btn_yes"}, 940, 1240, [
     title(550),
     obj("banner", [{"Class": "WidgetTexture", "width": 840, "height": 360, "depth": 4}], y=300),
-    obj("message", [label(800, 40, 5, 34, LIGHT, pivot="Top")], y=90),
+    obj("message", [label(800, 40, 5, 34, LIGHT, pivot="Top", alignment="Left")], y=90),
     button("btn_yes", 0, -520, 460, 110, 6, YES),
 ]))
 
