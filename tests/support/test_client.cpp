@@ -2,7 +2,10 @@
 
 #include "engine/base/files.h"
 #include "engine/reflect/lua_types.h"
+#include "engine/widgets/widget_root.h"
 #include "engine/world/frame_loop.h"
+#include "engine/world/scene_object.h"
+#include "framework/ui/windows/ui_manager.h"
 #include "tools/pack/packer.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +60,10 @@ TestClient::TestClient(Setup setup)
     // Or the crash reporter would make it on a pool thread, as a stray step of a test's DiskFault.
     Files::CreateDirectories(DataPath("Crashes"));
     _client.emplace(Client::Options{package, _dataDirectory}, Native);
+    if (!setup.ShowWindows) {
+        // Without the root of the framework's windows, the client starts and restarts without any.
+        if (WidgetRoot* root = UIManager::LoadingUIRoot()) DestroyNow(&root->GetSceneObject());
+    }
     if (setup.RunFirstFrame) Step();
 }
 

@@ -28,6 +28,8 @@ public:
         std::string DataDirectory;                       ///< A new, temporary one when empty.
         std::map<std::string, Activity::Value> Answers;  ///< Of the activity, by method.
         bool RunFirstFrame = true;
+        /// Shows the framework's start-up windows, which a test otherwise starts without.
+        bool ShowWindows = false;
     };
 
     TestClient() : TestClient(Setup()) {}

@@ -17,6 +17,7 @@ constexpr int Width = 200, Height = 120;
 /// A lit, lopsided scene, and a line for each thing that the user does.
 const GameFiles Game = {{"src/main.lua", R"(
     function main()
+        UIManager.Close('ui_loading')
         local camera = QelUtils.CreateCamera('camera', 'MainCamera')
         camera:SetLocalPosition(-0.8, -0.5, -3)
         SceneObject.CreatePrimitive(PrimitiveType.Cube):SetLocalEulerAngles(20, 30, 0)

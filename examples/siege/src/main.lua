@@ -1,5 +1,6 @@
 -- Siege, the sample game: one page for each part of the framework. The arrow keys turn the pages.
 local Book = require("book")
+local Road = require("road")
 
 local errors = 0
 
@@ -47,14 +48,28 @@ local function turnPages()
     end
 end
 
-function main()
+--- Under the loading window: the update, and a restart into it; then the login, and the pages.
+local function start()
+    local cdn = os.getenv("SIEGE_WEB")
+    if cdn and Road.Update(cdn) then
+        return
+    end
+    local release = require("release")
+    print(("Release %s: %s"):format(release.version, release.notes))
+    if os.getenv("SIEGE_GAME") then
+        local _, army = Road.LogIn("herald")
+        print(("Logged in with %d soldiers"):format(army))
+    end
+    UIManager.Close("ui_loading")
     if os.getenv("SIEGE_TOUR") then
-        Routine.Start(function()
-            Routine.Yield(Routine.Start(tour))
-            QelUtils.QuitGame()
-        end)
+        Routine.Yield(Routine.Start(tour))
+        QelUtils.QuitGame()
     else
         UpdateBeat:Add(turnPages)
         Book.Open(1)
     end
+end
+
+function main()
+    Routine.Start(start)
 end

@@ -23,4 +23,5 @@ return {
     "chat",
     "racing",
     "pinball",
+    "windows",
 }

@@ -32,6 +32,7 @@
 #include "framework/ui/lists/lists_classes.h"
 #include "framework/ui/text/bidi_classes.h"
 #include "framework/ui/widgets/widget_hooks.h"
+#include "framework/ui/windows/windows_classes.h"
 
 namespace qel {
 namespace {
@@ -98,6 +99,7 @@ void DeclareAllClasses() {
     DeclareFrameworkWidgetClasses(classes);
     DeclareHtmlClasses(classes);
     DeclareSceneClasses(classes);
+    DeclareWindowClasses(classes);
     DeclareRoot(classes);
 }
 

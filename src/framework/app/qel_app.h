@@ -28,6 +28,8 @@ private:
     void OnApplicationQuit() override;
 
     void StartApp();
+    void OnSplashDone();
+    void OnNoticeDone();
     void InitStreamPrefs();
     void RestartApp();
     void Reset();

@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
+#include "engine/gfx/camera.h"
 #include "engine/gfx/lifetime.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/render_texture.h"
@@ -19,6 +20,7 @@
 #include "engine/widgets/layout/widget_scroll_view.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_hooks.h"
+#include "engine/widgets/widget_root.h"
 #include "engine/widgets/widget_tools.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
@@ -30,6 +32,7 @@
 #include "framework/core/core_hooks.h"
 #include "framework/core/crash_report.h"
 #include "framework/core/device_identity.h"
+#include "framework/core/language.h"
 #include "framework/core/lua_manager.h"
 #include "framework/core/qel_co.h"
 #include "framework/core/qel_core.h"
@@ -58,7 +61,9 @@
 #include "framework/ui/lists/ui_event_utils.h"
 #include "framework/ui/text/arabic_fixer.h"
 #include "framework/ui/text/bidi_interface.h"
+#include "framework/ui/widgets/qel_utils_ui.h"
 #include "framework/ui/widgets/widget_hooks.h"
+#include "framework/ui/windows/ui_manager.h"
 
 namespace qel {
 namespace {
@@ -71,6 +76,39 @@ void SendPlainStage(int32_t stageId, const std::string& desc) {
 
 void SendStageWithDevice(int32_t stageId, const std::string& desc) {
     QelUtils::LogGameLoginEvent(desc, stageId, Application::Info.Version);
+}
+
+/// The layer of the framework's windows, which no layer of the game's pipeline names.
+constexpr int LoadingLayer = 30;
+
+/// The root under which the framework's windows open: over the game's interfaces, under the frame rate.
+void CreateLoadingRoot(SceneObject& parent) {
+    WidgetRoot& root = WidgetTools::CreateUI(&parent, LoadingLayer, 50);
+    SceneObject& object = root.GetSceneObject();
+    object.SetName("LoadingUIRoot");
+    object.Tag = UIManager::LoadingRootTag;
+    // Away from the game's world, whose cameras may see every layer; not much further, since the interface is
+    // two units tall there, and the precision of floats falls with the distance.
+    object.GetTransform().SetLocalPosition({0, -1000, 0});
+    if (Camera* camera = WidgetTools::FindCamera(root)) {
+        // Windows stand 5000 units in front of the root, also when the root is scaled down for a PC.
+        camera->NearClip = -100;
+        camera->FarClip = 100;
+        camera->SetEnabled(false);
+    }
+}
+
+/// Windows are laid out for a portrait phone, 1080 by 1920. The landscape window of a PC shows them at
+/// 81/256 of that on a root of 1920 by 1080 at the same scale, where its loading layout fills the screen.
+void LayOutLoadingRoot() {
+    WidgetRoot* root = UIManager::LoadingUIRoot();
+    if (!root) return;
+    const bool landscape = AppFlags::IsPcHorizontal();
+    root->scalingStyle = RootScaling::Constrained;
+    root->fitWidth = root->fitHeight = true;
+    root->manualWidth = landscape ? 608 : 1080;
+    root->manualHeight = landscape ? 342 : 1920;
+    root->UpdateScale();
 }
 
 }  // namespace
@@ -150,6 +188,7 @@ void LoadStartScene() {
     QelApp& app = root.AddComponent<QelApp>();
     app.Pin();
     app.FPSCounter = &FPSCounter::CreateInStartScene(root);
+    CreateLoadingRoot(root);
     root.AddComponent<QelCrashReport>();
 
     // The root exists once, so loading the start scene again gives an empty one.
@@ -173,7 +212,28 @@ void QelApp::StartApp() {
     Reset();
     Run();
     SendStageWithDevice(1, "QelApp.Run");
+    // The splash calls back inside this call. A game that cannot show it still starts.
+    bool splashDone = false;
+    const bool shown = UIManager::ShowSplash([this, &splashDone] {
+        splashDone = true;
+        OnSplashDone();
+    });
+    if (!shown && !splashDone) OnSplashDone();
+}
+
+void QelApp::OnSplashDone() {
+    if (!QelUtils::IsKo()) return OnNoticeDone();
+    const Ref<QelApp> self = this;
+    if (!UIManager::ShowKoInform([self] {
+            if (self) self->OnNoticeDone();
+        })) {
+        OnNoticeDone();
+    }
+}
+
+void QelApp::OnNoticeDone() {
     SendStageWithDevice(4, "will startLua");
+    UIManager::ShowLoading();
     StartLua();
 }
 
@@ -191,7 +251,9 @@ void QelApp::RestartApp() {
     Reset();
     Run();
     SendStageWithDevice(401, "QelApp");
+    UIManager::CloseAll();
     SendStageWithDevice(404, "will startLua");
+    UIManager::ShowLoading();
     StartLua();
 }
 
@@ -213,6 +275,7 @@ void QelApp::Reset() {
 }
 
 void QelApp::Run() {
+    QelUtils::SetChildCameraActive(UIManager::LoadingRootTag, true);
     ResModule::Run();
     QelScheduler::Instance()->Run();
     QelCore::Instance()->Run();
@@ -232,6 +295,7 @@ void QelApp::Run() {
         SendPlainStage(-3, "QelApp not change horizontal start");
         SetResolution();
     }
+    LayOutLoadingRoot();
 }
 
 void QelApp::StartLua() {

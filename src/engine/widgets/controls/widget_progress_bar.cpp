@@ -12,12 +12,12 @@ float WidgetProgressBar::GetValue() const {
     return _value;
 }
 
-void WidgetProgressBar::SetValue(float value) {
+void WidgetProgressBar::Set(float value, bool notify) {
     const float before = GetValue();
     _value = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
     const float after = GetValue();
     Show(after);
-    if (after == before) return;
+    if (after == before || !notify) return;
     const Ref<WidgetProgressBar> outer = current;
     current = this;
     _onChange->Execute();

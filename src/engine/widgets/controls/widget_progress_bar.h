@@ -29,7 +29,9 @@ public:
 
     float GetValue() const;
     /// Clamped to [0, 1] (NaN is 0) and snapped to the steps; `onChange` runs when it changed.
-    void SetValue(float value);
+    void SetValue(float value) { Set(value, true); }
+    /// The same, with `onChange` left out when not `notify`.
+    void Set(float value, bool notify);
 
     /// The alpha of the foreground, the background and the thumb's widget together.
     float GetAlpha() const;

@@ -17,7 +17,7 @@ class WidgetTexture;
 /// An input field: a label that shows its value, a caret and a selection. It sits on the label's object. A
 /// press on the label selects it (through the event camera) and opens the keyboard; what the keyboard types comes in as a delta each frame (see TextKeyboard). While
 /// selected, the label shows what is typed without markup or ellipsis. Main thread only.
-class WidgetInput final : public Component, public WidgetEventHandler, private InputSession::Field {
+class WidgetInput : public Component, public WidgetEventHandler, private InputSession::Field {
 public:
     enum class InputType { Standard = 0, AutoCorrect = 1, Password = 2 };
 
@@ -70,9 +70,13 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
-    void Deselect() override;
 
+protected:
+    /// A field that stays selected, as for a chat, overrides these two.
+    void Deselect() override;
     void OnSelect(bool selected) override;
+
+private:
     void OnPress(bool pressed) override;
     /// The caret keys of a desktop keyboard: Left, Right, Home, End, and Delete after the caret.
     void OnKey(KeyCode key) override;

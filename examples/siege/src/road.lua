@@ -1,0 +1,171 @@
+-- The road from the loading window to the game, for use inside a routine: bring the scripts and resources up
+-- to the CDN's version list, then log in. A game can copy this module as it stands.
+--
+-- An update is fetched into a staging folder of the data directory and verified there. Only when every file
+-- has arrived does it mark the folder ready and move the files into the hot-update directory, the list
+-- last, and restart into the new scripts. A start that finds a ready folder finishes the move first, and one
+-- that finds an unfinished folder drops it: killed anywhere, the game starts again wholly on the old files or
+-- the new.
+local await = require("await")
+local cjson = require("cjson.safe")
+local Session = require("protocol")
+
+local Road = {}
+
+local STAGING = "Update"
+local READY = STAGING .. "/ready"
+local STAGED_LIST = STAGING .. "/version.json"
+
+--- Shows an alert until the player asks to try again.
+local function askToRetry(title, message)
+    local retried = await(function(done)
+        UIManager.ShowConfirmAlert(title, message, "Retry", false, function()
+            done(true)
+        end)
+    end)
+    return retried
+end
+
+local function fetch(url)
+    local response = await(function(done)
+        local request = HttpRequest.Request(url, "GET")
+        request:SetDisableCache(true)
+        request:SetTimeout(20)
+        request:AddCallback(done)
+        request:Send()
+    end)
+    return response.IsSuccess and response.DataAsText or nil
+end
+
+--- The entries of a version list by path, or nil when the text is no list.
+local function entries(text)
+    local list = text and cjson.decode(text)
+    if type(list) ~= "table" or type(list.resources) ~= "table" then
+        return nil
+    end
+    local byPath = {}
+    for _, entry in ipairs(list.resources) do
+        byPath[entry.path] = entry
+    end
+    return byPath, list
+end
+
+--- Moves a ready update into place. Running it again after a kill does no harm.
+local function switch()
+    local text = FileUtils.ReadFileStringInData(STAGED_LIST)
+    local staged = entries(text)
+    local current = entries(FileUtils.ReadResString("version.json")) or {}
+    for path, entry in pairs(staged) do
+        local old = current[path]
+        if not old or old.md5 ~= entry.md5 then
+            if entry.type == 1 and FileUtils.IsFileInData(STAGING .. "/" .. path) then
+                FileUtils.CopyFile2Res(STAGING .. "/" .. path, path)
+            elseif entry.type == 4 then
+                -- A lazy bundle comes when it is first asked for; its old copy and record go now.
+                FileUtils.DeleteRes(path)
+            end
+            StreamPrefs.DeleteKey(QelDef.LazyWebDownloadPrefix .. path)
+        end
+    end
+    FileUtils.WriteRes("version.json", text)
+    StreamPrefs.Save()
+    FileUtils.DeleteFile(READY)
+    FileUtils.DeleteFileDirectory(STAGING)
+end
+
+--- Downloads what differs from the local list into the staging folder; false when a file did not come.
+local function download(cdn, remote, remoteText)
+    local current = entries(FileUtils.ReadResString("version.json")) or {}
+    local wanted, total = {}, 0
+    for path, entry in pairs(remote) do
+        local old = current[path]
+        if entry.type == 1 and (not old or old.md5 ~= entry.md5) then
+            wanted[#wanted + 1] = entry
+            total = total + (entry.size or 0)
+        end
+    end
+    if #wanted == 0 and next(current) then
+        return true, false
+    end
+    UIManager.SetLoadingMessage(("Downloading %d files"):format(#wanted))
+    local done, failed = 0, false
+    local arrived = {}
+    for _, entry in ipairs(wanted) do
+        local url = ("%sres/%s.%s"):format(cdn, entry.res, entry.md5)
+        ResManager.DownloadFile(url, entry.md5, entry.path, STAGING .. "/" .. entry.path, function(status)
+                failed = failed or status ~= DownloadStatus.Success
+                done = done + 1
+                arrived[entry.path] = entry.size or 0
+            end, function(_, _, bytes)
+                arrived[entry.path] = bytes
+            end)
+    end
+    while done < #wanted do
+        local bytes = 0
+        for _, size in pairs(arrived) do
+            bytes = bytes + size
+        end
+        UIManager.SetLoadingProgress(total > 0 and bytes / total or 1, 1, false)
+        UIManager.SetLoadingProgress(("%d of %d"):format(done, #wanted))
+        Routine.Yield()
+    end
+    if failed then
+        FileUtils.DeleteFileDirectory(STAGING)
+        return false
+    end
+    FileUtils.WriteFile(STAGED_LIST, remoteText)
+    FileUtils.WriteFile(READY, "")
+    return true, true
+end
+
+--- Brings the game up to the CDN's list. Gives true when it asked for a restart into the new files.
+function Road.Update(cdn)
+    UIManager.SetLoadingVersion(Application.Version)
+    if FileUtils.IsFileInData(READY) then
+        switch()
+        QelApp.NeedRestart = true
+        return true
+    end
+    FileUtils.DeleteFileDirectory(STAGING)
+    -- Without it, the next start would take the downloads for those of an older package.
+    StreamPrefs.SetString("__version__", Application.Version, true)
+    while true do
+        UIManager.SetLoadingMessage("Looking for updates")
+        UIManager.SetLoadingProgress(0, false)
+        local text = fetch(cdn .. "version.json")
+        local remote = entries(text)
+        if remote then
+            local ok, changed = download(cdn, remote, text)
+            if ok and changed then
+                print("Updated to the CDN's " .. (cjson.decode(text).version or "list"))
+                UIManager.SetLoadingMessage("Starting the new version")
+                switch()
+                QelApp.NeedRestart = true
+                return true
+            elseif ok then
+                return false
+            end
+        end
+        askToRetry("No connection", "The update server cannot be reached.")
+    end
+end
+
+--- Logs in to the game server, and gives the session and the size of the army.
+function Road.LogIn(player)
+    while true do
+        UIManager.SetLoadingMessage("Logging in")
+        UIManager.SetLoadingProgress(1, 0.5, false)
+        local session = Session.New()
+        local ok, army = pcall(function()
+            session:Connect()
+            return session:Ask(Session.Login, player)
+        end)
+        if ok then
+            return session, army
+        end
+        session:Close()
+        askToRetry("No connection", "The game server cannot be reached.")
+    end
+end
+
+return Road

@@ -1,0 +1,50 @@
+#include "framework/ui/windows/ui_base.h"
+
+#include "engine/widgets/controls/widget_button.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/world/scene_object.h"
+#include "framework/ui/windows/ui_manager.h"
+
+namespace qel {
+
+void UIBase::Close() {
+    UIManager::Close(_uiName, false);
+}
+
+void UIBase::Dispose() {
+    DestroyNow(&GetSceneObject());
+}
+
+void WindowButton::OnClick() {
+    for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+        if (auto* window = t->GetSceneObject().GetComponent<UIBase>()) {
+            if (isClose) {
+                window->OnClickClose();
+            } else {
+                window->OnClick(GetSceneObject());
+            }
+            return;
+        }
+    }
+}
+
+namespace WindowTools {
+
+void SetText(WidgetLabel* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+void SetCaption(WidgetButton* button, const std::string& text) {
+    if (button) button->SetText(text, true);
+}
+
+SceneObject* FindNamed(SceneObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (Transform* child = root.GetTransform().FirstChild(); child; child = child->NextSibling()) {
+        if (SceneObject* found = FindNamed(child->GetSceneObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace WindowTools
+}  // namespace qel

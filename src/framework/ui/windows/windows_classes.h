@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qel {
+
+class Classes;
+
+void DeclareWindowClasses(Classes& classes);
+
+}  // namespace qel

@@ -1,0 +1,149 @@
+#include "engine/base/preferences.h"
+#include "engine/host/screen.h"
+#include "engine/world/scene_object.h"
+#include "framework/core/qel_def.h"
+#include "framework/core/stream_prefs.h"
+#include "framework/resources/res_module.h"
+#include "window_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+/// A theme "Winter" with a background, a bar and a logo of its own.
+GameFiles WinterTheme() {
+    return {
+        {"assets/Loading/Winter/loading_bg.object",
+         R"({"Components": [{"Class": "WidgetContainer", "width": 100, "height": 100}],
+                 "Children": [{"Name": "frost"},
+                              {"Name": "anchor_1920", "Components": [{"Class": "WidgetContainer",
+                                  "leftAnchor": {"target": "/", "relative": 0, "absolute": 0}}]}]})"},
+        {"assets/Loading/Winter/loading_bar.object",
+         R"({"Components": [{"Class": "WidgetSprite", "width": 300, "height": 20}, {"Class": "WidgetSlider"}]})"},
+        {"assets/Loading/Winter/loading_logo.object",
+         R"({"Components": [{"Class": "WidgetSprite", "width": 64, "height": 64}]})"}};
+}
+
+void ChoosePlayerTheme(const std::string& dir, int bar, int logo) {
+    Preferences::SetInt("__player_id_key__", 7);
+    Preferences::SetString("__loading_dir_7__", dir);
+    Preferences::SetInt("__loading_bar_7__", bar);
+    Preferences::SetInt("__loading_logo_7__", logo);
+}
+
+TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
+    WindowClient client;
+    client.Run(R"(
+        loading = UIManager.GetUIComponent("ui_loading")
+        function count(type) return #loading.SceneObject:GetComponentsInChildren(type, true) end
+    )");
+    EXPECT_EQ(client.Eval("loading._bgmPath, #loading.SceneObject:GetComponents(AudioSource)"),
+              "Loading/AssetEN/loading_music, 1");
+    EXPECT_EQ(client.Eval("loading.SceneObject:GetComponent(AudioSource).Loop"), "true");
+    EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg"));
+
+    // A second showing puts its theme and music in place of the first.
+    client.Run("UIManager.ShowLoading()");
+    EXPECT_EQ(client.Eval("#loading.SceneObject:GetComponents(AudioSource)"), "1");
+    client.Step();
+    int backgrounds = 0;
+    for (Transform* child = SceneObject::Find("ui_loading")->GetTransform().FirstChild(); child;
+         child = child->NextSibling()) {
+        backgrounds += child->GetSceneObject().Name() == "loading_bg";
+    }
+    EXPECT_EQ(backgrounds, 1);
+
+    client.Run(R"(
+        UIManager.SetLoadingVersion("1.0.0") UIManager.SetLoadingMessage("Fetching the map")
+        UIManager.SetLoadingProgress("3 of 7") UIManager.SetLoadingProgress(0.25, false)
+        UIManager.SetLoadingBottomActive(false) UIManager.SetIconAccountActive(false)
+    )");
+    EXPECT_EQ(client.Eval("loading.VersionLabel.text, loading.MessageLabel.text, loading.ProgressLabel.text"),
+              "1.0.0, Fetching the map, 3 of 7");
+    EXPECT_EQ(client.Eval("loading.ProgressSlider.value, loading.BottomProgress.SceneObject.IsActiveSelf"),
+              "0.25, false");
+    EXPECT_EQ(client.Eval("loading.IconAccount.SceneObject.IsActiveSelf"), "false");
+}
+
+TEST(Loading, ThePlayersThemeStandsOnlyWhereItsBackgroundIs) {
+    WindowClient client({.Files = WinterTheme()});
+    ChoosePlayerTheme("Winter", 1, 1);
+    client.Run("UIManager.ShowLoading() loading = UIManager.GetUIComponent('ui_loading')");
+    EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg/frost"));
+    EXPECT_EQ(client.Eval("loading.ProgressSlider.SceneObject.Name, loading._bgmPath"),
+              "loading_bar, Loading/Winter/loading_music");
+    EXPECT_EQ(client.Eval("loading.AnchorLogo.Transform:Find('logo').SceneObject.IsActiveSelf"), "false");
+    client.TakeErrors();  // Winter has no music.
+
+    // Back to the default theme: the packaged bar and logo come back.
+    ChoosePlayerTheme("Summer", 1, 1);
+    client.Run("UIManager.ShowLoading()");
+    EXPECT_EQ(client.Eval("loading.ProgressSlider.SceneObject.Name, loading._bgmPath"),
+              "slider, Loading/AssetEN/loading_music");
+    EXPECT_EQ(client.Eval("loading.AnchorLogo.Transform:Find('logo').SceneObject.IsActiveSelf"), "true");
+    EXPECT_FALSE(SceneObject::Find("ui_loading/loading_bg/frost"));
+}
+
+TEST(Loading, AThemeOnDiskThatIsRecordedAsADownloadLoadsAndKeepsItsRecord) {
+    WindowClient client({.Files = WinterTheme()});
+    ChoosePlayerTheme("Winter", 0, 0);
+    const std::string key = QelDef::LazyWebDownloadPrefix + ResModule::GetABUrl("Loading/Winter/loading_bg");
+    const std::string record = R"({"res": "x", "md5": "y", "size": 1})";
+    StreamPrefs::SetString(key, record);
+    client.Run("UIManager.ShowLoading()");
+    EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg/frost"));
+    EXPECT_EQ(StreamPrefs::GetString(key), record);
+    client.TakeErrors();
+}
+
+TEST(Loading, TheFirstAnchorChildStopsFollowingTheScreenWhenTheScreenIsTallEnough) {
+    WindowClient client({.Files = WinterTheme()});
+    ChoosePlayerTheme("Winter", 0, 0);
+    for (const auto& [height, cleared] : {std::pair(2400, "nil"), std::pair(1800, "loading_bg")}) {
+        Screen::SetResolution(1080, height, false);
+        client.Run("UIManager.ShowLoading()");
+        client.TakeErrors();  // Winter has no music.
+        const std::string anchor = client.Run(
+            "local a = UIManager.GetUIComponent('ui_loading').Transform:Find('loading_bg/anchor_1920') "
+            "local t = a.SceneObject:GetComponent(WidgetContainer).leftAnchor.target "
+            "return t and t.SceneObject.Name or 'nil'");
+        EXPECT_EQ(anchor, cleared) << height;
+    }
+}
+
+TEST(Loading, TheBarEasesTowardsItsTarget) {
+    WindowClient client;
+    client.Run("loading = UIManager.GetUIComponent('ui_loading') bar = loading.ProgressSlider");
+    const auto valueAfter = [&](double seconds) {
+        client.Step(int(seconds / TestClient::FrameTime + 0.5));
+        return std::stod(client.Eval("bar.value"));
+    };
+    // At the step's speed until the last tenth, which it approaches with a time constant of a second.
+    client.Run("UIManager.SetLoadingProgress(0, false) UIManager.SetLoadingProgress(0.5, 0.2, false)");
+    EXPECT_NEAR(valueAfter(1), 0.2, 0.01);
+    EXPECT_NEAR(valueAfter(1), 0.4, 0.01);
+    EXPECT_NEAR(valueAfter(1), 0.5 - 0.1 * std::exp(-1), 0.01);
+    EXPECT_LT(valueAfter(5), 0.5);
+
+    // No slowing down for a target of 0.99 or more, and a negative step goes down.
+    client.Run("UIManager.SetLoadingProgress(0.995, 0.5, false)");
+    EXPECT_NEAR(valueAfter(2), 0.995, 1e-6);
+    client.Run("UIManager.SetLoadingProgress(0.2, -1, false)");
+    EXPECT_NEAR(valueAfter(0.5), 0.495, 0.01);
+    EXPECT_NEAR(valueAfter(1), 0.2, 1e-6);
+}
+
+TEST(Loading, WithTheMusicOffNoSourceIsAdded) {
+    const TempDirectory data;
+    Preferences::Open(data / "Preferences.bin");
+    Preferences::SetInt("Drovia.IsMusicOn", 0);
+    Preferences::Save();
+    WindowClient client({.DataDirectory = data.Path()});
+    EXPECT_EQ(client.Eval("#UIManager.GetUIComponent('ui_loading').SceneObject:GetComponents(AudioSource)"),
+              "0");
+    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_loading')._bgmPath"), "");
+}
+
+}  // namespace
+}  // namespace qel::test

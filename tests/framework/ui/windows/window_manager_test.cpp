@@ -1,0 +1,85 @@
+#include "engine/world/scene_object.h"
+#include "framework/ui/windows/ui_manager.h"
+#include "window_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+TEST(WindowManager, KeepsOneWindowANameAndClosesWithOrWithoutItsReaction) {
+    WindowClient client;
+    client.Run(R"(
+        alert = UIManager.ShowAlert("Siege", "The gate holds.", "Yes", "No", true, say("answer"), say("closed"))
+        again = UIManager.ShowAlert("Siege", "The gate fell.", "Yes", "No", false, say("second"))
+    )");
+    EXPECT_EQ(client.Eval("alert == again, alert.MessageLabel.text, UIManager.IsOpen('ui_alert')"),
+              "true, The gate fell., true");
+    client.Run("UIManager.Close('ui_alert', true)");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert'), Object.IsAlive(alert)"), "false, false");
+    EXPECT_EQ(client.Heard(), "second false");
+
+    // Without esc, and when all close, no reaction runs.
+    client.Run(R"(
+        UIManager.ShowAlert("Siege", "Again", "Yes", "No", true, say("answer"), say("closed"))
+        UIManager.Close("ui_alert")
+        UIManager.ShowAlert("Siege", "Again", "Yes", "No", true, say("answer"), say("closed"))
+        UIManager.ShowTip("Arrows")
+        UIManager.CloseAll()
+    )");
+    EXPECT_EQ(client.Heard(), "");
+    EXPECT_EQ(client.Eval(
+                  "UIManager.IsOpen('ui_alert'), UIManager.IsOpen('ui_tip'), UIManager.IsOpen('ui_loading')"),
+              "false, false, false");
+
+    // A window destroyed by other means opens anew.
+    client.Run(R"(
+        first = UIManager.ShowTip("Arrows")
+        Object.DestroyNow(first.SceneObject)
+    )");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip')"), "false");
+    EXPECT_EQ(client.Eval("UIManager.ShowTip('Oil') ~= first, UIManager.IsOpen('ui_tip')"), "true, true");
+    EXPECT_TRUE(client.TakeErrors().empty());
+}
+
+TEST(WindowManager, PlacesWindowsUnderTheLoadingRootAndMakesTheDrawCallShadersOnce) {
+    WindowClient client;
+    SceneObject* shaders = UIManager::DrawCallConfig();
+    ASSERT_TRUE(shaders);
+    client.Run("UIManager.ShowTip('Arrows')");
+    EXPECT_EQ(UIManager::DrawCallConfig(), shaders);
+    DestroyNow(shaders);
+    client.Run("tip = UIManager.ShowTip('Oil') UIManager.ShowAlert('a', 'b', 'c', 'd', false, nil)");
+    EXPECT_TRUE(UIManager::DrawCallConfig());
+    EXPECT_NE(UIManager::DrawCallConfig(), shaders);
+    EXPECT_EQ(client.Eval("tip.Transform.Parent.SceneObject.Name, tip.Transform:GetLocalPosition()"),
+              "LoadingUIRoot, 0, 0, -5000");
+    EXPECT_EQ(client.Eval("tip.Transform:GetLocalScale()"), "1, 1, 1");
+}
+
+TEST(WindowManager, AnObjectWithoutItsWindowIsTakenAwayAndGivesNil) {
+    WindowClient client(
+        {.Files = {{"assets/Loading/Asset/ui_tip.object", R"({"Components": [{"Class": "WidgetPanel"}]})"}}});
+    EXPECT_EQ(client.Eval("UIManager.ShowTip('Arrows'), UIManager.IsOpen('ui_tip')"), "nil, false");
+    client.Step();
+    EXPECT_EQ(SceneObject::Find("ui_tip"), nullptr);
+}
+
+TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayout) {
+    WindowClient client({.Answers = {{"getSdkResult", std::string("1")}}});
+    EXPECT_EQ(client.Eval("QelApp.IsPcHorizontal()"), "true");
+    EXPECT_TRUE(SceneObject::Find("LoadingUIRoot/ui_pc_loading"));
+    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_loading').Transform:GetLocalScale()"),
+              "0.31640625, 0.31640625, 0.31640625");
+    EXPECT_EQ(
+        client.Eval("UIManager.GetUIComponent('ui_loading'):GetComponent(WidgetPanel).leftAnchor.target"),
+        "nil");
+    client.Run("alert = UIManager.ShowConfirmAlert('a', 'b', 'c', false, nil)");
+    EXPECT_EQ(client.Eval("alert.Transform:GetLocalScale()"), "0.31640625, 0.31640625, 0.31640625");
+    EXPECT_EQ(client.Eval("alert:GetComponent(WidgetPanel).leftAnchor.absolute"), "-5");
+}
+
+}  // namespace
+}  // namespace qel::test
