@@ -1,4 +1,5 @@
 #include "engine/reflect/classes.h"
+#include "framework/render/effects/blur_capture.h"
 #include "framework/render/effects/screen_blur.h"
 #include "framework/render/render_classes.h"
 
@@ -55,10 +56,65 @@ void DeclareScreenBlur(Classes& classes) {
         .Field<&S2::renderTexture>("renderTexture");
 }
 
+template <class G>
+void DeclareGatherer(ClassBuilder<G>& builder) {
+    builder.template Field<&G::DownSampleNum>("DownSampleNum")
+        .template Field<&G::BlurSpreadSize>("BlurSpreadSize")
+        .template Field<&G::BlurIterations>("BlurIterations")
+        .template Field<&G::needMask>("needMask")
+        .template Field<&G::BlurMask>("BlurMask")
+        .template Field<&G::Cameras>("Cameras")
+        .template Field<&G::renderTexture>("renderTexture")
+        .template Stored<&G::startBlur>("startBlur")
+        .template Method<&G::IsActive>("IsActive")
+        .template Method<&G::SetMat4CombineOverlay>("SetMat4CombineOverlay", "material", "texture")
+        .template Method<&G::GetType>("GetType")
+        .template Method<&G::OnUIRenderer>("OnUIRenderer")
+        .template Method<&G::GetTexture>("GetTexture");
+}
+
+void DeclareCapture(Classes& classes) {
+    using B = BlurResultGather;
+    auto blur = classes.Add<B, Component>("BlurResultGather");
+    DeclareGatherer(blur);
+    blur.Stored<&B::uiRenderFrameCount>("uiRenderFrameCount")
+        .Method<&B::AddCamera>("AddCamera", "camera")
+        .Method<&B::SetBlurEnable>("SetBlurEnable", "enable")
+        .Method<&B::GetUIRenderFrameCount>("GetUIRenderFrameCount");
+
+    using R = RenderResultGather;
+    auto render = classes.Add<R, Component>("RenderResultGather");
+    DeclareGatherer(render);
+    render.Method<&R::SetCamerasEnabled>("SetCamerasEnabled", "enabled")
+        .Method<&R::AddCamera>("AddCamera", "camera")
+        .Method<&R::RemoveCamera>("RemoveCamera", "camera");
+
+    classes.Add<ClearDepthNotify, Component>("ClearDepthNotify")
+        .Field<&ClearDepthNotify::Clear>("Clear")
+        .Method<&ClearDepthNotify::ClearDepth>("ClearDepth");
+
+    // The engine calls these two; content sets them up.
+    using S = SubpixelMorphologicalAntialiasing;
+    classes.Add<S, Component>("SubpixelMorphologicalAntialiasing")
+        .Stored<&S::quality>("quality")
+        .Stored<&S::area>("area")
+        .Stored<&S::search>("search");
+    classes.Enum<LuminanceSource>("LuminanceSource", {{"Alpha", LuminanceSource::Alpha},
+                                                      {"Green", LuminanceSource::Green},
+                                                      {"Calculate", LuminanceSource::Calculate}});
+    using F = FastApproximateAntiAliasing;
+    classes.Add<F, Component>("FastApproximateAntiAliasing")
+        .Stored<&F::luminanceSource>("luminanceSource")
+        .Stored<&F::contrastThreshold>("contrastThreshold")
+        .Stored<&F::relativeThreshold>("relativeThreshold")
+        .Stored<&F::subpixelBlending>("subpixelBlending");
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
     DeclareScreenBlur(classes);
+    DeclareCapture(classes);
 }
 
 }  // namespace qel
