@@ -1,5 +1,6 @@
 #include "engine/reflect/classes.h"
 #include "framework/render/effects/blur_capture.h"
+#include "framework/render/effects/camera_copies.h"
 #include "framework/render/effects/screen_blur.h"
 #include "framework/render/render_classes.h"
 
@@ -110,9 +111,63 @@ void DeclareCapture(Classes& classes) {
         .Stored<&F::subpixelBlending>("subpixelBlending");
 }
 
+template <class K>
+void DeclareKeywords(ClassBuilder<K>& builder) {
+    builder.template Field<&K::renderPassOrder>("renderPassOrder")
+        .template Field<&K::featureName>("featureName")
+        .template Field<&K::targetFeatureName>("targetFeatureName")
+        .template Field<&K::afterTargetFeature>("afterTargetFeature")
+        .template Field<&K::enabledKeywords>("enabledKeywords")
+        .template Field<&K::disabledKeywords>("disabledKeywords")
+        .template Method<&K::SetKeywordsEnabled>("SetKeywordsEnabled", "enabled");
+}
+
+void DeclareCameraCopies(Classes& classes) {
+    using HF = HeroAntiAliasing;
+    classes.Add<HF, RendererFeature>("HeroAntiAliasing")
+        .WithoutFactory()
+        .Field<&HF::blurRadius>("blurRadius")
+        .Field<&HF::iteration>("iteration")
+        .Field<&HF::verticalBlurMaterial>("verticalBlurMaterial")
+        .Field<&HF::horizontalBlurMaterial>("horizontalBlurMaterial");
+    classes.Add<CustomCopyDepth, RendererFeature>("CustomCopyDepth").WithoutFactory();
+    using MF = CopyMapRangeTexture;
+    classes.Add<MF, RendererFeature>("CopyMapRangeTexture")
+        .WithoutFactory()
+        .Field<&MF::downSampleScale>("downSampleScale");
+
+    using H = HeroAntiAliasingConfigurator;
+    auto hero = classes.Add<H, Component>("HeroAntiAliasingConfigurator");
+    DeclareKind(hero, "HeroAntiAliasingRendererInstance");
+    DeclareKeywords(hero);
+    hero.Field<&H::blurRadius>("blurRadius")
+        .Field<&H::iteration>("iteration")
+        .Field<&H::verticalBlurMaterial>("verticalBlurMaterial")
+        .Field<&H::horizontalBlurMaterial>("horizontalBlurMaterial");
+
+    using D = CustomDepthConfigurator;
+    auto depth = classes.Add<D, Component>("CustomDepthConfigurator");
+    DeclareKind(depth, "CustomDepthRendererInstance");
+    DeclareKeywords(depth);
+    depth.Field<&D::copyDepthMat>("copyDepthMat")
+        .Field<&D::textureName>("textureName")
+        .Field<&D::qualityLevel>("qualityLevel")
+        .Field<&D::rtScale>("rtScale");
+
+    using M = MapRangeConfigurator;
+    auto range = classes.Add<M, Component>("MapRangeConfigurator");
+    DeclareKind(range, "CopyMapRangeTextureInstance");
+    range.Field<&M::featureName>("featureName")
+        .Field<&M::mapRangeCamera>("mapRangeCamera")
+        .Field<&M::mapRangeRenderer>("mapRangeRenderer")
+        .Field<&M::downSampleScale>("downSampleScale")
+        .Field<&M::m_RendererDataIndex>("m_RendererDataIndex");
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
+    DeclareCameraCopies(classes);
     DeclareScreenBlur(classes);
     DeclareCapture(classes);
 }
