@@ -1,6 +1,7 @@
 #include "engine/reflect/classes.h"
 #include "framework/render/effects/blur_capture.h"
 #include "framework/render/effects/camera_copies.h"
+#include "framework/render/effects/drawing_pad.h"
 #include "framework/render/effects/screen_blur.h"
 #include "framework/render/render_classes.h"
 
@@ -164,9 +165,41 @@ void DeclareCameraCopies(Classes& classes) {
         .Field<&M::m_RendererDataIndex>("m_RendererDataIndex");
 }
 
+void DeclareDrawingPad(Classes& classes) {
+    using P = CustomProjMatrixBuilder::CustomFOVProperty;
+    classes.Add<P>("CustomProjMatrixBuilder.CustomFOVProperty")
+        .Field<&P::CustomFOVWeight>("CustomFOVWeight")
+        .Field<&P::CustomFOV>("CustomFOV")
+        .Field<&P::TargetMaterials>("TargetMaterials");
+    using C = CustomProjMatrixBuilder;
+    classes.Add<C, Component>("CustomProjMatrixBuilder")
+        .Stored<&C::SourceCamera>("SourceCamera")
+        .Stored<&C::CustomFOVPropList>("CustomFOVPropList");
+
+    using B = Brush;
+    classes.Add<B, Component>("Brush")
+        .Field<&B::rapid>("rapid")
+        .Field<&B::tex>("tex")
+        .Field<&B::standardSize>("standardSize")
+        .Field<&B::texSize>("texSize")
+        .Field<&B::offset>("offset")
+        .Field<&B::maxPercent>("maxPercent")
+        .Field<&B::touchEnabled>("touchEnabled")
+        .Field<&B::camera>("camera")
+        .Stored<&B::white>("white")
+        .Stored<&B::black>("black")
+        .Method<&B::Init>("Init")
+        .Method<&B::Save>("Save")
+        .Method<&B::Clear>("Clear")
+        .Method<&B::FixPosition>("FixPosition", "position")
+        .Method<&B::GetPercent>("GetPercent")
+        .Method<&B::DrawTex>("DrawTex", "mouPos", "lastPos");
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
+    DeclareDrawingPad(classes);
     DeclareCameraCopies(classes);
     DeclareScreenBlur(classes);
     DeclareCapture(classes);
