@@ -21,4 +21,7 @@ return {
     "ranking",
     "armoury",
     "chat",
+    "sea_hero",
+    "blur_window",
+    "drawing_pad",
 }

@@ -101,7 +101,11 @@ public:
 
 private:
     void OnEnable() override { startBlur = true; }
-    void OnDisable() override { SwitchCameras(true); }
+    /// A request left from before the disable would switch the cameras off again.
+    void OnDisable() override {
+        startBlur = false;
+        SwitchCameras(true);
+    }
     void Finish() override;
 };
 

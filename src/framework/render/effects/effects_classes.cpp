@@ -43,7 +43,7 @@ void DeclareScreenBlur(Classes& classes) {
         .Field<&S2::BlurSpreadSize>("BlurSpreadSize")
         .Field<&S2::BlurIterations>("BlurIterations")
         .Field<&S2::ColorMultiplier>("ColorMultiplier")
-        .Stored<&S2::needEffect>("needEffect")
+        .Field<&S2::needEffect>("needEffect")
         .Property<&S2::GetNeedEffect, &S2::SetNeedEffect>("NeedEffect")
         .Field<&S2::UIPixelNumTopLeftRight>("UIPixelNumTopLeftRight")
         .Field<&S2::EffectEdgeMask>("EffectEdgeMask")
@@ -69,10 +69,12 @@ void DeclareGatherer(ClassBuilder<G>& builder) {
         .template Field<&G::renderTexture>("renderTexture")
         .template Stored<&G::startBlur>("startBlur")
         .template Method<&G::IsActive>("IsActive")
-        .template Method<&G::SetMat4CombineOverlay>("SetMat4CombineOverlay", "material", "texture")
+        .template Method<[](G& self, Material* material, Texture* texture) {
+            self.SetMat4CombineOverlay(material, texture);
+        }>("SetMat4CombineOverlay", "material", "texture")
         .template Method<&G::GetType>("GetType")
         .template Method<&G::OnUIRenderer>("OnUIRenderer")
-        .template Method<&G::GetTexture>("GetTexture");
+        .template Method<[](G& self) { return self.GetTexture(); }>("GetTexture");
 }
 
 void DeclareCapture(Classes& classes) {
