@@ -86,6 +86,11 @@ TEST(RenderResultGather, FreezesTheBlurredPictureAndSwitchesItsCamerasBackWhenDi
 
     stage.Draw("gather.Enabled = true");
     EXPECT_THAT(stage.Passes(), Contains("Custom Blit Pass"));
+
+    // A request that was not served before the disable does not switch the cameras off later.
+    stage.Draw("gather.Enabled = false gather.Enabled = true gather.Enabled = false");
+    EXPECT_THAT(stage.Passes(), Not(Contains("Custom Blit Pass")));
+    EXPECT_TRUE(scene.IsEnabled());
 }
 
 TEST(ClearDepthNotify, AnswersWithItsSwitch) {
