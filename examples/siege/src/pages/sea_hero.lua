@@ -1,6 +1,7 @@
--- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 7 switch the screen blur,
--- the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy and the map.
-local Page = { Title = "A hero by the sea (keys 1 to 7 switch the effects)" }
+-- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the screen
+-- blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy, the map,
+-- temporal anti-aliasing, the radial blur and the heat haze of a distorting lens.
+local Page = { Title = "A hero by the sea (keys 1 to 9 and 0 switch the effects)" }
 
 local V = Vector3.New
 local root, camera, made, onUpdate, switches
@@ -180,6 +181,40 @@ local function buildSwitches()
     }
 end
 
+--- The volume of the post-processing effects, and a lens that distorts what lies behind it.
+local function buildPost()
+    camera:EnablePostProcessing(true)
+    local volume = node("effects volume"):AddComponent(Volume)
+    local profile = volume.Profile
+    profile:Set("RadialBlur", "sampleDistance", 2)
+    local lens = place("Sphere", paint("Qel/Unlit", 1, 1, 1), V(-0.9, 2.2, 2.5), V(0.8, 0.8, 0.8))
+    lens:GetComponent(MeshRenderer).SharedMaterial:SetFloat("_Distortion_ON", 1)
+    lens:GetComponent(MeshRenderer).SharedMaterial:SetFloat("_DistortionPower", 0.6)
+    lens:SetActive(false)
+    local hazy = lens:AddComponent(DistortionRender)
+    local function setting(effect, name, on, off)
+        return {
+            get = function() return profile:Get(effect, name) ~= off end,
+            set = function(value) profile:Set(effect, name, value and on or off) end,
+        }
+    end
+    return {
+        { "temporal anti-aliasing", {
+            get = function() return RenderPipeline.Active:GetRenderData(0).TAA end,
+            set = function(on) GraphicsManager.SetTAAEnable(on) end,
+        } },
+        { "radial blur", setting("RadialBlur", "intensity", 0.8, 0) },
+        { "heat haze", {
+            get = function() return lens.IsActiveSelf end,
+            set = function(on)
+                lens:SetActive(on)
+                hazy.Enabled = on
+                profile:Set("Distortion", "on", on)
+            end,
+        } },
+    }
+end
+
 local function flip(number)
     local name, switch = switches[number][1], switches[number][2]
     switch.set(not switch.get())
@@ -192,15 +227,18 @@ function Page.Show(pageRoot)
     buildShore()
     buildHero()
     switches = buildSwitches()
+    for _, switch in ipairs(buildPost()) do
+        switches[#switches + 1] = switch
+    end
     function onUpdate()
         for number = 1, #switches do
-            if Input.WasKeyPressed(KeyCode["Digit" .. number]) then
+            if Input.WasKeyPressed(KeyCode["Digit" .. number % 10]) then
                 flip(number)
             end
         end
     end
     UpdateBeat:Add(onUpdate)
-    -- Each effect once on and off, then the map and SMAA stay on for the picture.
+    -- Each effect once on and off, then the map, SMAA and the heat haze stay on for the picture.
     for number = 1, #switches do
         flip(number)
         Routine.Yield()
@@ -209,6 +247,7 @@ function Page.Show(pageRoot)
     end
     flip(4)
     flip(7)
+    flip(10)
     Routine.Yield()
     Routine.Yield()
 end

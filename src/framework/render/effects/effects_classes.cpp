@@ -114,15 +114,18 @@ void DeclareCapture(Classes& classes) {
         .Stored<&F::subpixelBlending>("subpixelBlending");
 }
 
-template <class K>
-void DeclareKeywords(ClassBuilder<K>& builder) {
-    builder.template Field<&K::renderPassOrder>("renderPassOrder")
-        .template Field<&K::featureName>("featureName")
-        .template Field<&K::targetFeatureName>("targetFeatureName")
-        .template Field<&K::afterTargetFeature>("afterTargetFeature")
-        .template Field<&K::enabledKeywords>("enabledKeywords")
-        .template Field<&K::disabledKeywords>("disabledKeywords")
-        .template Method<&K::SetKeywordsEnabled>("SetKeywordsEnabled", "enabled");
+void DeclareKeywords(Classes& classes) {
+    using K = KeywordConfigurator;
+    classes.Add<K, Component>("KeywordConfigurator")
+        .WithoutGlobal()
+        .WithoutFactory()
+        .Field<&K::renderPassOrder>("renderPassOrder")
+        .Field<&K::featureName>("featureName")
+        .Field<&K::targetFeatureName>("targetFeatureName")
+        .Field<&K::afterTargetFeature>("afterTargetFeature")
+        .Field<&K::enabledKeywords>("enabledKeywords")
+        .Field<&K::disabledKeywords>("disabledKeywords")
+        .Method<&K::SetKeywordsEnabled>("SetKeywordsEnabled", "enabled");
 }
 
 void DeclareCameraCopies(Classes& classes) {
@@ -139,19 +142,18 @@ void DeclareCameraCopies(Classes& classes) {
         .WithoutFactory()
         .Field<&MF::downSampleScale>("downSampleScale");
 
+    DeclareKeywords(classes);
     using H = HeroAntiAliasingConfigurator;
-    auto hero = classes.Add<H, Component>("HeroAntiAliasingConfigurator");
+    auto hero = classes.Add<H, KeywordConfigurator>("HeroAntiAliasingConfigurator");
     DeclareKind(hero, "HeroAntiAliasingRendererInstance");
-    DeclareKeywords(hero);
     hero.Field<&H::blurRadius>("blurRadius")
         .Field<&H::iteration>("iteration")
         .Field<&H::verticalBlurMaterial>("verticalBlurMaterial")
         .Field<&H::horizontalBlurMaterial>("horizontalBlurMaterial");
 
     using D = CustomDepthConfigurator;
-    auto depth = classes.Add<D, Component>("CustomDepthConfigurator");
+    auto depth = classes.Add<D, KeywordConfigurator>("CustomDepthConfigurator");
     DeclareKind(depth, "CustomDepthRendererInstance");
-    DeclareKeywords(depth);
     depth.Field<&D::copyDepthMat>("copyDepthMat")
         .Field<&D::textureName>("textureName")
         .Field<&D::qualityLevel>("qualityLevel")
