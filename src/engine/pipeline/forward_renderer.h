@@ -28,7 +28,8 @@ private:
     /// Jitters the projection of a camera with temporal anti-aliasing, and publishes it with the last one.
     void SetCameraMatrices(CameraFrame& frame);
 
-    /// Of the last camera with temporal anti-aliasing; identity while there was none. One set for all cameras.
+    /// Of the last camera with temporal anti-aliasing; identity while there was none. One set for all
+    /// cameras.
     Matrix4x4 m_LastGameViewJitteredProjectionMatrix{1}, m_LastGameView_ViewMatrix{1};
     Vector2 _lastJitter{0, 0};
 

@@ -47,8 +47,8 @@ Vector2 TemporalJitter::Offset() {
 
 Matrix4x4 TemporalJitter::GetJitteredProjectionMatrix(const Matrix4x4& origProj, float actualWidth,
                                                       float actualHeight) {
-    // Moving the frustum's sides by a share of a pixel is moving the picture by it in clip space, which holds for
-    // orthographic projections too.
+    // Moving the frustum's sides by a share of a pixel is moving the picture by it in clip space, which holds
+    // for orthographic projections too.
     const Vector2 offset = Offset();
     const Matrix4x4 shift =
         glm::translate(Matrix4x4(1), Vector3(2 * offset.x / actualWidth, 2 * offset.y / actualHeight, 0));

@@ -82,8 +82,8 @@ private:
     OwnedMaterial _material;
 };
 
-/// Draws the "MotionVector" passes of the objects on one layer into "_MotionVectorRT", for cameras with temporal
-/// anti-aliasing.
+/// Draws the "MotionVector" passes of the objects on one layer into "_MotionVectorRT", for cameras with
+/// temporal anti-aliasing.
 class MotionVectorPass final : public RenderPass {
 public:
     MotionVectorPass(const StencilState& stencil);

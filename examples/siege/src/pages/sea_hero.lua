@@ -1,6 +1,6 @@
--- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the screen
--- blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy, the map,
--- temporal anti-aliasing, the radial blur and the heat haze of a distorting lens.
+-- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the
+-- screen blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy,
+-- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens.
 local Page = { Title = "A hero by the sea (keys 1 to 9 and 0 switch the effects)" }
 
 local V = Vector3.New

@@ -44,7 +44,8 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
         hero.verticalBlurMaterial, hero.horizontalBlurMaterial = blurMaterial(), blurMaterial()
         hero.blurRadius, hero.iteration = 20, 2
         effects:SetActive(true)
-        assert(data:GetFeatureByName('HeroAntiAliasing') == HeroAntiAliasingConfigurator.HeroAntiAliasingRendererInstance)
+        local made = HeroAntiAliasingConfigurator.HeroAntiAliasingRendererInstance
+        assert(data:GetFeatureByName('HeroAntiAliasing') == made)
     )");
     EXPECT_EQ(Soft(stage.Draw(), 60), 0);
     EXPECT_THAT(stage.Passes(), Not(Contains("HeroAntiAliasingPass")));
