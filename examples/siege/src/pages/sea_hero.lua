@@ -1,7 +1,8 @@
 -- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the
 -- screen blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy,
--- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens.
-local Page = { Title = "A hero by the sea (keys 1 to 9 and 0 switch the effects)" }
+-- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens; the key O switches
+-- the ocean's waves.
+local Page = { Title = "A hero by the sea (keys 1 to 9, 0 and O switch the effects)" }
 
 local V = Vector3.New
 local root, camera, made, onUpdate, switches
@@ -56,11 +57,46 @@ local function buildHero()
     return hero
 end
 
+--- A flat grid of `cells` by `cells` squares, `size` metres a side, for the waves to move.
+local function grid(cells, size)
+    local vertices, triangles = {}, {}
+    for z = 0, cells do
+        for x = 0, cells do
+            vertices[#vertices + 1] = V((x / cells - 0.5) * size, 0, (z / cells - 0.5) * size)
+        end
+    end
+    for z = 0, cells - 1 do
+        for x = 0, cells - 1 do
+            local a = z * (cells + 1) + x
+            for _, corner in ipairs({ a, a + cells + 1, a + 1, a + 1, a + cells + 1, a + cells + 2 }) do
+                triangles[#triangles + 1] = corner
+            end
+        end
+    end
+    local mesh = keep(Mesh.New())
+    mesh.Vertices = vertices
+    mesh.Triangles = triangles
+    mesh:RecalculateNormals()
+    return mesh
+end
+
+--- The sea: a grid that the ocean's waves move while its configurator is enabled.
+local function buildSea()
+    local sea = node("sea", V(0, -0.5, 45))
+    sea:AddComponent(MeshFilter).SharedMesh = grid(96, 110)
+    sea:AddComponent(MeshRenderer).SharedMaterial = keep(Material.New(Shader.Find("Qel/Ocean")))
+    local holder = node("ocean")
+    holder:SetActive(false)
+    local ocean = holder:AddComponent(OceanConfigurator)
+    ocean.butterfly64 = keep(OceanConfigurator.MakeButterflyTable(64))
+    ocean.butterfly128 = keep(OceanConfigurator.MakeButterflyTable(128))
+    ocean.hTildeMat = keep(Material.New(Shader.Find("Qel/Ocean Spectrum")))
+    ocean.displacementCalcMat = keep(Material.New(Shader.Find("Qel/Ocean Transform")))
+    ocean.wind, ocean.amplitude, ocean.calcDisplacement = Vector2.New(6, 4), 1, true
+    return holder
+end
+
 local function buildShore()
-    local water = keep(Material.New(Shader.Find("Qel/Water")))
-    water:SetColor("_Color", Color.New(0.2, 0.48, 0.62, 1))
-    water:SetFloat("_Reflectivity", 0.6)
-    place("Plane", water, V(0, 0, 40), V(20, 1, 10))
     place("Cube", paint("Qel/Lit", 0.5, 0.36, 0.22), V(0, 0.3, 4), V(3, 0.6, 14))
     for i = 0, 5 do
         place("Cylinder", paint("Qel/Lit", 0.36, 0.25, 0.16), V(i % 2 * 3 - 1.5, 0, math.floor(i / 2) * 5),
@@ -230,9 +266,15 @@ function Page.Show(pageRoot)
     for _, switch in ipairs(buildPost()) do
         switches[#switches + 1] = switch
     end
+    local ocean = buildSea()
+    switches[#switches + 1] = { "ocean (key O)", {
+        get = function() return ocean.IsActiveSelf end,
+        set = function(on) ocean:SetActive(on) end,
+    } }
     function onUpdate()
         for number = 1, #switches do
-            if Input.WasKeyPressed(KeyCode["Digit" .. number % 10]) then
+            local key = number <= 10 and KeyCode["Digit" .. number % 10] or KeyCode.O
+            if Input.WasKeyPressed(key) then
                 flip(number)
             end
         end
@@ -248,6 +290,7 @@ function Page.Show(pageRoot)
     flip(4)
     flip(7)
     flip(10)
+    flip(11)
     Routine.Yield()
     Routine.Yield()
 end

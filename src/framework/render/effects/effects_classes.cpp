@@ -2,6 +2,7 @@
 #include "framework/render/effects/blur_capture.h"
 #include "framework/render/effects/camera_copies.h"
 #include "framework/render/effects/drawing_pad.h"
+#include "framework/render/effects/ocean.h"
 #include "framework/render/effects/screen_blur.h"
 #include "framework/render/render_classes.h"
 
@@ -200,9 +201,31 @@ void DeclareDrawingPad(Classes& classes) {
         .Method<&B::DrawTex>("DrawTex", "mouPos", "lastPos");
 }
 
+void DeclareOcean(Classes& classes) {
+    classes.Add<OceanRenderer, RendererFeature>("OceanRenderer")
+        .WithoutFactory()
+        .Method<&OceanRenderer::RectifySettings>("RectifySettings");
+    using O = OceanConfigurator;
+    auto ocean = classes.Add<O, Component>("OceanConfigurator");
+    DeclareKind(ocean, "OceanRendererInstance");
+    ocean.Field<&O::highQuality>("highQuality")
+        .Field<&O::calcDisplacement>("calcDisplacement")
+        .Field<&O::wind>("wind")
+        .Field<&O::amplitude>("amplitude")
+        .Field<&O::scale1>("scale1")
+        .Field<&O::scale2>("scale2")
+        .Field<&O::butterfly64>("butterfly64")
+        .Field<&O::butterfly128>("butterfly128")
+        .Field<&O::hTildeMat>("hTildeMat")
+        .Field<&O::displacementCalcMat>("displacementCalcMat")
+        // The tables are content; this makes them for a script.
+        .Function<&MakeButterflyTable>("MakeButterflyTable", "size");
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
+    DeclareOcean(classes);
     DeclareDrawingPad(classes);
     DeclareCameraCopies(classes);
     DeclareScreenBlur(classes);
