@@ -24,4 +24,7 @@ return {
     "racing",
     "pinball",
     "windows",
+    "sea_hero",
+    "blur_window",
+    "drawing_pad",
 }

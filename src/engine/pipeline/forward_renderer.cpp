@@ -15,7 +15,8 @@ ForwardRenderer::ForwardRenderer(ForwardRendererData& data)
       _opaques("Opaques", PassEvent::BeforeOpaques, OpaqueFilter(data.OpaqueLayerMask, data.DefaultStencil)),
       _transparents("Transparents", PassEvent::BeforeTransparents,
                     TransparentFilter(data.TransparentLayerMask, data.DefaultStencil)),
-      _copyOpaque("Copy Opaque Color", PassEvent::AfterSkybox, _sampling, _blit), _finalBlit(_blit) {
+      _copyOpaque("Copy Opaque Color", PassEvent::AfterSkybox, _sampling, _blit), _finalBlit(_blit),
+      _motionVectors(data.DefaultStencil) {
     _transparents.ReceivesShadows = data.TransparentsReceiveShadows;
 }
 
@@ -34,6 +35,8 @@ void ForwardRenderer::Setup(CameraFrame& frame) {
     frame.ColorTarget =
         isIntermediate ? &frame.RequireStackColor(frame.Description, !frame.ClearsColor) : frame.Output;
 
+    SetCameraMatrices(frame);
+    if (frame.TAAOn && frame.Camera->Type == CameraType::Game) Enqueue(_motionVectors);
     _hasMainShadows = _mainShadows.Setup(frame);
     if (_hasMainShadows) Enqueue(_mainShadows);
     if (_additionalShadows.Setup(frame)) Enqueue(_additionalShadows);
@@ -50,6 +53,27 @@ void ForwardRenderer::Setup(CameraFrame& frame) {
     if (hasEffects) Enqueue(_postProcess);
     if (isIntermediate && frame.IsLastInStack && !(hasEffects && _postProcess.WritesOutput()))
         Enqueue(_finalBlit);
+}
+
+void ForwardRenderer::SetCameraMatrices(CameraFrame& frame) {
+    const ShaderId keyword = "JITTERED_PROJ";
+    if (!frame.TAAOn || frame.Camera->Type != CameraType::Game)
+        return Shader::GlobalKeywords().Set(keyword, false);
+    const Matrix4x4 jittered = TemporalJitter::GetJitteredProjectionMatrix(
+        frame.Projection, float(frame.Description.Width), float(frame.Description.Height));
+    const bool isFirst = m_LastGameViewJitteredProjectionMatrix == Matrix4x4(1);
+    const Matrix4x4 previous = isFirst ? jittered : m_LastGameViewJitteredProjectionMatrix;
+    const Matrix4x4 previousView = isFirst ? frame.View : m_LastGameView_ViewMatrix;
+    m_LastGameViewJitteredProjectionMatrix = jittered;
+    m_LastGameView_ViewMatrix = frame.View;
+    TemporalJitter::SetJitteredProjectionMatrix(frame.View, previousView, jittered, previous);
+    // The resolve takes the jitter out again when it follows a pixel back.
+    const Vector2 size(frame.Description.Width, frame.Description.Height),
+        jitter = TemporalJitter::Offset() / size;
+    Shader::Globals().SetVector("_TaaJitter", {jitter, isFirst ? jitter : _lastJitter});
+    _lastJitter = jitter;
+    frame.Projection = jittered;
+    Shader::GlobalKeywords().Set(keyword, true);
 }
 
 }  // namespace qel

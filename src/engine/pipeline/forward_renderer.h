@@ -4,6 +4,7 @@
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/pipeline/post_process.h"
 #include "engine/pipeline/shadows.h"
+#include "engine/pipeline/temporal.h"
 
 namespace qel {
 
@@ -24,6 +25,14 @@ protected:
     bool _hasMainShadows = false;  ///< For the camera that was set up last.
 
 private:
+    /// Jitters the projection of a camera with temporal anti-aliasing, and publishes it with the last one.
+    void SetCameraMatrices(CameraFrame& frame);
+
+    /// Of the last camera with temporal anti-aliasing; identity while there was none. One set for all
+    /// cameras.
+    Matrix4x4 m_LastGameViewJitteredProjectionMatrix{1}, m_LastGameView_ViewMatrix{1};
+    Vector2 _lastJitter{0, 0};
+
     Ref<ForwardRendererData> _data;
     MainLightShadowPass _mainShadows;
     AdditionalLightsShadowPass _additionalShadows;
@@ -33,6 +42,7 @@ private:
     CopyColorPass _copyOpaque;
     DebugLinesPass _debugLines;
     FinalBlitPass _finalBlit;
+    MotionVectorPass _motionVectors;
 };
 
 }  // namespace qel

@@ -228,6 +228,9 @@ void CameraLights::AddShaderIncludes() {
     ShaderSource::AddInclude("silhouette",
 #include "glsl/silhouette.glsl.inc"
     );
+    ShaderSource::AddInclude("smaa",
+#include "glsl/smaa.glsl.inc"
+    );
 }
 
 }  // namespace qel

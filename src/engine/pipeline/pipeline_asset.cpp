@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/pipeline/camera_frame.h"
 #include "engine/pipeline/pipeline_renderer.h"
+#include "engine/pipeline/temporal.h"
 #include "engine/world/time.h"
 
 #include <bit>
@@ -132,6 +133,7 @@ bool PipelineAsset::NoteDrawn(RenderTexture& target) {
 
 void PipelineAsset::RenderFrame(std::span<const Ref<Camera>> cameras) {
     _drawnTargets.clear();
+    TemporalJitter::Advance();
     for (const Ref<Camera>& camera : cameras) {
         if (camera && camera->IsActiveAndEnabled() && !IsOverlay(*camera))
             Log::Guard([&] { RenderStack(*camera, true); });

@@ -4,6 +4,7 @@
 #include "engine/gfx/gfx_classes.h"
 #include "engine/gfx/lifetime.h"
 #include "engine/pipeline/render_objects.h"
+#include "engine/pipeline/temporal.h"
 
 namespace qel {
 namespace {
@@ -106,7 +107,12 @@ void DeclareRendererData(Classes& classes) {
         .Stored<&PostProcessData::ColorGradingShader>("ColorGradingShader")
         .Stored<&PostProcessData::DepthOfFieldShader>("DepthOfFieldShader")
         .Stored<&PostProcessData::FxaaShader>("FxaaShader")
-        .Stored<&PostProcessData::SmaaShader>("SmaaShader");
+        .Stored<&PostProcessData::SmaaShader>("SmaaShader")
+        .Stored<&PostProcessData::distortionInformationPS>("distortionInformationPS")
+        .Stored<&PostProcessData::distortionMergePS>("distortionMergePS")
+        .Stored<&PostProcessData::radialBlurPS>("radialBlurPS")
+        .Stored<&PostProcessData::BlitPS>("BlitPS")
+        .Stored<&PostProcessData::TAAPass>("TAAPass");
     classes.Add<RendererData, Object>("RendererData")
         .Field<&RendererData::Features, &RendererData::SetFeatures>("Features")
         .Method<&RendererData::GetFeatureByName>("GetFeatureByName", "name")
@@ -274,6 +280,14 @@ void DeclareVolumes(Classes& classes) {
         .Field<&Volume::Priority>("Priority");
 }
 
+void DeclareTemporal(Classes& classes) {
+    classes.Static("Distortion")
+        .Function<&Distortion::AddRenderer>("AddRenderer", "renderer")
+        .Function<&Distortion::DeleteRenderer>("DeleteRenderer", "renderer");
+    classes.Add<DistortionRender, Component>("DistortionRender")
+        .Property<&DistortionRender::myRenderers>("myRenderers");
+}
+
 }  // namespace
 
 void DeclarePipelineClasses(Classes& classes) {
@@ -284,6 +298,7 @@ void DeclarePipelineClasses(Classes& classes) {
     DeclareAsset(classes);
     DeclareCameraData(classes);
     DeclareVolumes(classes);
+    DeclareTemporal(classes);
 }
 
 }  // namespace qel

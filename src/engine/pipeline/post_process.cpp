@@ -3,6 +3,7 @@
 #include "engine/pipeline/antialiasing.h"
 #include "engine/pipeline/color_grading.h"
 #include "engine/pipeline/depth_of_field.h"
+#include "engine/pipeline/temporal.h"
 
 namespace qel {
 namespace {
@@ -14,6 +15,13 @@ const ShaderId AfterPostProcessId = "_AfterPostProcessTexture";
 PostProcessPass::PostProcessPass(PostProcessData* data)
     : RenderPass("Post-processing", PassEvent::BeforePostProcessing) {
     if (!data) return;
+    if (data->distortionInformationPS && data->distortionMergePS)
+        Add(EffectOrder::Distortion,
+            std::make_unique<Distortion>(data->distortionInformationPS, data->distortionMergePS));
+    if (data->TAAPass)
+        Add(EffectOrder::TemporalAntialiasing,
+            std::make_unique<TemporalAntialiasing>(data->TAAPass, data->BlitPS));
+    if (data->radialBlurPS) Add(EffectOrder::RadialBlur, std::make_unique<RadialBlur>(data->radialBlurPS));
     if (data->SmaaShader) Add(EffectOrder::Smaa, std::make_unique<Smaa>(data->SmaaShader));
     if (data->DepthOfFieldShader)
         Add(EffectOrder::DepthOfField, std::make_unique<DepthOfField>(data->DepthOfFieldShader));

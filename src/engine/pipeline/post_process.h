@@ -7,7 +7,8 @@ namespace qel {
 
 /// Where an effect stands in the chain. Any number between these will do too.
 namespace EffectOrder {
-constexpr int Smaa = 100, DepthOfField = 200, ColorGrading = 300, Fxaa = 400;
+constexpr int Distortion = 20, TemporalAntialiasing = 50, Smaa = 100, DepthOfField = 200, RadialBlur = 250,
+              ColorGrading = 300, Fxaa = 400;
 }
 
 /// One link of the post-processing chain.

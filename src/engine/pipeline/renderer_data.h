@@ -54,6 +54,9 @@ private:
 class PostProcessData final : public Object {
 public:
     Ref<Shader> ColorGradingShader, DepthOfFieldShader, FxaaShader, SmaaShader;
+
+    /// Distortion's two, radial blur's, the plain copy of temporal anti-aliasing and its own.
+    Ref<Shader> distortionInformationPS, distortionMergePS, radialBlurPS, BlitPS, TAAPass;
 };
 
 class ForwardRendererData final : public RendererData {

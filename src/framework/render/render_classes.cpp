@@ -59,6 +59,7 @@ void DeclareRenderClasses(Classes& classes) {
     DeclareMaterialParameterClasses(classes);
     DeclareWorldRenderClasses(classes);
     DeclareGpuParticleClasses(classes);
+    DeclareEffectClasses(classes);
     classes.Enum<GatherType>("GatherType", {{"RENDER_RESULT", GatherType::RENDER_RESULT},
                                             {"BLUR_RESULT", GatherType::BLUR_RESULT}});
     classes.Static("SceneUtils")

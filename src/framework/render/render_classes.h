@@ -15,4 +15,7 @@ void DeclareWorldRenderClasses(Classes& classes);
 /// Its part on the GPU particles.
 void DeclareGpuParticleClasses(Classes& classes);
 
+/// Its part on the screen effects.
+void DeclareEffectClasses(Classes& classes);
+
 }  // namespace qel

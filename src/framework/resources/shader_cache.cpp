@@ -31,6 +31,14 @@ void ReadMap(const ShaderMap& map, const std::string& directory) {
     }
 }
 
+/// The passes that take one of the three shaders get it whichever way it was found.
+Shader* HandOver(Shader* shader) {
+    if (shader->Name() == HairGaussianBlurFlow) HairBlurShader = shader;
+    if (shader->Name() == ScreenBlur) ScreenBlurShader = shader;
+    if (shader->Name() == ScreenBlur2) ScreenBlur2Shader = shader;
+    return shader;
+}
+
 }  // namespace
 
 void Initialize() {
@@ -57,7 +65,7 @@ Shader* LoadShader(std::string_view shaderName) {
     if (const auto known = _shaders.find(shaderName); known != _shaders.end() && known->second)
         return known->second;
     const std::string name(shaderName);
-    if (Shader* loaded = Shader::Find(name)) return _shaders[name] = loaded;
+    if (Shader* loaded = Shader::Find(name)) return _shaders[name] = HandOver(loaded);
     Bundle* bundle = _shaderName2Path.contains(name) ? OpenBundle(_shaderName2BundleName[name]) : nullptr;
     return bundle ? AddShader(_shaderName2Path[name], *bundle) : nullptr;
 }
@@ -67,10 +75,7 @@ Shader* AddShader(const std::string& assetName, Bundle& bundle) {
     Log::Guard([&] { shader = bundle.Load<Shader>(assetName); });
     if (!shader) return nullptr;
     _shaders[shader->Name()] = shader;
-    if (shader->Name() == HairGaussianBlurFlow) HairBlurShader = shader;
-    if (shader->Name() == ScreenBlur) ScreenBlurShader = shader;
-    if (shader->Name() == ScreenBlur2) ScreenBlur2Shader = shader;
-    return shader;
+    return HandOver(shader);
 }
 
 void Clear() {

@@ -21,7 +21,8 @@ inline constexpr std::string_view HairGaussianBlurFlow = "Character/Hair/Gaussia
                                   ScreenBlur = "Hidden/Custom/Screen Blur",
                                   ScreenBlur2 = "Hidden/Custom/Screen Blur 2";
 
-/// The shaders of those three names, for the hair-shadow and screen-blur passes. Only AddShader sets them.
+/// The shaders of those three names, for the hair-shadow and screen-blur passes, as the cache loads or finds
+/// them.
 inline Ref<Shader> HairBlurShader, ScreenBlurShader, ScreenBlur2Shader;
 
 /// Reads the configured directories, and loads the three shaders above.

@@ -138,8 +138,10 @@ TEST(SceneRenderer, AsksTheCamerasHooks) {
                           "GraphicsManager.SetSupportsCameraTransparentTexture(1, 0)")
                     .Centre(),
                 IsColor(0, 1, 0));
-    EXPECT_THAT(stage.Passes(), ElementsAre("Opaques", "Front", "Transparents", "Copy Transparent Color",
-                                            "Hook", "Final Blit"));
+    // Temporal anti-aliasing adds its motion vectors, the depth that it follows pixels back by, and its
+    // resolve, which writes the output.
+    EXPECT_THAT(stage.Passes(), ElementsAre("MotionVector", "Opaques", "Front", "Copy Depth", "Transparents",
+                                            "Copy Transparent Color", "Hook", "Post-processing"));
     EXPECT_TRUE(hooks.pass.wasTaaOn);
     EXPECT_THAT(stage.Draw("front.clearDepthFlag = false front:Refresh()").Centre(), IsColor(1, 0, 0));
 }

@@ -1,0 +1,112 @@
+#include "engine/gfx/graphics.h"
+#include "engine/host/screen.h"
+#include "support/benchmark.h"
+#include "support/stage.h"
+
+#include <fmt/format.h>
+
+namespace qel::bench {
+namespace {
+
+/// A scene camera over a plate, each effect behind a switch that takes effect in the next frame.
+constexpr char Scene[] = R"(
+    shape('Quad', unlit(0.8, 0.6, 0.3), V(0, 0, 0), V(6, 12, 1)).Transform.EulerAngles = V(0, 0, 20)
+    camera.Tag = 'GSBlurCamera'
+    camera.SceneObject:AddComponent(CameraPipelineData)
+    local function held(name, kind)
+        local object = SceneObject.New(name)
+        object:SetActive(false)
+        return object:AddComponent(kind)
+    end
+    local function blurMaterial() return Material.New(Shader.Find('Hidden/Qel/Hero Blur')) end
+    local hero = held('hero', HeroAntiAliasingConfigurator)
+    hero.verticalBlurMaterial, hero.horizontalBlurMaterial = blurMaterial(), blurMaterial()
+    local depth = held('depth', CustomDepthConfigurator)
+    depth.copyDepthMat = Material.New(Shader.Find('Hidden/Qel/Copy Depth'))
+    local framed = held('framed', ScreenBlurConfigurator2)
+    framed.needEffect = true
+    local objects = {
+        blur = held('blur', ScreenBlurConfigurator).SceneObject,
+        framed = framed.SceneObject,
+        hero = hero.SceneObject,
+        depth = depth.SceneObject,
+    }
+    local filters = {}
+    for _, kind in ipairs({SubpixelMorphologicalAntialiasing, FastApproximateAntiAliasing}) do
+        local filter = camera.SceneObject:AddComponent(kind)
+        filter.Enabled = false
+        filters[#filters + 1] = filter
+    end
+    filters.SMAA, filters.FXAA = filters[1], filters[2]
+    function switch(name, on)
+        if objects[name] then objects[name]:SetActive(on) else filters[name].Enabled = on end
+    end
+)";
+
+constexpr int Frames = 20;
+
+double FrameSeconds(test::Stage& stage) {
+    stage.Step(3);
+    return Seconds([&] {
+               for (int i = 0; i < Frames; ++i) stage.Step();
+               Graphics::Finish();
+           }) /
+           Frames;
+}
+
+double CopySeconds() {
+    const TargetDescription screen{Screen::Width(), Screen::Height()};
+    const TemporaryTexture from(screen), to(screen);
+    Graphics::Blit(from, to);
+    Graphics::Finish();
+    return Seconds([&] {
+               for (int i = 0; i < Frames; ++i) Graphics::Blit(i % 2 ? to : from, i % 2 ? from : to);
+               Graphics::Finish();
+           }) /
+           Frames;
+}
+
+QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
+    test::Stage stage;
+    Screen::SetResolution(1280, 720, false);
+    stage.Run(Scene);
+    stage.Step(3);
+    struct Effect {
+        const char* Name;
+        const char* Shown;
+        double AtMost;
+    };
+    const Effect effects[] = {
+        // What each reads and writes at full size, in copies: the blur takes the picture down and brings it
+        // back; the window effect adds a pass of many taps; the hero blur works at 1.5 times the size in each
+        // direction, three blits an iteration; the filters copy the picture out and back around their passes.
+        // On the software driver SMAA's search for line ends costs about 45 copies, in the pipeline's own SMAA
+        // too, and the pipeline's FXAA about 5.
+        {"blur", "screen blur", 4},
+        {"framed", "screen blur with its window effect", 10},
+        {"hero", "hero blur (render scale 1.5, 2 iterations)", 30},
+        {"depth", "custom depth copy", 3},
+        {"SMAA", "SMAA filter", 48},
+        {"FXAA", "FXAA filter", 8},
+    };
+    for (const Effect& effect : effects) {
+        const bool scaled = std::string_view(effect.Name) == "hero";
+        stage.Run(scaled ? "asset.RenderScale = 1.5" : "");
+        double off = 1e9, on = 1e9, copy = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            off = std::min(off, FrameSeconds(stage));
+            stage.Run(fmt::format("switch('{}', true)", effect.Name));
+            on = std::min(on, FrameSeconds(stage));
+            stage.Run(fmt::format("switch('{}', false)", effect.Name));
+            copy = std::min(copy, CopySeconds());
+        }
+        stage.Run("asset.RenderScale = 1");
+        fmt::print("  {}: {:.3f} ms a frame more, a full-screen copy {:.3f} ms\n", effect.Shown,
+                   (on - off) * 1000, copy * 1000);
+        ReportAmount(fmt::format("{} in full-screen copies at 1280x720", effect.Shown),
+                     std::max(on - off, 0.0) / copy, effect.AtMost);
+    }
+}
+
+}  // namespace
+}  // namespace qel::bench

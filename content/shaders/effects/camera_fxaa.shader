@@ -1,0 +1,65 @@
+// Fast approximate anti-aliasing of one camera's finished picture. Pass 0 puts the luminance into alpha;
+// pass 1 finds the edge through each pixel by its contrast, walks to the edge's ends and moves the sample across
+// the edge by how near the step is. It reads the luminance from green with LUMINANCE_GREEN, else from alpha.
+@shader Hidden/PostProcess/FastApproximateAntiAliasing
+@include fullscreen
+
+@pass Luminance
+@fragment
+void main() {
+    vec4 color = texture(_MainTex, uv);
+    outColor = vec4(color.rgb, Luminance(saturate(color.rgb)));
+}
+
+@pass FXAA
+@keywords LUMINANCE_GREEN
+@fragment
+uniform float _ContrastThreshold, _RelativeThreshold, _SubpixelBlending;
+
+float Luma(vec2 at) {
+    vec4 color = textureLod(_MainTex, at, 0.0);
+#ifdef LUMINANCE_GREEN
+    return color.g;
+#else
+    return color.a;
+#endif
+}
+
+// The distance in pixels to where the edge ends, and how the brightness differs there.
+vec2 FindEnd(vec2 start, vec2 along, float edgeLuma, float threshold) {
+    vec2 end = vec2(0.0);
+    for (int i = 0; i < 10 && abs(end.y) < threshold; ++i) {
+        end.x += i < 4 ? 1.0 : 2.0;
+        end.y = Luma(start + along * end.x) - edgeLuma;
+    }
+    return end;
+}
+
+void main() {
+    vec2 x = vec2(_MainTex_TexelSize.x, 0.0), y = vec2(0.0, _MainTex_TexelSize.y);
+    float m = Luma(uv), n = Luma(uv + y), s = Luma(uv - y), e = Luma(uv + x), w = Luma(uv - x);
+    float highest = max(max(max(n, s), max(e, w)), m);
+    float contrast = highest - min(min(min(n, s), min(e, w)), m);
+    vec4 own = textureLod(_MainTex, uv, 0.0);
+    if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) {
+        outColor = own;
+        return;
+    }
+    float ne = Luma(uv + x + y), nw = Luma(uv - x + y), se = Luma(uv + x - y), sw = Luma(uv - x - y);
+    bool horizontal = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w) >=
+                      2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+    vec2 sides = horizontal ? vec2(n, s) : vec2(e, w);
+    bool positive = abs(sides.x - m) >= abs(sides.y - m);
+    float other = positive ? sides.x : sides.y;
+    vec2 along = horizontal ? x : y, across = (horizontal ? y : x) * (positive ? 1.0 : -1.0);
+
+    float edgeLuma = 0.5 * (m + other), threshold = 0.25 * abs(other - m);
+    vec2 ahead = FindEnd(uv + across * 0.5, along, edgeLuma, threshold);
+    vec2 behind = FindEnd(uv + across * 0.5, -along, edgeLuma, threshold);
+    vec2 nearest = ahead.x < behind.x ? ahead : behind;
+    float shift = (nearest.y < 0.0) == (m < edgeLuma) ? 0.0 : 0.5 - nearest.x / (ahead.x + behind.x);
+
+    float speck = smoothstep(0.0, 1.0, abs((2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0 - m) / contrast);
+    speck = speck * speck * _SubpixelBlending;
+    outColor = vec4(textureLod(_MainTex, uv + across * max(shift, 0.5 * speck), 0.0).rgb, own.a);
+}

@@ -1,0 +1,238 @@
+#include "engine/pipeline/temporal.h"
+
+#include "engine/world/scene_object.h"
+
+namespace qel {
+namespace {
+
+constexpr std::string_view TaaEffect = "TAA", DistortionEffect = "Distortion",
+                           RadialBlurEffect = "RadialBlur";
+constexpr int ResolvePass = 0, OpaquePass = 2, InformationPasses = -1, BlurPass = 0, MergePass = 1;
+
+const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitteredP",
+               InverseJitteredId = "qel_MatrixInvVjitteredP", PreviousJitteredId = "qel_MatrixPrevVjitteredP",
+               PostParametersId = "_TaaPostParameters", FrameInfoId = "_TaaFrameInfo",
+               HistoryId = "_ColorHistory", MipBiasId = "_GlobalTextureMipmapBias", SourceId = "_SourceTex",
+               ScaleBiasId = "_ScaleBias", ScaleBiasRtId = "_ScaleBiasRt", MotionVectorId = "_MotionVectorRT",
+               DrawObjectPassDataId = "_DrawObjectPassData", DistortionOnId = "_Distortion_ON",
+               DistortionPowerId = "_DistortionPower", DistortionNormalMapId = "_DistortionNormalMap",
+               DistortionInformationId = "_DistortionInformationTexture", BlurTexId = "_BlurTex",
+               IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance";
+
+/// The radical inverse of `index` in `base`, from 0 to 1.
+float Halton(int index, int base) {
+    float result = 0, fraction = 1;
+    for (; index > 0; index /= base) {
+        fraction /= float(base);
+        result += fraction * float(index % base);
+    }
+    return result;
+}
+
+std::vector<Ref<Renderer>>& Registered() {
+    static std::vector<Ref<Renderer>> renderers;
+    return renderers;
+}
+
+}  // namespace
+
+void TemporalJitter::Advance() {
+    if (++taaFrameIndex > 7) taaFrameIndex = 0;
+}
+
+Vector2 TemporalJitter::Offset() {
+    const int n = (taaFrameIndex & 1023) + 1;
+    return {Halton(n, 2) - 0.5f, Halton(n, 3) - 0.5f};
+}
+
+Matrix4x4 TemporalJitter::GetJitteredProjectionMatrix(const Matrix4x4& origProj, float actualWidth,
+                                                      float actualHeight) {
+    // Moving the frustum's sides by a share of a pixel is moving the picture by it in clip space, which holds
+    // for orthographic projections too.
+    const Vector2 offset = Offset();
+    const Matrix4x4 shift =
+        glm::translate(Matrix4x4(1), Vector3(2 * offset.x / actualWidth, 2 * offset.y / actualHeight, 0));
+    return shift * origProj;
+}
+
+void TemporalJitter::SetJitteredProjectionMatrix(const Matrix4x4& viewMatrix, const Matrix4x4& lastViewMatrix,
+                                                 const Matrix4x4& jitteredProjectionMatrix,
+                                                 const Matrix4x4& prevJitteredProjectionMatrix) {
+    ShaderValues& globals = Shader::Globals();
+    globals.SetMatrix(JitteredId, jitteredProjectionMatrix * viewMatrix);
+    globals.SetMatrix(InverseJitteredId, glm::inverse(viewMatrix) * glm::inverse(jitteredProjectionMatrix));
+    globals.SetMatrix(PreviousJitteredId, prevJitteredProjectionMatrix * lastViewMatrix);
+}
+
+const VolumeParameter TemporalAntialiasing::SharpenStrength{TaaEffect, "SharpenStrength", 0.6f, 0, 2};
+const VolumeParameter TemporalAntialiasing::HistorySharpening{TaaEffect, "HistorySharpening", 0.35f, 0, 1};
+const VolumeParameter TemporalAntialiasing::AntiFlicker{TaaEffect, "AntiFlicker", 0.5f, 0, 1};
+const VolumeParameter TemporalAntialiasing::BaseBlendFactor{TaaEffect, "BaseBlendFactor", 0.875f, 0.6f,
+                                                            0.95f};
+const VolumeParameter TemporalAntialiasing::BlurrinessReduce{TaaEffect, "BlurrinessReduce", 0, 0, 1};
+
+bool TemporalAntialiasing::Setup(CameraFrame& frame) {
+    if (!frame.TAAOn || frame.Camera->Type == CameraType::Preview) {
+        taa_firstframe = true;
+        return false;
+    }
+    if (!_material) return false;
+    // Each pixel is followed back to the frame before by its depth.
+    frame.RequiresDepthTexture = true;
+    return true;
+}
+
+void TemporalAntialiasing::Seed(RenderTexture& source) {
+    const TargetDescription wanted{source.Width(), source.Height(), TextureFormat::RG11B10Float};
+    if (!history || history->Description() != wanted) {
+        DestroyNow(history);
+        history = &Create<RenderTexture>(wanted);
+        history->Flags = HideFlags::Hidden;
+        history->SetName("_ColorHistory");
+        history->AutoGenerateMips = false;
+    }
+    Shader::Globals().SetTexture(SourceId, &source);
+    Graphics::Blit(&source, history, _blit);
+}
+
+void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
+    // A history that is new, or of another size, starts as this frame's picture, not as black.
+    const bool seeds = std::exchange(taa_firstframe, false) || !history ||
+                       history->Width() != source.Width() || history->Height() != source.Height();
+    if (seeds) {
+        Seed(source);
+        destination.Bind();
+        Graphics::DrawFullscreen(&source, _blit);
+        return Shader::Globals().SetTexture(SourceId, nullptr);
+    }
+    const VolumeStack& volumes = frame.Volumes;
+    const float sharpen = volumes[SharpenStrength], historySharpening = volumes[HistorySharpening],
+                antiFlicker = volumes[AntiFlicker], blend = volumes[BaseBlendFactor];
+    const float mipBias = glm::mix(0.f, -1.f, volumes[BlurrinessReduce]);
+    ShaderValues& globals = Shader::Globals();
+    globals.SetVector(PostParametersId,
+                      {historySharpening, glm::mix(0.f, 3.5f, antiFlicker), 1 - blend,
+                       0.7f - glm::mix(0.f, 0.3f, glm::smoothstep(0.5f, 1.f, antiFlicker))});
+    globals.SetVector(FrameInfoId, {sharpen, 0, 0, 0});
+    globals.SetTexture(HistoryId, history);
+    globals.SetVector(MipBiasId, {mipBias, 0, 0, 0});
+    globals.SetTexture(SourceId, &source);
+    globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
+    destination.Bind();
+    // One triangle covers the viewport.
+    Graphics::DrawProcedural(Topology::Triangles, 3, 1, *_material, ResolvePass);
+    Graphics::DrawProcedural(Topology::Triangles, 3, 1, *_material, OpaquePass);
+    Graphics::SetTarget(history);
+    Graphics::CopyArea(*destination.Texture, destination.Area);
+    globals.SetTexture(SourceId, nullptr);
+}
+
+const VolumeParameter Distortion::on{DistortionEffect, "on", 0, 0, 1, VolumeParameter::Stepped};
+
+void Distortion::AddRenderer(Renderer& renderer) {
+    std::erase(Registered(), nullptr);
+    if (std::find(Registered().begin(), Registered().end(), &renderer) == Registered().end())
+        Registered().emplace_back(&renderer);
+}
+
+void Distortion::DeleteRenderer(Renderer& renderer) {
+    std::erase(Registered(), &renderer);
+}
+
+const std::vector<Ref<Renderer>>& Distortion::Renderers() {
+    std::erase(Registered(), nullptr);
+    return Registered();
+}
+
+bool Distortion::Setup(CameraFrame& frame) {
+    return frame.Volumes[on] > 0.5f && !Renderers().empty() && _information && _merge;
+}
+
+void Distortion::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
+    const TemporaryTexture information({source.Width(), source.Height(), source.Format(),
+                                        frame.ColorTarget.Texture->Description().DepthBits});
+    information->SetName("distortionInformationTexture");
+    Graphics::SetTarget(information);
+    Graphics::Clear(Color{0, 0, 0, 0}, true);
+    Graphics::SetViewProjection(frame.View, frame.Projection);
+    for (Renderer* renderer : Renderers()) {
+        const Material* material = renderer->SharedMaterial();
+        if (!material) continue;
+        const ShaderValues::Value* switched = material->Find(DistortionOnId);
+        if (!switched || switched->Vector.x == 0) continue;
+        if (const ShaderValues::Value* power = material->Find(DistortionPowerId))
+            Shader::Globals().SetFloat(DistortionPowerId, power->Vector.x);
+        if (const ShaderValues::Value* normals = material->Find(DistortionNormalMapId))
+            Shader::Globals().SetTexture(DistortionNormalMapId, normals->AsTexture());
+        renderer->DrawNow(*_information, 0, InformationPasses);
+    }
+    Shader::Globals().SetTexture(DistortionInformationId, information);
+    destination.Bind();
+    Graphics::DrawFullscreen(&source, _merge);
+    Shader::Globals().SetTexture(DistortionInformationId, nullptr);
+}
+
+const VolumeParameter RadialBlur::downSample{RadialBlurEffect,        "downSample", 1, 1, 3,
+                                             VolumeParameter::Stepped};
+const VolumeParameter RadialBlur::intensity{RadialBlurEffect, "intensity", 0, 0};
+const VolumeParameter RadialBlur::center{RadialBlurEffect, "center", Vector4(0)};
+const VolumeParameter RadialBlur::sampleDistance{RadialBlurEffect, "sampleDistance", 1, 0, 100};
+
+bool RadialBlur::Setup(CameraFrame& frame) {
+    return frame.Volumes[intensity] > 0 && _material;
+}
+
+void RadialBlur::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
+    const TemporaryTexture blurred(source.Description().Flat());
+    blurred->SetName("blurRT");
+    const Vector4 point = frame.Volumes.Vector(center);
+    ShaderValues& globals = Shader::Globals();
+    globals.SetVector(CenterId, {point.x, point.y, 0, 0});
+    globals.SetFloat(SampleDistanceId, frame.Volumes[sampleDistance]);
+    Graphics::Blit(&source, blurred, _material, BlurPass);
+    globals.SetTexture(BlurTexId, blurred);
+    globals.SetFloat(IntensityId, frame.Volumes[intensity]);
+    destination.Bind();
+    Graphics::DrawFullscreen(&source, _material, MergePass);
+    globals.SetTexture(BlurTexId, nullptr);
+}
+
+MotionVectorPass::MotionVectorPass(const StencilState& stencil)
+    : RenderPass("MotionVector", PassEvent::BeforeOpaques), _filter(OpaqueFilter(0, stencil)) {
+    _filter.PassTags = {"MotionVector"};
+}
+
+void MotionVectorPass::Configure(CameraFrame& frame) {
+    _filter.LayerMask = frame.Asset->LayerMask("3DUI");
+    _target = &frame.Temporary(MotionVectorId,
+                               {frame.ColorTarget.Area.width, frame.ColorTarget.Area.height,
+                                TextureFormat::RGFloat, frame.ColorTarget.Texture->Description().DepthBits});
+}
+
+void MotionVectorPass::Execute(CameraFrame& frame) {
+    Graphics::SetTarget(_target);
+    Graphics::Clear(Color{0, 0, 0, 0}, true);
+    Shader::Globals().SetVector(DrawObjectPassDataId, {0, 0, 0, 1});
+    // Render textures here are not drawn upside down.
+    Shader::Globals().SetVector(ScaleBiasRtId, {1, 0, 1, 1});
+    frame.Scene.Draw(_filter);
+}
+
+void DistortionRender::OnEnable() {
+    myRenderers.clear();
+    for (Renderer* renderer : GetSceneObject().GetComponents<Renderer>(SceneObject::Reach::Children, true)) {
+        myRenderers.emplace_back(renderer);
+        renderer->SetEnabled(false);
+        Distortion::AddRenderer(*renderer);
+    }
+}
+
+void DistortionRender::OnDisable() {
+    for (Renderer* renderer : myRenderers) {
+        if (!renderer) continue;
+        renderer->SetEnabled(true);
+        Distortion::DeleteRenderer(*renderer);
+    }
+}
+
+}  // namespace qel

@@ -1,0 +1,94 @@
+#include "framework/render/effects/blur_capture.h"
+#include "support/stage.h"
+
+namespace qel::test {
+namespace {
+
+/// A white plate turned by 20 degrees on black: a slanted edge across the screen.
+constexpr const char* SlantedEdge = R"(
+    plate = shape('Quad', unlit(1, 1, 1), V(3, 0, 0), V(6, 12, 1))
+    plate.Transform.EulerAngles = V(0, 0, 20)
+)";
+
+/// The scene drawn at four times the size and averaged down: what the edge truly covers.
+std::vector<Color> Supersampled(Stage& stage) {
+    constexpr int Factor = 4;
+    stage.Run("camera.TargetTexture = RenderTexture.New(640, 480, 24)");
+    stage.Draw();
+    const Picture large(*Camera::Main()->TargetTexture);
+    stage.Run("camera.TargetTexture = nil");
+    std::vector<Color> averaged;
+    for (int y = 0; y < Stage::Height; ++y) {
+        for (int x = 0; x < Stage::Width; ++x) {
+            Color sum{0, 0, 0, 0};
+            for (int i = 0; i < Factor * Factor; ++i) {
+                const Color sample = large.Pixel(x * Factor + i % Factor, y * Factor + i / Factor);
+                sum = {sum.r + sample.r, sum.g + sample.g, sum.b + sample.b, 1};
+            }
+            averaged.push_back({sum.r / 16, sum.g / 16, sum.b / 16, 1});
+        }
+    }
+    return averaged;
+}
+
+double Error(const Picture& picture, const std::vector<Color>& reference) {
+    double sum = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const double difference =
+                Brightness(picture.Pixel(x, y)) - Brightness(reference[size_t(y) * picture.Width() + x]);
+            sum += difference * difference;
+        }
+    }
+    return sum;
+}
+
+/// Pixels whose neighbourhood is all of one colour in `plain`, and that differ in `filtered`.
+int ChangedFlatPixels(const Picture& plain, const Picture& filtered) {
+    int changed = 0;
+    for (int y = 3; y < plain.Height() - 3; ++y) {
+        for (int x = 3; x < plain.Width() - 3; ++x) {
+            bool flat = true;
+            for (int i = 0; i < 49 && flat; ++i)
+                flat = plain.Pixel(x + i % 7 - 3, y + i / 7 - 3) == plain.Pixel(x, y);
+            const Color a = plain.Pixel(x, y), b = filtered.Pixel(x, y);
+            changed += flat && std::abs(Brightness(a) - Brightness(b)) > 1.5f / 255;
+        }
+    }
+    return changed;
+}
+
+TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeavesFlatAreasAlone) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    const std::vector<Color> truth = Supersampled(stage);
+    const Picture plain = stage.Draw();
+    const double plainError = Error(plain, truth);
+    ASSERT_GT(plainError, 1);
+
+    SceneObject& object = Camera::Main()->GetSceneObject();
+    const auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        const Picture filtered = stage.Draw();
+        EXPECT_LT(Error(filtered, truth), plainError * 0.8);
+        EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
+    };
+    for (const auto quality : {AntialiasingQuality::Low, AntialiasingQuality::High}) {
+        auto& smaa = object.AddComponent<SubpixelMorphologicalAntialiasing>();
+        smaa.quality = quality;
+        check("SMAA");
+        DestroyNow(&smaa);
+    }
+    for (const auto source : {LuminanceSource::Green, LuminanceSource::Calculate}) {
+        auto& fxaa = object.AddComponent<FastApproximateAntiAliasing>();
+        fxaa.luminanceSource = source;
+        check("FXAA");
+        DestroyNow(&fxaa);
+    }
+    // An effect that is off changes nothing.
+    object.AddComponent<FastApproximateAntiAliasing>().SetEnabled(false);
+    EXPECT_EQ(stage.Draw().CountDifferences(plain), 0);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -1,0 +1,168 @@
+#include "engine/pipeline/temporal.h"
+#include "support/stage.h"
+
+namespace qel::test {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+constexpr const char* SlantedEdge = R"(
+    plate = shape('Quad', unlit(1, 1, 1), V(3, 0, 0), V(6, 12, 1))
+    plate.Transform.EulerAngles = V(0, 0, 20)
+    camera.SceneObject:AddComponent(CameraPipelineData)
+)";
+
+std::vector<Color> Supersampled(Stage& stage) {
+    constexpr int Factor = 4;
+    stage.Run("camera.TargetTexture = RenderTexture.New(640, 480, 24)");
+    stage.Draw();
+    const Picture large(*Camera::Main()->TargetTexture);
+    stage.Run("camera.TargetTexture = nil");
+    std::vector<Color> averaged;
+    for (int y = 0; y < Stage::Height; ++y) {
+        for (int x = 0; x < Stage::Width; ++x) {
+            float sum = 0;
+            for (int i = 0; i < Factor * Factor; ++i)
+                sum += Brightness(large.Pixel(x * Factor + i % Factor, y * Factor + i / Factor));
+            averaged.push_back({sum / 16, sum / 16, sum / 16, 1});
+        }
+    }
+    return averaged;
+}
+
+double Error(const Picture& picture, const std::vector<Color>& reference) {
+    double sum = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const double difference =
+                Brightness(picture.Pixel(x, y)) - reference[size_t(y) * picture.Width() + x].r;
+            sum += difference * difference;
+        }
+    }
+    return sum;
+}
+
+TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    const std::vector<Color> truth = Supersampled(stage);
+    const Picture plain = stage.Draw();
+    EXPECT_THAT(stage.Passes(), Not(Contains("MotionVector")));
+    EXPECT_FALSE(Shader::GlobalKeywords().Has("JITTERED_PROJ"));
+
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    EXPECT_THAT(stage.Passes(), Contains("MotionVector"));
+    EXPECT_TRUE(Shader::GlobalKeywords().Has("JITTERED_PROJ"));
+    stage.Step(24);
+    const Picture settled = stage.Draw();
+    EXPECT_LT(Error(settled, truth), Error(plain, truth) * 0.6);
+    for (const auto& [x, y] : {std::pair(10, 60), std::pair(150, 60), std::pair(80, 5), std::pair(40, 100)})
+        EXPECT_NEAR(Brightness(settled.Pixel(x, y)), Brightness(plain.Pixel(x, y)), 1.5 / 255);
+
+    // Off, the projection is the camera's own again.
+    EXPECT_EQ(stage.Draw("GraphicsManager.SetTAAEnable(false)").CountDifferences(plain), 0);
+    EXPECT_THAT(stage.Passes(), Not(Contains("MotionVector")));
+    EXPECT_FALSE(Shader::GlobalKeywords().Has("JITTERED_PROJ"));
+}
+
+TEST(TemporalAntialiasing, LeavesNoTrailBehindAMovingObjectAndSeedsANewHistory) {
+    Stage stage;
+    stage.Run(R"(
+        block = shape('Quad', unlit(1, 1, 1), V(-3, 0, 0), V(1, 1, 1))
+        camera.SceneObject:AddComponent(CameraPipelineData)
+        GraphicsManager.SetTAAEnable(true)
+        asset.RenderScale = 0.75
+    )");
+    // The first frame seeds the history with its own picture, so nothing starts dark.
+    const Picture first = stage.Draw();
+    EXPECT_THAT(first.At({-3, 0, 0}), IsColor(1, 1, 1));
+    stage.Draw();
+    auto* history = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_ColorHistory"));
+    ASSERT_TRUE(history);
+    EXPECT_EQ(std::pair(history->Width(), history->Height()), std::pair(120, 90));
+
+    for (int step = 1; step <= 10; ++step) {
+        const Picture moving =
+            stage.Draw("block.Transform.Position = V(-3 + " + std::to_string(step * 0.5) + ", 0, 0)");
+        if (step < 4) continue;
+        SCOPED_TRACE(step);
+        // Where the block stood two steps ago is black again, and where it stands is white.
+        EXPECT_LT(Brightness(moving.At({-3 + (step - 2) * 0.5f, 0, 0})), 0.05f);
+        EXPECT_GT(Brightness(moving.At({-3 + step * 0.5f, 0, 0})), 0.9f);
+    }
+    EXPECT_EQ(Shader::Globals().GetTexture("_ColorHistory"), history);
+
+    // A new size makes a new history, which is seeded too.
+    const Picture resized = stage.Draw("asset.RenderScale = 0.5");
+    EXPECT_NE(Shader::Globals().GetTexture("_ColorHistory"), history);
+    EXPECT_GT(Brightness(resized.At({2, 0, 0})), 0.9f);
+}
+
+TEST(TemporalJitter, RepeatsEveryEightPipelineFramesForAllCameras) {
+    Stage stage;
+    stage.Run(R"(
+        other = Object.Instantiate(camera.SceneObject):GetComponent(Camera)
+        other.Tag, other.Depth = 'Untagged', 1
+    )");
+    std::vector<std::pair<Camera*, int>> seen;
+    const Delegate<Camera*> note = [&](Camera* camera) {
+        seen.emplace_back(camera, TemporalJitter::taaFrameIndex);
+    };
+    Camera::BeginRendering += note;
+    stage.Step(16);
+    Camera::BeginRendering -= note;
+    ASSERT_EQ(seen.size(), 32u);
+    std::vector<Vector2> offsets;
+    for (size_t i = 0; i < seen.size(); i += 2) {
+        EXPECT_EQ(seen[i].second, seen[i + 1].second);
+        EXPECT_EQ(seen[i].second, (seen[0].second + int(i / 2)) % 8);
+        TemporalJitter::taaFrameIndex = seen[i].second;
+        const Vector2 offset = TemporalJitter::Offset();
+        EXPECT_LE(glm::abs(offset.x), 0.5f);
+        EXPECT_LE(glm::abs(offset.y), 0.5f);
+        offsets.push_back(offset);
+    }
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(offsets[i], offsets[i + 8]);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(offsets[i], offsets[j]);
+    }
+}
+
+TEST(PostEffects, RadialBlurAndDistortionActOnlyWhileTheirVolumesSaySo) {
+    Stage stage;
+    stage.Run(R"(
+        shape('Quad', unlit(1, 1, 1), V(-2, 0, 0), V(4, 6, 1))
+        camera:EnablePostProcessing(true)
+        volume = SceneObject.New('volume'):AddComponent(Volume)
+        profile = volume.Profile
+    )");
+    const Picture plain = stage.Draw();
+    EXPECT_EQ(
+        stage.Draw("profile:Set('RadialBlur', 'intensity', 0) profile:Set('RadialBlur', 'downSample', 3)")
+            .CountDifferences(plain),
+        0);
+    EXPECT_GT(stage.Draw("profile:Set('RadialBlur', 'intensity', 1)").CountDifferences(plain), 50);
+
+    // A distorting object is drawn only into the distortion texture, and only while a volume has it on.
+    const Picture before = stage.Draw(R"(
+        profile:Set('RadialBlur', 'intensity', 0)
+        lens = shape('Sphere', unlit(1, 0, 0), V(0.6, 0, -1), V(2, 2, 2))
+        lens.SharedMaterial:SetFloat('_Distortion_ON', 1)
+        lens.SharedMaterial:SetFloat('_DistortionPower', 1)
+        lens.SceneObject:AddComponent(DistortionRender)
+    )");
+    EXPECT_EQ(before.CountDifferences(plain), 0);
+    // The lens bends the edge behind it.
+    const Picture bent = stage.Draw("profile:Set('Distortion', 'on', true)");
+    EXPECT_GT(bent.CountDifferences(plain), 100);
+    EXPECT_EQ(bent.CountDifferences(stage.Draw()), 0);
+    EXPECT_EQ(stage
+                  .Draw("lens.SceneObject:GetComponent(DistortionRender).Enabled = false "
+                        "profile:Set('Distortion', 'on', false)")
+                  .At({0.6f, 0, 0}),
+              Color(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace qel::test
