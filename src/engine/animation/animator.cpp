@@ -265,7 +265,7 @@ int32_t Animator::ResolveLayer(const std::string& state, int32_t layer) const {
 void Animator::Begin(Layer& layer, int32_t state, float fadeSeconds, float normalizedTime) {
     Playing started;
     started.State = state;
-    started.Time = normalizedTime * Length(layer, state);
+    started.Time = started.Previous = normalizedTime * Length(layer, state);
     if (fadeSeconds <= 0 || layer.Current.State < 0) {
         layer.Current = std::move(started);
         layer.Next = {};
@@ -380,7 +380,7 @@ void Animator::Transit(Layer& layer, float before, float after) {
 
 void Animator::Advance(Layer& layer, Playing& playing, float seconds, std::vector<AnimationEvent>& passed) {
     const AnimationClip* clip = ClipOf(layer, playing.State);
-    const float before = playing.Time;
+    const float before = playing.Previous = playing.Time;
     playing.Time += seconds * StateSpeed(layer, playing.State);
     if (!clip || clip->events.empty() || !(playing.Time > before)) return;
     const float length = clip->Length();
@@ -415,7 +415,8 @@ void Animator::Update(float seconds) {
     Transform& root = GetTransform();
     for (Layer& layer : _layers) {
         if (layer.Current.State < 0) continue;
-        const float before = layer.Current.Time;
+        // What the last step passed decides first, so that the step that ends a state still shows it.
+        Transit(layer, layer.Current.Previous, layer.Current.Time);
         Advance(layer, layer.Current, seconds, passed);
         if (layer.Next.State >= 0) {
             Advance(layer, layer.Next, seconds, passed);
@@ -425,7 +426,6 @@ void Animator::Update(float seconds) {
                 layer.Next = {};
             }
         }
-        Transit(layer, before, layer.Current.Time);
     }
 
     for (size_t i = 0; i < _layers.size(); ++i) {

@@ -86,7 +86,8 @@ private:
     };
     struct Playing {
         int32_t State = -1;
-        float Time = 0;  ///< Seconds into the state.
+        float Time = 0;      ///< Seconds into the state.
+        float Previous = 0;  ///< The same before the last step.
         AnimationClip::Binding Binding;
     };
     struct Layer {
