@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/culling_group.h"
 #include "engine/animation/gltf_clips.h"
 #include "engine/reflect/classes.h"
 #include "engine/reflect/script_assets.h"
@@ -233,6 +234,7 @@ void DeclareAnimationClasses(Classes& classes) {
     FrameLoop::Animation += [] {
         Animation::StepAll(Time::DeltaTime());
         Animator::StepAll(Time::DeltaTime());
+        CullingGroup::EvaluateAll();
     };
 }
 
