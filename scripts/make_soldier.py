@@ -139,7 +139,7 @@ def box_faces(centre, half):
 
 def main():
     out = sys.argv[1]
-    tint = tuple(float(c) for c in sys.argv[2].split(",")) if len(sys.argv) > 2 else (0.7, 0.2, 0.2)
+    tint = tuple(float(c) for c in sys.argv[2].split(",")) if len(sys.argv) > 2 else (0.85, 0.85, 0.85)
     colours = dict(COLOURS, cloth=tint)
     positions, normals, joints, weights, colour_rows, indices = [], [], [], [], [], []
     for bone, centre, half, colour in BOXES:

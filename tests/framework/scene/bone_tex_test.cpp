@@ -19,8 +19,8 @@ std::string SourceFile(std::string_view path) {
 GameFiles SoldierFiles() {
     const std::string folder = "examples/siege/assets/Soldiers/soldier_001/";
     return {{"assets/Soldiers/soldier_001/soldier_001.gltf", SourceFile(folder + "soldier_001.gltf")},
-            {"assets/Soldiers/soldier_001/soldier_001_gpu.bonetex",
-             SourceFile(folder + "soldier_001_gpu.bonetex")}};
+            {"assets/Soldiers/soldier_001/soldier_001_red.bonetex",
+             SourceFile(folder + "soldier_001_red.bonetex")}};
 }
 
 BoneTexPlayerComponent& PlayerOf(const std::string& name) {
@@ -35,7 +35,7 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     TestClient client({.Files = SoldierFiles()});
     client.Run(R"(
         for _, name in ipairs({"first", "second"}) do
-            ResCache.AddSceneObject(SceneObject.New(name), "Soldiers/soldier_001/soldier_001_gpu")
+            ResCache.AddSceneObject(SceneObject.New(name), "Soldiers/soldier_001/soldier_001_red")
         end
     )");
     client.Step(1);
@@ -85,7 +85,7 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     EXPECT_FALSE(material);
     EXPECT_TRUE(Ref<Texture>(texture));
     EXPECT_TRUE(BoneTexPlayerComponent::PlayerManager().items.empty());
-    client.Run("ResCache.AddSceneObject(SceneObject.New('third'), 'Soldiers/soldier_001/soldier_001_gpu')");
+    client.Run("ResCache.AddSceneObject(SceneObject.New('third'), 'Soldiers/soldier_001/soldier_001_red')");
     client.Step(1);
     EXPECT_EQ(PlayerOf("third").Player()->res->texture.Get(), texture);
 }

@@ -27,6 +27,7 @@ void DeclareBoneTex(Classes& classes) {
         .Stored<&BoneTexBakeSettings::LodDistances>("LodDistances")
         .Stored<&BoneTexBakeSettings::SphereRadius>("SphereRadius")
         .Stored<&BoneTexBakeSettings::LowQuality>("LowQuality")
+        .Stored<&BoneTexBakeSettings::Tint>("Tint")
         .Stored<&BoneTexBakeSettings::Events>("Events");
     classes.Add<BoneTexAnimation, Object>("BoneTexAnimation").WithoutGlobal().WithoutFactory();
     classes.Add<BoneTexPlayerJoint, Component>("BoneTexPlayerJoint")

@@ -272,6 +272,7 @@ AssetType::Finish Decode(std::string bytes) {
         build.AddUpload([&shape] { shape.Prepare(); });
         auto* shader = static_cast<Shader*>(build.Resolve(Json(SkinningShader), ClassOf<Shader>()));
         auto& material = build.Create<Material>(shader);
+        material.Values.SetColor(MainColorId, settings->Tint);
         auto& player = root.AddComponent<BoneTexPlayerComponent>();
         player.anim = &anim;
         player.mesh = &shape;

@@ -16,6 +16,7 @@ struct BoneTexBakeSettings {
     std::vector<float> LodDistances;
     float SphereRadius = 1;
     bool LowQuality = false;
+    Color Tint{1, 1, 1, 1};                                       ///< The material's colour.
     std::map<std::string, std::vector<BoneTexAnimEvent>> Events;  ///< By clip name.
 };
 
