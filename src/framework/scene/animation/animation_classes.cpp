@@ -3,6 +3,7 @@
 #include "engine/reflect/classes.h"
 #include "framework/scene/animation/bone_tex_bake.h"
 #include "framework/scene/animation/bone_tex_player.h"
+#include "framework/scene/animation/crowd_animation.h"
 
 namespace qel {
 namespace {
@@ -47,10 +48,51 @@ void DeclareBoneTex(Classes& classes) {
     DeclareBoneTexAssets();
 }
 
+void DeclareCrowds(Classes& classes) {
+    classes.Enum<ESheetMeshAnim>("ESheetMeshAnim", {{"MOVING", ESheetMeshAnim::MOVING},
+                                                    {"IDLE", ESheetMeshAnim::IDLE},
+                                                    {"ATTACK", ESheetMeshAnim::ATTACK},
+                                                    {"DIE", ESheetMeshAnim::DIE},
+                                                    {"VICTORY", ESheetMeshAnim::VICTORY},
+                                                    {"ALL", ESheetMeshAnim::ALL}});
+    classes.Enum<ESAWrapMode>(
+        "ESAWrapMode",
+        {{"LOOP", ESAWrapMode::LOOP}, {"ONCE", ESAWrapMode::ONCE}, {"DEFAULT", ESAWrapMode::DEFAULT}});
+    classes.DelegateType("SkinningAnimation.AnimNotifyStr");
+    using PlayPlain = void (SkinningAnimation::*)(const std::string&, ESAWrapMode, bool);
+    using PlayFaded = void (SkinningAnimation::*)(const std::string&, bool, ESAWrapMode, bool);
+    classes.Add<SkinningAnimation, Component>("SkinningAnimation")
+        .Field<&SkinningAnimation::animNotifyStr>("animNotifyStr")
+        .Field<&SkinningAnimation::UniqueKey>("UniqueKey")
+        .Field<&SkinningAnimation::CameraName>("CameraName")
+        .Property<&SkinningAnimation::IsPlaying>("isPlaying")
+        .Property<&SkinningAnimation::Speed, &SkinningAnimation::SetSpeed>("speed")
+        .Property<&SkinningAnimation::Paused, &SkinningAnimation::SetPause>("pause")
+        .Method<&SkinningAnimation::Init>("Init", "uniqueKey", "cameraName")
+        .Method<static_cast<PlayFaded>(&SkinningAnimation::PlayAnim)>("PlayAnim", "animName", "crossFade",
+                                                                      "mode", "random")
+        .Method<static_cast<PlayPlain>(&SkinningAnimation::PlayAnim)>("PlayAnim", "animName", "mode",
+                                                                      "random")
+        .Method<&SkinningAnimation::SetSpeed>("SetSpeed", "speed")
+        .Method<&SkinningAnimation::SetPause>("SetPause", "pause");
+    classes.Add<SyncAnimation, Component>("SyncAnimation")
+        .Property<&SyncAnimation::Anim>("anim")
+        .Property<[](SyncAnimation& self) {
+            self.State();
+            return self.Anim() ? self.Anim()->GetState(self.Key()) : nullptr;
+        }>("state")
+        .Property<&SyncAnimation::Key>("key")
+        .Property<&SyncAnimation::AnimationDict>("AnimationDict")
+        .Function<&SyncAnimation::AddToList>("AddToList", "key", "member")
+        .Function<&SyncAnimation::RemoveFromList>("RemoveFromList", "key", "member")
+        .Function<[](const std::string& key) { return SyncAnimation::GetList(key); }>("GetList", "key");
+}
+
 }  // namespace
 
 void DeclareSceneAnimationClasses(Classes& classes) {
     DeclareBoneTex(classes);
+    DeclareCrowds(classes);
 }
 
 }  // namespace qel
