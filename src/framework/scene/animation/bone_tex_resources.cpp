@@ -144,6 +144,7 @@ void BoneTexResources::Destroy() {
     // cache owns it, and a later player of the same key needs it again.
     texture = nullptr;
     players.clear();
+    registered.clear();
 }
 
 std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimation* anim, Mesh* mesh,
@@ -165,7 +166,7 @@ std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimatio
     if (!found->mesh) found->mesh = mesh;
     found->InitMaterial(*material);
     if (!found->texture) found->texture = texture;
-    if (std::ranges::none_of(found->players, [&](const auto& p) { return p.Get() == player; })) {
+    if (found->registered.insert(player).second) {
         found->players.emplace_back(player);
         found->AddCullingSphere();
     }
@@ -174,6 +175,7 @@ std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimatio
 
 void BoneTexPlayerManager::Unregister(BoneTexPlayerComponent& player) {
     for (auto item = items.begin(); item != items.end(); ++item) {
+        if (!(*item)->registered.erase(&player)) continue;
         auto& players = (*item)->players;
         const auto place = std::ranges::find_if(players, [&](const auto& p) { return p.Get() == &player; });
         if (place == players.end()) continue;

@@ -6,6 +6,7 @@
 #include "framework/scene/animation/bone_tex_animation.h"
 
 #include <array>
+#include <unordered_set>
 
 namespace qel {
 
@@ -75,6 +76,7 @@ public:
     Ref<Mesh> mesh;
     Ref<Texture> texture;
     std::vector<Ref<BoneTexPlayerComponent>> players;
+    std::unordered_set<const BoneTexPlayerComponent*> registered;  ///< The same, to look up at once.
     std::shared_ptr<CullingGroup> cullingGroup;
     BoneTexBetterList<BoundingSphere> cullingBounds;
     std::array<BoneTexMaterial, 4> mtrls;
