@@ -25,7 +25,8 @@ local function army(colour, side)
     local soldiers = {}
     for rank = 1, Ranks do
         for file = 1, Files do
-            local object = node(colour .. rank .. "_" .. file, V((file - Files / 2 - 0.5) * 1.1, 0, side * (6 + rank * 1.2)))
+            local place = V((file - Files / 2 - 0.5) * 1.1, 0, side * (6 + rank * 1.2))
+            local object = node(colour .. rank .. "_" .. file, place)
             object.Transform.EulerAngles = V(0, side > 0 and 180 or 0, 0)
             local soldier = object:AddComponent(SkinningAnimation)
             soldier:Init("Soldiers/soldier_001/soldier_001_" .. colour, "")
@@ -37,7 +38,8 @@ local function army(colour, side)
 end
 
 local function captain(side)
-    local soldier = ResCache.AddSceneObject(node("captain", V(-Files * 0.6 - 1, 0, side * 5)), "Soldiers/soldier_001/soldier_001")
+    local holder = node("captain", V(-Files * 0.6 - 1, 0, side * 5))
+    local soldier = ResCache.AddSceneObject(holder, "Soldiers/soldier_001/soldier_001")
     soldier.Transform.EulerAngles = V(0, side > 0 and 180 or 0, 0)
     local animator = soldier:AddComponent(Animator)
     ResCache.SetAnimatorController(animator, "Soldiers/captain.asset")
