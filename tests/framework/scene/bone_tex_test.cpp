@@ -90,5 +90,48 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     EXPECT_EQ(PlayerOf("third").Player()->res->texture.Get(), texture);
 }
 
+TEST(BoneTexPlayers, DissolveOnceShareByGuidAndClampTheirFirstClip) {
+    TestClient client({.Files = SoldierFiles()});
+    client.Run(R"(
+        for _, name in ipairs({"first", "second"}) do
+            ResCache.AddSceneObject(SceneObject.New(name), "Soldiers/soldier_001/soldier_001_red")
+        end
+    )");
+    SceneObject* holder = SceneObject::Find("second");
+    auto& second = *holder->GetComponents<BoneTexPlayerComponent>(SceneObject::Reach::Children)[0];
+    second.defaultPlayingClipIndex = 99;  // Beyond the clips: the last one plays.
+    client.Step(1);
+    BoneTexPlayerComponent& first = PlayerOf("first");
+    ASSERT_TRUE(first.Player() && second.Player());
+    EXPECT_EQ(second.Player()->PlayingClipName(), "victory");
+    EXPECT_EQ(first.Player()->PlayingClipName(), "moving");
+    // Without keys, the two share by the bake's guid.
+    EXPECT_TRUE(first.UniqueKey.empty());
+    EXPECT_EQ(first.Player()->res, second.Player()->res);
+
+    int ended = 0;
+    first.DoDissolve(1, 0, 0.3f, 0, Color{1, 0.5f, 0, 1}, 0.1f, [&] { ++ended; });
+    EXPECT_TRUE(first.Player()->OnDissolve());
+    EXPECT_EQ(first.Player()->CurrentMaterial(), first.Player()->res->mtrls[2].material.Get());
+    EXPECT_TRUE(client.StepUntil([&] { return ended > 0; }));
+    client.Step(5);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(first.Player()->OnDissolve());
+
+    // A new dissolve ends the running one first, which calls its callback.
+    int before = 0, after = 0;
+    first.DoDissolve(1, 0, 10, 0, Color{1, 1, 1, 1}, 0, [&] { ++before; });
+    first.DoDissolve(1, 0, 10, 0, Color{1, 1, 1, 1}, 0, [&] { ++after; });
+    first.StopDissolve();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+
+    Material& special = Create<Material>();
+    first.Player()->SetupSpecialMaterial(&special);
+    EXPECT_EQ(first.Player()->mr->SharedMaterial(), &special);
+    EXPECT_EQ(first.Player()->clearSpecialMaterial(), &special);
+    EXPECT_NE(first.Player()->mr->SharedMaterial(), &special);
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -15,6 +15,9 @@ void DeclareBoneTex(Classes& classes) {
                                      {{"AlwaysAnimate", BoneTexCullingMode::AlwaysAnimate},
                                       {"CullUpdateTransforms", BoneTexCullingMode::CullUpdateTransforms},
                                       {"CullCompletely", BoneTexCullingMode::CullCompletely}});
+    // The players of baked textures are for C++ only.
+    for (const ClassInfo* type : {&ClassOf<BoneTexWrapMode>(), &ClassOf<BoneTexCullingMode>()})
+        const_cast<ClassInfo*>(type)->HasGlobal = false;
     classes.Add<BoneTexAnimEvent>("BoneTexAnimEvent")
         .WithoutGlobal()
         .Stored<&BoneTexAnimEvent::frameIndex>("frameIndex")
