@@ -36,7 +36,8 @@ BoneTexPlayer::BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResourc
     if (!mr) mr = &object.AddComponent<MeshRenderer>();
     mf = object.GetComponent<MeshFilter>();
     if (!mf) mf = &object.AddComponent<MeshFilter>();
-    mr->SetSharedMaterial(CurrentMaterial());
+    _assignedMaterial = CurrentMaterial();
+    mr->SetSharedMaterial(_assignedMaterial);
     mf->SharedMesh = res->mesh;
     MakeJoints();
 }
@@ -174,7 +175,11 @@ void BoneTexPlayer::Advance(float deltaTime) {
     Material* current = CurrentMaterial();
     if (!current) return;
     Material* wanted = _specialMaterial ? _specialMaterial.Get() : current;
-    if (mr && mr->SharedMaterial() != wanted) mr->SetSharedMaterial(wanted);
+    // Compared with what was set last, so that a steady frame does not touch the renderer.
+    if (wanted != _assignedMaterial && mr) {
+        mr->SetSharedMaterial(wanted);
+        _assignedMaterial = wanted;
+    }
     if (_state == AppearanceState::Dissolve) {
         UpdateDissolve();
         if (mr) mr->Block = mpb;

@@ -116,6 +116,7 @@ private:
     BoneTexClip* FindClip(const std::string& name) const;
 
     Ref<Material> _specialMaterial;
+    Material* _assignedMaterial = nullptr;
     AppearanceState _state = AppearanceState::None;
     float _dissolveStartTime = std::numeric_limits<float>::max();
     float _dissolveToAlpha = 0, _dissolveFromAlpha = 1, _dissolveTime = 1;
