@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -84,9 +85,6 @@ TEST(SkinningPictures, OnePoseLooksTheSameSkinnedBakedAndFromTheBoneTexture) {
     ASSERT_EQ(player.Player()->PlayingFrameIndex(), 14);
     const Picture fromTexture = stage.Draw();
 
-    fromSkin.Save(BuildPath("pictures/skinned.png"));
-    fromMeshes.Save(BuildPath("pictures/baked.png"));
-    fromTexture.Save(BuildPath("pictures/bone_texture.png"));
     constexpr int Pixels = Stage::Width * Stage::Height;
     // The soldier fills a good part of the view, and the fall moves much of it.
     int lit = 0;
@@ -94,8 +92,16 @@ TEST(SkinningPictures, OnePoseLooksTheSameSkinnedBakedAndFromTheBoneTexture) {
         for (int x = 0; x < Stage::Width; ++x) lit += Brightness(fromSkin.Pixel(x, y)) > 0.05f;
     EXPECT_GT(lit, Pixels / 20);
     EXPECT_GT(fromSkin.CountDifferences(standing), Pixels / 100);
-    EXPECT_LT(fromMeshes.CountDifferences(fromSkin), Pixels / 400);
-    EXPECT_LT(fromTexture.CountDifferences(fromSkin), Pixels / 400);
+    const int bakedOff = fromMeshes.CountDifferences(fromSkin),
+              textureOff = fromTexture.CountDifferences(fromSkin);
+    EXPECT_LT(bakedOff, Pixels / 400);
+    EXPECT_LT(textureOff, Pixels / 400);
+    if (bakedOff >= Pixels / 400 || textureOff >= Pixels / 400) {
+        std::filesystem::create_directories(BuildPath("pictures"));
+        fromSkin.Save(BuildPath("pictures/skinned.png"));
+        fromMeshes.Save(BuildPath("pictures/baked.png"));
+        fromTexture.Save(BuildPath("pictures/bone_texture.png"));
+    }
 }
 
 }  // namespace
