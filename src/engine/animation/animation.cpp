@@ -334,6 +334,9 @@ void Animation::Advance(float seconds) {
 
 void Animation::Pose(bool advance, float seconds) {
     EnsureStates();
+    // Most players of a crowd stand idle most of the time.
+    if (std::ranges::none_of(_states, [](const auto& state) { return state->_enabled || state->_queued; }))
+        return;
     if (advance) StartQueued();
     std::vector<AnimationEvent> passed;
     std::vector<std::shared_ptr<AnimationState>> finished;

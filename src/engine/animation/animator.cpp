@@ -68,6 +68,7 @@ void Animator::Build() {
     _values.clear();
     _layers.clear();
     const AnimatorController* machine = _controller ? _controller->Machine() : nullptr;
+    _machine = const_cast<AnimatorController*>(machine);
     if (!machine) return;
     for (const AnimatorParameter& parameter : machine->parameters) {
         float number = parameter.defaultFloat;
@@ -147,7 +148,7 @@ std::vector<AnimatorParameter> Animator::Parameters() const {
 }
 
 const Animator::Layer& Animator::At(int32_t layer) const {
-    if (!_controller) throw Failure("the animator of '{}' has no controller", Name());
+    if (!_controller || !_machine) throw Failure("the animator of '{}' has no controller", Name());
     if (layer < 0 || layer >= std::ssize(_layers))
         throw Failure("the animator of '{}' has no layer {}", Name(), layer);
     return _layers[layer];
@@ -407,8 +408,8 @@ void Animator::Advance(Layer& layer, Playing& playing, float seconds, std::vecto
 
 void Animator::Update(float seconds) {
     // The layers point into the controller, which may be gone.
-    if (!_controller) return _layers.clear();
     Build();
+    if (!_controller || !_machine) return _layers.clear();
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     seconds *= speed;
     std::vector<AnimationEvent> passed;

@@ -125,6 +125,7 @@ private:
     const Layer& At(int32_t layer) const;
 
     Ref<RuntimeAnimatorController> _controller;
+    Ref<AnimatorController> _machine;  ///< What the layers point into: an override's base may go first.
     std::vector<Value> _values;
     std::vector<Layer> _layers;
     bool _built = false;

@@ -1,4 +1,7 @@
 #include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/base/failure.h"
+#include "engine/world/scene_object.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -259,6 +262,18 @@ TEST(Animator, FollowsTransitionsTriggersLayersAndOverrides) {
     EXPECT_EQ(client.Eval("animator:GetCurrentAnimatorStateInfo(0).name"), "idle");
     EXPECT_NEAR(std::stod(client.Eval("arm.Transform.LocalPosition.z")), 5, 1e-3);
     EXPECT_THAT(client.ErrorOf("captain:SetClip('dance', nil)"), testing::HasSubstr("plays no clip 'dance'"));
+
+    // The machine under an override may go first; the animator then stands still.
+    auto& base = Create<AnimatorController>();
+    base.layers.push_back({.name = "base", .states = {{.name = "rest"}}});
+    auto& over = Create<AnimatorOverrideController>();
+    over.runtimeAnimatorController = &base;
+    Animator& animator = *SceneObject::Find("rig")->GetComponent<Animator>();
+    animator.SetController(&over);
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "rest");
+    DestroyNow(&base);
+    client.Step(2);
+    EXPECT_THROW(animator.GetCurrentAnimatorStateInfo(0), Failure);
 }
 
 }  // namespace
