@@ -263,6 +263,18 @@ TEST(Animator, FollowsTransitionsTriggersLayersAndOverrides) {
     EXPECT_NEAR(std::stod(client.Eval("arm.Transform.LocalPosition.z")), 5, 1e-3);
     EXPECT_THAT(client.ErrorOf("captain:SetClip('dance', nil)"), testing::HasSubstr("plays no clip 'dance'"));
 
+    // Clips attach to a legacy player under their own names, at once or in the background.
+    client.Run(R"(
+        legacy = rig:AddComponent(Animation)
+        added = ResCache.AddAnimationClip(legacy, "anim/walk.asset")
+        ResCache.AddAnimationClipAsync(legacy, "anim/idle.asset", function(ok, clip) later = ok and clip.Name end)
+        ResCache.AddAnimationClipAsync(nil, "anim/idle.asset", function(ok) orphan = ok end)
+    )");
+    client.StepUntil("later ~= nil and orphan ~= nil");
+    EXPECT_EQ(
+        client.Eval("added.Name, legacy:GetClip('walk') == added, later, legacy:GetClipCount(), orphan"),
+        "walk, true, idle, 2, false");
+
     // The machine under an override may go first; the animator then stands still.
     auto& base = Create<AnimatorController>();
     base.layers.push_back({.name = "base", .states = {{.name = "rest"}}});
