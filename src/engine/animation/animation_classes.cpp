@@ -191,6 +191,7 @@ void DeclareAnimator(Classes& classes) {
         .Field<&AnimatorClipInfo::weight>("weight");
     classes.Add<Animator, Component>("Animator")
         .Field<&Animator::speed>("speed")
+        .Field<&Animator::applyRootMotion>("applyRootMotion")
         .Field<&Animator::Controller, &Animator::SetController>("runtimeAnimatorController")
         .Property<&Animator::LayerCount>("layerCount")
         .Property<&Animator::ParameterCount>("parameterCount")

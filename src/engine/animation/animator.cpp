@@ -406,6 +406,33 @@ void Animator::Advance(Layer& layer, Playing& playing, float seconds, std::vecto
     }
 }
 
+/// Where the root's own position curves put it at a time of the clip.
+Vector3 RootPosition(const AnimationClip& clip, float time, const Vector3& otherwise) {
+    Vector3 position = otherwise;
+    for (const ClipCurve& curve : clip.curves) {
+        if (!curve.path.empty() || !curve.property.starts_with("localPosition.") ||
+            curve.property.size() != 15)
+            continue;
+        const size_t axis = std::string_view("xyz").find(curve.property.back());
+        if (axis != std::string_view::npos) position[int(axis)] = curve.Evaluate(time);
+    }
+    return position;
+}
+
+Vector3 Animator::RootTravel(const Layer& layer, const Playing& playing) const {
+    const AnimationClip* clip = ClipOf(layer, playing.State);
+    if (!clip) return Vector3(0);
+    const WrapMode mode = ModeOf(*StateOf(layer, playing.State), clip);
+    const float length = clip->Length();
+    const auto at = [&](float time) { return RootPosition(*clip, ClipTime(mode, time, length), Vector3(0)); };
+    Vector3 travel = at(playing.Time) - at(playing.Previous);
+    if (mode == WrapMode::Loop && length > 0) {
+        const float loops = std::floor(playing.Time / length) - std::floor(playing.Previous / length);
+        travel += loops * (RootPosition(*clip, length, Vector3(0)) - RootPosition(*clip, 0, Vector3(0)));
+    }
+    return travel;
+}
+
 void Animator::Update(float seconds) {
     // The layers point into the controller, which may be gone.
     Build();
@@ -429,6 +456,17 @@ void Animator::Update(float seconds) {
         }
     }
 
+    const Vector3 rootBefore = root.LocalPosition();
+    Vector3 travel(0);
+    if (applyRootMotion && !_layers.empty() && _layers[0].Current.State >= 0) {
+        const Layer& first = _layers[0];
+        const float blend = first.Next.State >= 0 && first.FadeLength > 0
+                                ? std::clamp(first.FadeTime / first.FadeLength, 0.0f, 1.0f)
+                                : 0;
+        travel = RootTravel(first, first.Current) * (1 - blend);
+        if (first.Next.State >= 0) travel += RootTravel(first, first.Next) * blend;
+    }
+
     for (size_t i = 0; i < _layers.size(); ++i) {
         Layer& layer = _layers[i];
         if (layer.Current.State < 0 || (i > 0 && layer.Weight <= 0)) continue;
@@ -450,6 +488,7 @@ void Animator::Update(float seconds) {
         }
         mixer.Apply();
     }
+    if (applyRootMotion) root.SetLocalPosition(rootBefore + root.LocalRotation() * travel);
 
     if (passed.empty()) return;
     const Ref<Animator> self(this);

@@ -30,6 +30,9 @@ struct AnimatorClipInfo {
 class Animator final : public Component {
 public:
     float speed = 1;
+    /// Moves the object by how far the root's own position curves travel on the first layer, turned by its
+    /// rotation, instead of setting its position to them; so a walk goes on walking across its loops.
+    bool applyRootMotion = false;
 
     RuntimeAnimatorController* Controller() const { return _controller; }
     /// Starts every layer over in its default state; null stops the animator.
@@ -122,6 +125,7 @@ private:
     void Transit(Layer& layer, float before, float after);
     void Advance(Layer& layer, Playing& playing, float seconds, std::vector<AnimationEvent>& passed);
     AnimatorStateInfo InfoOf(const Layer& layer, const Playing& playing) const;
+    Vector3 RootTravel(const Layer& layer, const Playing& playing) const;
     const Layer& At(int32_t layer) const;
 
     Ref<RuntimeAnimatorController> _controller;

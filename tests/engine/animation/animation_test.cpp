@@ -216,6 +216,12 @@ TEST(Animator, FollowsTransitionsTriggersLayersAndOverrides) {
                   "transitions": [{"destination": "rest", "hasExitTime": true, "exitTime": 1, "duration": 0}]}],
                "anyStateTransitions": [{"destination": "attack", "duration": 0, "canTransitionToSelf": false,
                                         "conditions": [{"mode": "If", "parameter": "attack"}]}]}]})"},
+                           {"assets/anim/stride.asset", R"({"Class": "AnimationClip", "wrapMode": "Loop",
+            "curves": [{"path": "", "property": "localPosition.z",
+                        "keys": [{"time": 0, "value": 0, "inTangent": 2, "outTangent": 2},
+                                 {"time": 1, "value": 2, "inTangent": 2, "outTangent": 2}]}]})"},
+                           {"assets/anim/strider.asset", R"({"Class": "AnimatorController",
+            "layers": [{"name": "base", "states": [{"name": "stride", "motion": "anim/stride.asset"}]}]})"},
                            {"assets/anim/captain.asset", R"({"Class": "AnimatorOverrideController",
             "runtimeAnimatorController": "anim/soldier.asset",
             "overrides": {"attack": "anim/attack.asset"}})"},
@@ -262,6 +268,18 @@ TEST(Animator, FollowsTransitionsTriggersLayersAndOverrides) {
     EXPECT_EQ(client.Eval("animator:GetCurrentAnimatorStateInfo(0).name"), "idle");
     EXPECT_NEAR(std::stod(client.Eval("arm.Transform.LocalPosition.z")), 5, 1e-3);
     EXPECT_THAT(client.ErrorOf("captain:SetClip('dance', nil)"), testing::HasSubstr("plays no clip 'dance'"));
+
+    // With root motion the walk goes on across its loops, the way the object faces.
+    client.Run(R"(
+        strider = SceneObject.New("strider")
+        strider.Transform.EulerAngles = Vector3.New(0, 90, 0)
+        local walker = strider:AddComponent(Animator)
+        walker.applyRootMotion = true
+        ResCache.SetAnimatorController(walker, "anim/strider.asset")
+    )");
+    client.Step(76);  // 1.5 s after the first frame
+    EXPECT_NEAR(std::stod(client.Eval("strider.Transform.LocalPosition.x")), 3, 0.05);
+    EXPECT_NEAR(std::stod(client.Eval("strider.Transform.LocalPosition.z")), 0, 1e-3);
 
     // Clips attach to a legacy player under their own names, at once or in the background.
     client.Run(R"(
