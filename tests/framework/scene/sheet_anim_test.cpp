@@ -144,5 +144,29 @@ TEST(SheetAnimInfo, BakesEachSoldierClipAndEmptiesItself) {
     EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
 }
 
+TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    TestClient client(
+        {.Files = {{"assets/units/a.gltf", model.str()},
+                   {"assets/units/b.gltf", model.str()},
+                   {"assets/units/coat.asset", R"({"Class": "Material", "Shader": "shaders/lit.shader"})"}}});
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    registry.CreateMesh("units/a", "units/coat");
+    ASSERT_EQ(registry.sharedMaterialLoaders2.size(), 1u);
+    const AbstractLoader::Pointer loader = registry.sharedMaterialLoaders2.begin()->second;
+    const int32_t references = loader->RefCount();
+    registry.CreateMesh("units/b", "units/coat");
+    EXPECT_EQ(loader->RefCount(), references);
+    EXPECT_NE(SheetAnimInfo::GetMaterial("units/a"), SheetAnimInfo::GetMaterial("units/b"));
+    // Every clip of a model by path is baked under its own name.
+    ASSERT_TRUE(registry.GetAnimInfo("units/b", "victory"));
+    EXPECT_EQ(registry.GetAnimInfo("units/b", "victory")->keyframeCount, 121);
+
+    registry.DestroyAllMeshes();
+    EXPECT_EQ(loader->RefCount(), references - 1);
+}
+
 }  // namespace
 }  // namespace qel::test
