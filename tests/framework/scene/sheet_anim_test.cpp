@@ -142,6 +142,11 @@ TEST(SheetAnimInfo, BakesEachSoldierClipAndEmptiesItself) {
     EXPECT_FALSE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
     registry.CreateMesh(1);
     EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
+
+    // A restart gives every reference back, and the registry empties itself first.
+    client.Restart();
+    EXPECT_FALSE(registry.ContainMesh(1));
+    EXPECT_TRUE(registry.sharedMaterialLoaders[1] == nullptr);
 }
 
 TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {

@@ -1,6 +1,7 @@
 #include "framework/scene/animation/animation_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "framework/resources/res_module.h"
 #include "framework/scene/animation/bone_tex_bake.h"
 #include "framework/scene/animation/bone_tex_player.h"
 #include "framework/scene/animation/crowd_animation.h"
@@ -96,6 +97,8 @@ void DeclareCrowds(Classes& classes) {
 void DeclareSceneAnimationClasses(Classes& classes) {
     DeclareBoneTex(classes);
     DeclareCrowds(classes);
+    // The reset gives every loader reference back; the bakes and the materials they hold go first.
+    ResModule::Resetting += [] { SheetAnimInfo::Instance().DestroyAllMeshes(); };
 }
 
 }  // namespace qel
