@@ -17,6 +17,7 @@ return {
     "audio",
     "lake",
     "gpu_particles",
+    "armies",
     "widget_gallery",
     "ranking",
     "armoury",

@@ -1,6 +1,7 @@
 #include "engine/gfx/gltf_mesh.h"
 
 #include <charconv>
+#include <cmath>
 #include <set>
 
 namespace qel {
@@ -70,9 +71,11 @@ public:
         for (const tinygltf::Mesh& mesh : _file.meshes) AddMesh(mesh);
         AddNodes();
         for (size_t i = 0; i < _sources.size(); ++i) AddSkin(_model.Nodes[i], *_sources[i]);
+        for (const tinygltf::Animation& animation : _file.animations) AddAnimation(animation);
         NameApart(_model.Textures, "texture");
         NameApart(_model.Materials, "material");
         NameApart(_model.Meshes, "mesh");
+        NameApart(_model.Animations, "animation");
         return std::move(_model);
     }
 
@@ -181,6 +184,73 @@ private:
         const auto others = std::exchange(shape.Data.BindPoses, BindPoses(skin));
         if (!others.empty() && others != shape.Data.BindPoses)
             throw Failure("its mesh '{}' has skins with different bind matrices", shape.Name);
+    }
+
+    void AddAnimation(const tinygltf::Animation& animation) {
+        using Track = Model::Motion::Track;
+        Model::Motion& motion = _model.Animations.emplace_back(Model::Motion{animation.name});
+        for (const tinygltf::AnimationChannel& channel : animation.channels) {
+            const tinygltf::AnimationSampler& sampler =
+                GltfFile::At(animation.samplers, channel.sampler, "animation sampler");
+            const auto node = _nodes.find(channel.target_node);
+            // Channels of nodes outside the scene, and of pointers that an extension names, move nothing here.
+            if (node == _nodes.end()) continue;
+            Track track{.Node = node->second};
+            const std::string& path = channel.target_path;
+            if (path == "translation") {
+                track.Target = Track::Position;
+            } else if (path == "rotation") {
+                track.Target = Track::Rotation, track.Width = 4;
+            } else if (path == "scale") {
+                track.Target = Track::Scale;
+            } else if (path == "weights") {
+                const int mesh = _model.Nodes[node->second].Mesh;
+                if (mesh == -1)
+                    throw Failure("its animation '{}' moves the weights of a node without a mesh",
+                                  animation.name);
+                track.Target = Track::Weights;
+                track.Width = int(_model.Meshes[mesh].Data.BlendShapes.size());
+                if (track.Width == 0) continue;
+            } else {
+                continue;
+            }
+            track.Interpolation = sampler.interpolation == "STEP"          ? Track::Step
+                                  : sampler.interpolation == "CUBICSPLINE" ? Track::Cubic
+                                                                           : Track::Linear;
+            for (const double time : _file.Numbers(sampler.input, 1)) {
+                if (!std::isfinite(time) || (!track.Times.empty() && time < track.Times.back()))
+                    throw Failure("its animation '{}' has times that do not rise", animation.name);
+                track.Times.push_back(float(time));
+            }
+            const size_t perKey = size_t(track.Width) * (track.Interpolation == Track::Cubic ? 3 : 1);
+            const std::vector<double> values =
+                _file.Numbers(sampler.output, track.Target == Track::Weights ? 1 : track.Width);
+            if (values.size() != track.Times.size() * perKey)
+                throw Failure("its animation '{}' has {} numbers for {} keys", animation.name, values.size(),
+                              track.Times.size());
+            track.Values.reserve(values.size());
+            for (const double value : values) {
+                if (!std::isfinite(value))
+                    throw Failure("its animation '{}' holds a number that is not finite", animation.name);
+                track.Values.push_back(float(value));
+            }
+            ToEngineSpace(track);
+            if (!track.Times.empty()) motion.Tracks.push_back(std::move(track));
+        }
+    }
+
+    static void ToEngineSpace(Model::Motion::Track& track) {
+        using Track = Model::Motion::Track;
+        float* values = track.Values.data();
+        const size_t vectors = track.Values.size() / size_t(track.Width);
+        for (size_t i = 0; i < vectors; ++i) {
+            float* v = values + i * size_t(track.Width);
+            if (track.Target == Track::Position) v[0] = -v[0];
+            if (track.Target == Track::Rotation) v[1] = -v[1], v[2] = -v[2];
+            if (track.Target == Track::Weights) {
+                for (int j = 0; j < track.Width; ++j) v[j] *= 100;
+            }
+        }
     }
 
     GltfFile& _file;

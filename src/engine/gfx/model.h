@@ -45,10 +45,28 @@ struct Model {
         std::vector<float> BlendShapeWeights;
     };
 
+    /// A glTF animation, in the engine's space. Its tracks' nodes are positions in Nodes.
+    struct Motion {
+        struct Track {
+            enum Kind { Position, Rotation, Scale, Weights };
+            enum Curve { Linear, Step, Cubic };
+
+            int Node = -1;
+            Kind Target = Position;
+            Curve Interpolation = Linear;
+            std::vector<float> Times;   ///< Seconds, rising.
+            std::vector<float> Values;  ///< Width numbers a key; Cubic gives in-slopes, values, out-slopes.
+            int Width = 3;
+        };
+        std::string Name;
+        std::vector<Track> Tracks;
+    };
+
     std::vector<Picture> Textures;
     std::vector<Surface> Materials;
     std::vector<Shape> Meshes;
     std::vector<Node> Nodes;  ///< Those of the file's scene. Parents come before their children.
+    std::vector<Motion> Animations;
 
     /// Gives a buffer's file by its path from the model's directory.
     using FileReader = std::function<std::optional<std::string>(const std::string&)>;

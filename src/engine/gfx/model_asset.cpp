@@ -12,6 +12,11 @@
 #include <filesystem>
 
 namespace qel {
+
+std::function<void(AssetImport&, const Model&)> ModelAnimations::Announce;
+std::function<void(AssetBuild&, const Model&, Transform&, const std::vector<Transform*>&)>
+    ModelAnimations::Build;
+
 namespace {
 
 constexpr char LitShader[] = "shaders/lit.shader";
@@ -90,6 +95,8 @@ public:
         }
         for (const Model::Node& node : _model.Nodes) MakeNode(node, root.GetTransform());
         for (size_t i = 0; i < _nodes.size(); ++i) AddRenderer(_model.Nodes[i], _nodes[i]->GetSceneObject());
+        if (ModelAnimations::Build && !_model.Animations.empty())
+            ModelAnimations::Build(build, _model, root.GetTransform(), _nodes);
     }
 
 private:
@@ -167,6 +174,7 @@ void Announce(AssetImport& import, const Model& model, ModelSettings settings) {
     if (!settings.Materials.empty())
         throw Failure("it has no material '{}' to replace", settings.Materials.begin()->first);
     for (const Model::Shape& shape : model.Meshes) import.Provides(ClassOf<Mesh>(), shape.Name);
+    if (ModelAnimations::Announce && !model.Animations.empty()) ModelAnimations::Announce(import, model);
 }
 
 /// Packs the settings, the source, and then the path and the bytes of each of its buffers' files.

@@ -1,5 +1,6 @@
 #include "framework/app/app_classes.h"
 
+#include "engine/animation/animation_classes.h"
 #include "engine/assets/asset_classes.h"
 #include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
@@ -80,6 +81,7 @@ void DeclareAllClasses() {
     DeclareWidgetControlClasses(classes);
     DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
+    DeclareAnimationClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 

@@ -1,6 +1,7 @@
 #include "framework/resources/resource_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "framework/resources/attach/animation_calls.h"
 #include "framework/resources/attach/object_calls.h"
 #include "framework/resources/attach/release_on_destroy.h"
 #include "framework/resources/res_cache.h"
@@ -75,6 +76,17 @@ void DeclareObjectCalls(Classes& classes) {
         .Function<&CacheSceneObjectAsync>("CacheSceneObjectAsync", "parent", "path", noCallback)
         .Function<&PreloadTemplate>("PreloadSceneObject", "path", noCallback)
         .Function<&PreloadTemplate>("PreloadSpriteAtlas", "path", noCallback);
+}
+
+void DeclareAnimationCalls(Classes& classes) {
+    using namespace ResCache;
+    classes.Static("ResCache")
+        .Function<&AddAnimationClip>("AddAnimationClip", "anim", "path")
+        .Function<&AddAnimationClipAsync>("AddAnimationClipAsync", "anim", "path", noCallback)
+        .Function<&LoadAnimationClip>("LoadAnimationClip", "go", "path")
+        .Function<&LoadAnimationClipAsync>("LoadAnimationClipAsync", "go", "path", noCallback)
+        .Function<&SetAnimatorController>("SetAnimatorController", "anim", "path")
+        .Function<&SetAnimatorControllerAsync>("SetAnimatorControllerAsync", "anim", "path", noCallback);
 }
 
 template <bool IsAB>
@@ -158,6 +170,7 @@ void DeclareResourceClasses(Classes& classes) {
     DeclareLoaders(classes);
     DeclareManager(classes);
     DeclareObjectCalls(classes);
+    DeclareAnimationCalls(classes);
     DeclareGroupCalls(classes);
     DeclareSceneCalls(classes);
     DeclareGraphicsResourceClasses(classes);

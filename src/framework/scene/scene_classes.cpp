@@ -1,11 +1,13 @@
 #include "framework/scene/scene_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "framework/scene/animation/animation_classes.h"
 #include "framework/scene/minigames/minigames_classes.h"
 
 namespace qel {
 
 void DeclareSceneClasses(Classes& classes) {
+    DeclareSceneAnimationClasses(classes);
     DeclareMinigameClasses(classes);
 }
 

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "engine/base/delegate.h"
+#include "engine/gfx/renderer.h"
+#include "framework/scene/animation/bone_tex_resources.h"
+
+namespace qel {
+
+class BoneTexPlayer;
+
+/// An object that stands for an exposed bone of a baked character, for things to hang on.
+class BoneTexPlayerJoint final : public Component {
+public:
+    int32_t boneIndex = 0;
+    std::string boneGUID;
+    Ref<Transform> bone;
+
+    void Init(int32_t index, const std::string& guid) {
+        boneIndex = index;
+        boneGUID = guid;
+    }
+
+private:
+    void Wake() override { bone = &GetTransform(); }
+};
+
+/// Plays the clips of a baked animation on one character. Each frame it only tells the material which
+/// texels to read; the vertex shader skins.
+class BoneTexPlayer final {
+public:
+    enum class AppearanceState : int32_t { None = 0, Dissolve = 1, Count = 2 };
+    using OnClipFinish = std::function<void(BoneTexPlayer&, const std::string&)>;
+
+    BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources);
+
+    Ref<SceneObject> go;
+    Ref<Transform> transform;
+    Ref<MeshRenderer> mr;
+    Ref<MeshFilter> mf;
+    float time = 0, timeDiff = 0;
+    bool customRandom = false;
+    float crossFadeTime = -1, crossFadeProgress = 0;
+    float lastPlayedTime = 0;
+    BoneTexClip* lastPlayedClip = nullptr;
+    float lastPlayingFrameIndex = -1;
+    BoneTexClip* lastPlayingClip = nullptr;
+    BoneTexClip* playingClip = nullptr;
+    std::shared_ptr<BoneTexResources> res;
+    ShaderValues mpb;
+    int32_t rootMotionFrameIndex = -1;
+    Delegate<BoneTexPlayer&, int32_t> onAnimEvent;
+    bool rootMotionEnabled = false;
+    OnClipFinish finishEvent;
+    float speed = 1;
+    bool pause = false;
+    std::function<void(const std::string&)> AnimNotifyStr;
+    BoneTexCullingMode cullingMode = BoneTexCullingMode::CullUpdateTransforms;
+    bool visible = false;
+    bool isPlaying = false;
+    std::vector<Ref<BoneTexPlayerJoint>> joints;
+
+    void Play(const std::string& clipName, bool forceOverrideWrapMode, BoneTexWrapMode wrapMode, bool random);
+    void CrossFade(const std::string& clipName, float fadeLength, bool forceOverrideWrapMode,
+                   BoneTexWrapMode wrapMode);
+
+    /// Advances by `deltaTime` × `speed`.
+    void Update(float deltaTime) { Advance(deltaTime * speed); }
+    /// Advances by exactly `deltaTime`.
+    void Advance(float deltaTime);
+
+    void Stop() { isPlaying = false; }
+    void Resume() { isPlaying = playingClip != nullptr; }
+
+    void SetLODMesh();
+    void OnCullingChanged(bool isVisible);
+
+    void DoDissolveAnimation(float fromAlpha, float toAlpha, float time, float heightFactor, Color color,
+                             float range, std::function<void()> callback);
+    void CloseDissolveAnimation();
+    bool OnDissolve() const { return _state == AppearanceState::Dissolve; }
+
+    void SetupSpecialMaterial(Material* material);
+    Material* clearSpecialMaterial();
+
+    bool IsPlaying() const { return isPlaying; }
+    std::string PlayingClipName() const { return playingClip ? playingClip->name : ""; }
+    Vector3 Position() const;
+    Vector3 LocalPosition() const;
+    bool RootMotionEnabled() const { return rootMotionEnabled; }
+    BoneTexCullingMode CullingMode() const { return cullingMode; }
+    bool Visible() const { return visible; }
+    bool LODEnabled() const { return _lodEnabled; }
+    void SetLODEnabled(bool enabled);
+    BoneTexWrapMode WrapMode() const { return playingClip ? _wrapMode : BoneTexWrapMode::Once; }
+    const std::vector<Ref<BoneTexPlayerJoint>>& Joints() const { return joints; }
+
+    /// The state that picks the material: dissolving counts 2, cross-fade blending 1.
+    Material* CurrentMaterial() const;
+    bool IsCrossFadeBlending() const;
+    float CurrentTime() const;
+    int32_t FrameIndex(const BoneTexClip& clip, float time) const;
+    int32_t PlayingFrameIndex() const;
+    int32_t CrossFadeFrameIndex() const;
+    bool IsAtLastFrame() const;
+    /// Where the player's distance band asks for; read by the culling handler.
+    int32_t distanceBand = 0;
+
+private:
+    void SetNewPlayingClip(BoneTexClip& clip, bool forceOverrideWrapMode, BoneTexWrapMode wrapMode,
+                           bool random);
+    void UpdateMaterial(float deltaTime);
+    void UpdatePlayingData(const BoneTexFrame* blendFrame, const BoneTexFrame& frame, float blend);
+    void DoRootMotion(const BoneTexFrame* frame, float weight, bool withRotation);
+    void UpdateDissolve();
+    void MakeJoints();
+    BoneTexClip* FindClip(const std::string& name) const;
+
+    Ref<Material> _specialMaterial;
+    Material* _assignedMaterial = nullptr;
+    AppearanceState _state = AppearanceState::None;
+    float _dissolveStartTime = std::numeric_limits<float>::max();
+    float _dissolveToAlpha = 0, _dissolveFromAlpha = 1, _dissolveTime = 1;
+    Color _dissolveColor{1, 1, 1, 1};
+    float _dissolveHeightFactor = 0, _dissolveRange = 0;
+    std::function<void()> _dissolveCallBack;
+    bool _lodEnabled = true;
+    BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
+};
+
+/// The component on a baked character. It sets up its player when it starts or on Init, and advances it
+/// each frame.
+class BoneTexPlayerComponent final : public Component {
+public:
+    Ref<BoneTexAnimation> anim;
+    Ref<Mesh> mesh;
+    Ref<Material> mtrl;
+    Ref<Texture> texture;
+    int32_t defaultPlayingClipIndex = 0;
+    bool rootMotionEnabled = false;
+    bool lodEnabled = true;
+    BoneTexCullingMode cullingMode = BoneTexCullingMode::CullUpdateTransforms;
+    std::function<void(const std::string&)> AnimNotifyStr;
+    std::string UniqueKey, CameraName;
+
+    static BoneTexPlayerManager& PlayerManager();
+    BoneTexPlayer* Player() const { return _player.get(); }
+
+    void Init(BoneTexAnimation* anim, Mesh* mesh, Material* mtrl, Texture* texture);
+    void Init();
+    void Init(const std::string& uniqueKey, const std::string& cameraName);
+
+    void PlayAnimation(const std::string& clipName, bool crossFade, float fadeLength);
+    void PlayAnimationFroceWrap(const std::string& clipName, BoneTexWrapMode wrapMode, bool crossFade,
+                                float fadeLength, bool random);
+    void SetAnimationSpeed(float speed);
+    void SetAnimationPause(bool pause);
+    bool IsPlaying() const { return _player && _player->isPlaying; }
+    void DoDissolve(float fromAlpha, float toAlpha, float time, float heightFactor, Color dissolveColor,
+                    float dissolveRange, std::function<void()> callback);
+    void StopDissolve();
+    void OnCreate();
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void SetUp();
+
+    std::unique_ptr<BoneTexPlayer> _player;
+};
+
+}  // namespace qel

@@ -1,0 +1,177 @@
+#include "framework/scene/animation/sheet_anim.h"
+#include "support/test_client.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+/// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index.
+void Register(const std::string& clip, int frames, const std::string& model = "m") {
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    AnimInfo info;
+    for (int i = 0; i < frames; ++i) {
+        Mesh& mesh = Create<Mesh>();
+        mesh.SetName(std::to_string(i));
+        info.animMesh.emplace_back(&mesh);
+    }
+    info.keyframeCount = frames;
+    info.animLength = float(frames - 1) * SheetAnimInfo::SAMPLE_RATE;
+    registry.animList2[model + "_" + clip] = std::move(info);
+    registry.meshList2[model] = 1;
+    registry.sharedMaterials2[model] = &Create<Material>();
+}
+
+std::string Shown(const SheetAnimMesh& player) {
+    const Mesh* mesh = player.meshShower ? player.meshShower->SharedMesh.Get() : nullptr;
+    return mesh ? mesh->Name() : "none";
+}
+
+TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
+    TestClient client;
+    Register("idle", 10);
+    Register("attack", 4);
+    Register("empty", 0);
+    struct Case {
+        std::string clip;
+        ESAWrapMode mode;
+        int startIndex;
+        std::vector<float> steps;
+        int stepIndex;
+        std::string shown;
+        bool playing;
+        std::string current;
+    };
+    const Case cases[] = {
+        {"idle", ESAWrapMode::LOOP, 1, {0.1f}, 5, "4", true, "idle"},     // Four steps in one frame.
+        {"idle", ESAWrapMode::LOOP, 10, {0.075f}, 3, "2", true, "idle"},  // Over the end by three.
+        {"idle", ESAWrapMode::LOOP, 1, {0.01f}, 1, "0", true, "idle"},    // Not a whole step yet.
+        {"attack", ESAWrapMode::ONCE, 1, {0.05f, 0.05f}, 5, "3", false, "attack"},
+        {"attack",
+         ESAWrapMode::DEFAULT,
+         1,
+         {0.05f, 0.05f},
+         -1,
+         "0",
+         true,
+         "idle"},                                                            // Idle from a random frame.
+        {"empty", ESAWrapMode::LOOP, 1, {0.1f}, 1, "none", false, "empty"},  // Without frames it stops.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip + " " + std::to_string(int(c.mode)) + " from " + std::to_string(c.startIndex));
+        SceneObject& object = SceneObject::Create("player");
+        auto& player = object.AddComponent<SheetAnimMesh>();
+        player.blobProjector = false;
+        player.Init("m", "mat");
+        std::vector<std::string> told;
+        player.animNotifyStr = [&](const std::string& name) { told.push_back(name); };
+        player.PlayAnim(c.clip, c.mode, false, true);
+        player.stepIndex = c.startIndex;
+        for (const float step : c.steps) player.Step(step);
+        if (c.stepIndex > 0) {
+            EXPECT_EQ(player.stepIndex, c.stepIndex);
+        } else {
+            EXPECT_THAT(player.stepIndex, testing::AllOf(testing::Ge(1), testing::Le(4)));
+        }
+        EXPECT_EQ(Shown(player), c.shown);
+        EXPECT_EQ(player.isPlaying, c.playing);
+        EXPECT_EQ(player.curAnimName, c.current);
+        // A clip that played once keeps its timer where it ended.
+        if (c.mode != ESAWrapMode::ONCE) {
+            EXPECT_LT(player.animTimer, SheetAnimMesh::TIMESTEP);
+        }
+        EXPECT_GE(player.animTimer, 0);
+        EXPECT_EQ(told.size(), c.mode == ESAWrapMode::LOOP ? 0u : 1u);
+        DestroyNow(&object);
+    }
+}
+
+TEST(SheetAnimMesh, APathPlayerWithoutIdleStaysOnItsLastFrame) {
+    TestClient client;
+    Register("attack", 4, "n");
+    SceneObject& object = SceneObject::Create("player");
+    auto& player = object.AddComponent<SheetAnimMesh>();
+    player.blobProjector = false;
+    player.Init("n", "mat");
+    player.Step(0.05f);
+    EXPECT_FALSE(player.isPlaying);  // It has no idle clip, so no frames to start with.
+    int told = 0;
+    player.animNotifyStr = [&](const std::string&) { ++told; };
+    player.PlayAnim("attack", ESAWrapMode::DEFAULT, false, false);
+    for (int i = 0; i < 10; ++i) player.Step(0.05f);
+    EXPECT_EQ(Shown(player), "3");
+    EXPECT_FALSE(player.isPlaying);
+    EXPECT_EQ(told, 1);
+}
+
+TEST(SheetAnimInfo, BakesEachSoldierClipAndEmptiesItself) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_0.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    registry.CreateMesh(1);
+    ASSERT_TRUE(registry.ContainMesh(1));
+    // A clip of 1 s bakes 121 frames and plays for 3 s; the die clip of 1.2 s bakes 145.
+    const AnimInfo* moving = registry.GetAnimInfo(1, uint16_t(ESheetMeshAnim::MOVING));
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(moving->keyframeCount, 121);
+    EXPECT_FLOAT_EQ(moving->animLength, 3.0f);
+    EXPECT_EQ(registry.GetAnimInfo(1, uint16_t(ESheetMeshAnim::DIE))->keyframeCount, 145);
+    EXPECT_TRUE(registry.animList.contains(1 | (2 << 16)));
+    EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_BLUE, 4));
+    EXPECT_EQ(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_BLUE, 4)->Name(), "23");
+    EXPECT_FALSE(SheetAnimInfo::GetBlobMaterial());  // The game has none.
+    EXPECT_THROW(registry.GetMeshInfo(13), Failure);
+    registry.CreateMesh(13);  // No such model: nothing is baked.
+    EXPECT_FALSE(registry.ContainMesh(13));
+    client.TakeErrors();
+
+    Ref<Mesh> frame = moving->animMesh[0].Get();
+    registry.DestroyAllMeshes();
+    client.Step(1);
+    EXPECT_FALSE(registry.ContainMesh(1));
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
+    registry.CreateMesh(1);
+    EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
+
+    // A restart gives every reference back, and the registry empties itself first.
+    client.Restart();
+    EXPECT_FALSE(registry.ContainMesh(1));
+    EXPECT_TRUE(registry.sharedMaterialLoaders[1] == nullptr);
+}
+
+TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    TestClient client(
+        {.Files = {{"assets/units/a.gltf", model.str()},
+                   {"assets/units/b.gltf", model.str()},
+                   {"assets/units/coat.asset", R"({"Class": "Material", "Shader": "shaders/lit.shader"})"}}});
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    registry.CreateMesh("units/a", "units/coat");
+    ASSERT_EQ(registry.sharedMaterialLoaders2.size(), 1u);
+    const AbstractLoader::Pointer loader = registry.sharedMaterialLoaders2.begin()->second;
+    const int32_t references = loader->RefCount();
+    registry.CreateMesh("units/b", "units/coat");
+    EXPECT_EQ(loader->RefCount(), references);
+    EXPECT_NE(SheetAnimInfo::GetMaterial("units/a"), SheetAnimInfo::GetMaterial("units/b"));
+    // Every clip of a model by path is baked under its own name.
+    ASSERT_TRUE(registry.GetAnimInfo("units/b", "victory"));
+    EXPECT_EQ(registry.GetAnimInfo("units/b", "victory")->keyframeCount, 121);
+
+    registry.DestroyAllMeshes();
+    EXPECT_EQ(loader->RefCount(), references - 1);
+}
+
+}  // namespace
+}  // namespace qel::test
