@@ -4,6 +4,7 @@
 #include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
+#include "engine/particles/particles_classes.h"
 #include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
@@ -77,6 +78,7 @@ void DeclareAllClasses() {
     DeclareWidgetControlClasses(classes);
     DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
+    DeclareParticleClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 
