@@ -27,6 +27,21 @@ Quaternion FromTo(Vector3 from, Vector3 to) {
     return glm::rotation(from, to);
 }
 
+/// Holding the length can pull a pushed-out tip back into the collider. Then the tip goes to the nearest
+/// point that is both at the bone's length and on the collider's surface, where there is one.
+Vector3 OnBothSpheres(Vector3 tip, Vector3 origin, float length, Vector3 centre, float reach) {
+    const Vector3 between = centre - origin;
+    const float d = glm::length(between);
+    if (d < 1e-6f || d > length + reach || d + length < reach) return tip;
+    const Vector3 axis = between / d;
+    const float along = (d * d + length * length - reach * reach) / (2 * d);
+    const float across = std::sqrt(std::max(length * length - along * along, 0.f));
+    Vector3 side = (tip - origin) - axis * glm::dot(tip - origin, axis);
+    if (glm::length(side) < 1e-6f)
+        side = glm::cross(axis, std::abs(axis.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+    return origin + axis * along + glm::normalize(side) * across;
+}
+
 }  // namespace
 
 void SpringBone::WakeUp() {
@@ -97,6 +112,8 @@ void SpringBone::UpdateSpring(float dt) {
         if (glm::distance(currTipPos, centre) > reach) continue;
         currTipPos = centre + Normalized(currTipPos - centre) * reach;
         holdLength();
+        if (glm::distance(currTipPos, centre) < reach)
+            currTipPos = OnBothSpheres(currTipPos, origin, springLength, centre, reach);
     }
     prevTipPos = oldTip;
 
