@@ -7,6 +7,7 @@
 #include "framework/scene/events/lua_table_events.h"
 #include "framework/scene/springs/spring_bones.h"
 #include "framework/scene/sprites/sprite_animation.h"
+#include "framework/ui/layers/particle_layer.h"
 
 namespace qel {
 namespace {
@@ -134,9 +135,40 @@ void DeclareParticleControl(Classes& classes) {
         .Method<&ParticleExt::ScaleByTransform>("ScaleByTransform", "scale", Arg("includeChildren", true));
 }
 
+void DeclareLayers(Classes& classes) {
+    using L = ParticleLayer;
+    classes.Add<L, Component>("ParticleLayer")
+        .Property<[](const L& l) { return l.mTarget.Get(); }, [](L& l, Widget* w) { l.mTarget = w; }>(
+            "target")
+        .Property<[](const L& l) { return l.mType; }, [](L& l, L::RenderType t) { l.mType = t; }>("type")
+        .Field<&L::useRenderQueue>("useRenderQueue")
+        .Property<&L::GetDepth, &L::SetDepth>("depth")
+        .Field<&L::useSharedMatrl>("useSharedMatrl")
+        .Field<&L::checkVisible>("checkVisible")
+        .Field<&L::checkWidgetSize>("checkWidgetSize")
+        .Property<&L::GetStencilRef, &L::SetStencilRef>("stencilRef")
+        .Property<&L::GetStencilComp, &L::SetStencilComp>("stencilComp")
+        .Property<&L::GetStencilOp, &L::SetStencilOp>("stencilOp")
+        .Field<&L::bindWidgets>("bindWidgets")
+        .Method<&L::UpdateUISort>("UpdateUISort", Arg("force", false))
+        .Method<&L::RefreshBindWidgets>("RefreshBindWidgets")
+        .Method<&L::TrySetChildWidgets>("TrySetChildWidgets", "transform")
+        .Stored<&L::mTarget>("mTarget")
+        .Stored<&L::mType>("mType")
+        .Stored<&L::GetDepth, &L::SetDepth>("mDepth")
+        .Stored<&L::GetStencilRef, &L::SetStencilRef>("mStencilRef")
+        .Stored<&L::GetStencilComp, &L::SetStencilComp>("mStencilComp")
+        .Stored<&L::GetStencilOp, &L::SetStencilOp>("mStencilOp");
+    classes.Enum<L::RenderType>(
+        "ParticleLayer.RenderType",
+        {{"NONE", L::RenderType::NONE}, {"FRONT", L::RenderType::FRONT}, {"BACK", L::RenderType::BACK}});
+    classes.Add<SPRenderModify, Component>("SPRenderModify").WithoutGlobal();
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
+    DeclareLayers(classes);
     DeclareEvents(classes);
     DeclareSprites(classes);
     DeclareSprings(classes);
