@@ -17,6 +17,7 @@ return {
     "audio",
     "lake",
     "gpu_particles",
+    "hero",
     "widget_gallery",
     "ranking",
     "armoury",
