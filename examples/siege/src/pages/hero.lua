@@ -54,7 +54,8 @@ local function cape(hero, body, count)
         local bone = node(i <= count and ("cape" .. i) or "hem", parent, V(0, i == 1 and 0 or -length, 0))
         if i > 1 then bones[i - 1].child = bone.Transform end
         if i <= count then
-            block(PrimitiveType.Cube, bone, V(0, -length / 2, 0), V(0.9 + i * 0.06, length + 0.02, 0.04), cloth)
+            local width = 0.9 + i * 0.06
+            block(PrimitiveType.Cube, bone, V(0, -length / 2, 0), V(width, length + 0.02, 0.04), cloth)
             local spring = bone:AddComponent(SpringBone)
             spring.boneAxis, spring.radius, spring.colliders = V(0, -1, 0), 0.08, { back }
             spring.springForce = V(0, -0.0004, 0)
@@ -184,8 +185,9 @@ function Page.Show(pageRoot)
     local _, flames, flying = fireTorch(V(2.6, 0, 1.4))
     local heard = spriteTorch(V(-2.6, 0, 1.4))
     Routine.WaitSeconds(2.6)
-    print(("  %d spring bones; %d flames and %d sparks; the sprite flame flared %d times and crackled %d times"):format(
-        #manager.springBones, flames.particleCount, flying.particleCount, heard.flare, heard.crackle))
+    print(("  %d spring bones; %d flames and %d sparks"):format(#manager.springBones, flames.particleCount,
+        flying.particleCount))
+    print(("  the sprite flame flared %d times and crackled %d times"):format(heard.flare, heard.crackle))
     print(("  the hero took %d steps"):format(walker.steps))
 end
 
