@@ -18,6 +18,7 @@ return {
     "lake",
     "gpu_particles",
     "hero",
+    "sparks",
     "widget_gallery",
     "ranking",
     "armoury",
