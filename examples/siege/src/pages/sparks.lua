@@ -15,10 +15,10 @@ local function keep(asset)
 end
 
 local function sprite(parent, name, depth, width, height)
-    local made = WidgetTools.AddSprite(parent, nil, name, depth)
-    assert(ResCache.SetUISprite(made, "gallery/widgets", name), "the gallery's atlas did not load")
-    made:SetDimensions(width, height)
-    return made
+    local added = WidgetTools.AddSprite(parent, nil, name, depth)
+    assert(ResCache.SetUISprite(added, "gallery/widgets", name), "the gallery's atlas did not load")
+    added:SetDimensions(width, height)
+    return added
 end
 
 --- The list's area, marked in the stencil as it is drawn: the sparks are drawn only where it lies.
