@@ -165,10 +165,9 @@ void SpringManager::UpdateParameters() {
 
 void SpringManager::LateUpdate() {
     if (dynamicRatio == 0) return;
-    // Copied: a step may not change the chain, but a destroyed bone turns null.
-    const std::vector<Ref<SpringBone>> bones = springBones;
-    for (const Ref<SpringBone>& ref : bones) {
-        SpringBone* bone = ref;
+    // A step runs no script, so the chain cannot change under it; a destroyed bone turns null.
+    for (size_t i = 0; i < springBones.size(); ++i) {
+        SpringBone* bone = springBones[i];
         if (!bone || !(bone->threshold < dynamicRatio)) continue;
         bone->awake = awake;
         bone->UpdateSpring();
