@@ -1,3 +1,4 @@
+#include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/time.h"
 #include "framework/scene/springs/spring_bones.h"
@@ -158,6 +159,26 @@ TEST(SpringBones, AfterAResetTheySettleBackIntoTheSimulationOverASecond) {
     const float early = glm::angle(glm::inverse(rest) * chain.bones[0]->GetTransform().Rotation());
     EXPECT_LT(early, 0.05f) << "the fade begins at the animated pose";
     EXPECT_EQ(client.Eval("bones[1].awake"), "true");
+}
+
+// The forces are divided by the step's square and integrated over it: a step pulls as far at any frame time.
+TEST(SpringBones, AStepPullsAsFarWhateverTheFrameTime) {
+    TestClient client;
+    client.Run(Chain);
+    client.Run("a = chain(1) a.dynamicRatio = 0.5 a.Transform.Position = V(0, 0, 5)");
+    client.Run("b = chain(1) b.dynamicRatio = 0.5 b.Transform.Position = V(0, 0, 10)");
+    client.Step();
+    std::vector<SpringBone*> bones;
+    for (SceneObject* object : SceneObject::Find("hero")->GetScene()->RootObjects())
+        if (object->Name() == "hero")
+            bones.push_back(object->GetComponents<SpringBone>(SceneObject::Reach::Children, true).at(0));
+    ASSERT_EQ(bones.size(), 2u);
+    client.Run("a.dynamicRatio, b.dynamicRatio = 0, 0 a.Transform.Position = V(1, 0, 5) b.Transform.Position "
+               "= V(1, 0, 10)");
+    const Vector3 offset{0, 0, 5};
+    bones[0]->UpdateSpring(0.01f);
+    bones[1]->UpdateSpring(0.05f);
+    EXPECT_LT(glm::distance(bones[0]->TipPosition() + offset, bones[1]->TipPosition()), 1e-5);
 }
 
 }  // namespace

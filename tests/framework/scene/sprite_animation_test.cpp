@@ -138,5 +138,23 @@ TEST(Sprite2DAnimator, HoldsEachAtlasOnceAndGivesBackWhatItCannotKeep) {
     EXPECT_EQ(LoaderCounts(), "") << "the animator gave its reference back";
 }
 
+TEST(Sprite2DAnimator, AFrameEventMayRaiseOrDestroyItsOwnObject) {
+    Stage stage(Frames());
+    stage.Run(Animator);
+    stage.Run(
+        R"(walk = animation("walk", 4, 50, true, {{frame = 1, name = "trip"}, {frame = 3, name = "fall"}})
+                 animator.animations = {walk}
+                 events.callback = function(name)
+                     heard[#heard + 1] = name
+                     if name == "trip" then error("tripped") end
+                     Object.DestroyNow(go)
+                 end
+                 go:SetActive(true))");
+    stage.Step(6);
+    EXPECT_EQ(stage.Eval("table.concat(heard, ' '), SceneObject.Find('walker') == nil"), "trip fall, true")
+        << "the animator went on after the error, and stopped with its object";
+    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("tripped")));
+}
+
 }  // namespace
 }  // namespace qel::test
