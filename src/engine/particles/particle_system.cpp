@@ -498,7 +498,7 @@ void ParticleSystem::RemoveDead() {
     }
 }
 
-void ParticleSystem::TriggerSubEmitters(const Particle& particle, SubEmitterType type) {
+void ParticleSystem::TriggerSubEmitters(Particle particle, SubEmitterType type) {
     if (!subEmitters->enabled || _subEmitterDepth > 4) return;
     const Vector3 world = main->simulationSpace == SimulationSpace::World
                               ? particle.position

@@ -122,7 +122,8 @@ private:
     void EmitOne(const Vector3* at, const Color* inheritedColor, const float* inheritedSize);
     void Move(float dt);
     void RemoveDead();
-    void TriggerSubEmitters(const Particle& particle, SubEmitterType type);
+    /// Takes a copy: a chain of sub-emitters may emit back into this system.
+    void TriggerSubEmitters(Particle particle, SubEmitterType type);
     std::pair<Vector3, Vector3> ShapePoint();
     float Random() { return std::uniform_real_distribution<float>(0, 1)(_random); }
     float NormalizedTime() const { return main->duration > 0 ? _time / main->duration : 0; }

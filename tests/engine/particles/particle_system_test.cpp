@@ -146,6 +146,15 @@ TEST(ParticleSystem, SubEmittersFireWhereParticlesDie) {
     stage.Step(8);
     EXPECT_EQ(stage.Eval("p.particleCount, spark.particleCount"), "0, 6");
     for (const Particle& spark : System("spark").Particles()) EXPECT_NEAR(spark.position.y, 2, 1e-4);
+
+    // Two that emit into each other at every birth stop after a few rounds.
+    stage.Run(R"(ping, pong = effect("ping"), effect("pong")
+                 ping.subEmitters.enabled, pong.subEmitters.enabled = true, true
+                 ping.subEmitters:AddSubEmitter(pong, ParticleSystemSubEmitterType.Birth)
+                 pong.subEmitters:AddSubEmitter(ping, ParticleSystemSubEmitterType.Birth)
+                 ping:Emit(1))");
+    EXPECT_EQ(stage.Eval("ping.particleCount < 10, pong.particleCount < 10, pong.particleCount > 1"),
+              "true, true, true");
 }
 
 TEST(ParticleSystem, CopiesKeepTheirOwnModulesAndCurves) {
