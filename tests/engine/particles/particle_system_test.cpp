@@ -169,6 +169,25 @@ TEST(ParticleSystem, CopiesKeepTheirOwnModulesAndCurves) {
         << "the curve came along";
 }
 
+TEST(ParticleSystem, ComesFromContentWithItsModulesAndCurves) {
+    Stage stage(GameFiles{{"assets/fx.object", R"({"Components": [
+        {"Class": "ParticleSystem", "useAutoRandomSeed": false,
+         "main": {"duration": 2, "loop": false, "simulationSpace": "World", "playOnAwake": false,
+                  "startSize": {"mode": "TwoConstants", "constantMin": 1, "constantMax": 2}},
+         "emission": {"rateOverTime": {"constantMax": 0}, "bursts": [{"time": 0, "count": {"constantMax": 5}}]},
+         "sizeOverLifetime": {"enabled": true,
+                              "size": {"mode": "Curve", "curveMax": {"keys": [[0, 1], [1, 0]]}}}},
+        {"Class": "ParticleSystemRenderer", "renderMode": "Stretch"}]})"}});
+    stage.Run(R"(p = ResCache.AddSceneObject(SceneObject.New("holder"), "fx"):GetComponent(ParticleSystem)
+                 p:Play())");
+    stage.Step(2);
+    EXPECT_EQ(stage.Eval("p.particleCount, p.main.duration, p.main.loop, p.main.startSize.constantMax, "
+                         "MinMaxCurve.Evaluate(p.sizeOverLifetime.size, 0.25), "
+                         "p.renderer.renderMode == ParticleSystemRenderMode.Stretch"),
+              "5, 2, false, 2, 0.84375, true")
+        << "flat keys ease in and out";
+}
+
 TEST(ParticleSystem, DrawsGlowingQuadsWhereItsParticlesAre) {
     Stage stage;
     stage.Run(Effects);
