@@ -73,6 +73,19 @@ TEST(LuaBehaviourEvent, ACallbackMayDestroyItsObjectRaiseOrRestart) {
     EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "the old tables are dead, and skipped in silence";
 }
 
+TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
+    TestClient client;
+    client.Run(R"(calls = {}
+                  brain = SceneObject.New("brain"):AddComponent(CameraBrainLuaEvent)
+                  brain.luaTable = {cameraCut = function(self) calls[#calls + 1] = self == brain.luaTable end}
+                  brain:CallLuaCameraCutFunc() brain:CallLuaCameraUpdateFunc()
+                  strict = SceneObject.New("strict"):AddComponent(LuaBehaviourEvent)
+                  strict.luaTable = setmetatable({}, {__index = function(_, name) error("no " .. name) end}))");
+    EXPECT_EQ(client.Eval("#calls, calls[1]"), "1, true");
+    client.Step(2);
+    EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a table that raises on unknown names just lacks them";
+}
+
 TEST(LuaCallbackEvents, AnimationEventsAndParticleCompletionReachTheirCallbacks) {
     TestClient client;
     client.Run(R"(heard = {}
