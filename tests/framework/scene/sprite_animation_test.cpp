@@ -99,6 +99,13 @@ TEST(Sprite2DAnimator, StartsWhereItIsToldAndStopsAtTheEndOfAClipThatDoesNotLoop
               "false, f10, end@10 end@10")
         << "it shows the last frame again as it stops, and that frame's event fires a second time";
 
+    stage.Run("slow.flip = true animator:Play(slow)");
+    EXPECT_EQ(stage.Eval("renderer.FlipX"), "true");
+    stage.Run(
+        "animator.flip = SceneObject.New('mirror').Transform renderer.FlipX = false animator:Play(slow)");
+    EXPECT_EQ(stage.Eval("renderer.FlipX, animator.flip.LocalScale.x"), "false, -1")
+        << "a mirror transform turns instead of the renderer";
+
     stage.Run("animator:Play(slow) animator:Pause()");
     const std::string paused = stage.Eval("animator.mTimer");
     stage.Step(5);
