@@ -66,7 +66,8 @@ void ParticleRenderer::Build(ParticleSystem& system) {
     data.SubMeshes[1].clear();
 
     const auto& particles = system.Particles();
-    std::vector<uint32_t> order(particles.size());
+    std::vector<uint32_t>& order = _order;
+    order.resize(particles.size());
     std::iota(order.begin(), order.end(), 0u);
     // Later quads are drawn over earlier ones.
     if (sortMode == ParticleSortMode::OldestInFront)
@@ -129,8 +130,9 @@ void ParticleRenderer::Build(ParticleSystem& system) {
 void ParticleRenderer::BuildTrails(ParticleSystem& system, MeshData& data, std::vector<uint32_t>& indices) {
     const ParticleTrails& t = *system.trails;
     const Vector3 scale = system.ParticleScale();
+    std::vector<Vector3>& line = _line;
     const auto ribbon = [&](const std::vector<TrailPoint>& points, const Particle* owner) {
-        std::vector<Vector3> line;
+        line.clear();
         for (const TrailPoint& point : points) line.push_back(point.position);
         if (owner && (line.empty() || line.back() != owner->position)) line.push_back(owner->position);
         if (line.size() < 2) return;
@@ -178,7 +180,8 @@ void ParticleRenderer::BeforeDraw(const Camera* camera) {
     const Vector3 eye = camera->GetTransform().Position();
     const MeshData& data = _mesh->Data();
     const size_t quads = data.SubMeshes.empty() ? 0 : data.SubMeshes[0].size() / 6;
-    std::vector<std::pair<float, uint32_t>> depth(quads);
+    std::vector<std::pair<float, uint32_t>>& depth = _depths;
+    depth.resize(quads);
     for (size_t q = 0; q < quads; ++q) {
         const Vector3 centre = toWorld * Vector4(data.Vertices[q * 4], 1);
         depth[q] = {-glm::length(centre - eye), uint32_t(q)};

@@ -38,6 +38,9 @@ private:
     void BuildTrails(ParticleSystem& system, MeshData& data, std::vector<uint32_t>& indices);
 
     Ref<Mesh> _mesh;
+    std::vector<uint32_t> _order;  ///< Kept, so that a frame's build allocates nothing.
+    std::vector<Vector3> _line;
+    std::vector<std::pair<float, uint32_t>> _depths;
     uint64_t _builtRevision = 0;
     int64_t _builtSystem = 0;
 };

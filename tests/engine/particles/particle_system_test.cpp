@@ -213,5 +213,23 @@ TEST(ParticleSystem, DrawsGlowingQuadsWhereItsParticlesAre) {
     EXPECT_LT(Brightness(stretched.At({-2.8f, 0, 0})), 0.05) << "but not across it";
 }
 
+TEST(ParticleSystem, SortsItsQuadsAsItsRendererSays) {
+    Stage stage;
+    stage.Run(Effects);
+    stage.Run(R"(p = effect("pair", {simulationSpace = ParticleSystemSimulationSpace.World})
+                 local m = Material.New(Shader.Find("Qel/Particle"))
+                 m:SetFloat("_Softness", 0) m:SetFloat("_DstBlend", 10)
+                 p.renderer.SharedMaterial = m)");
+    ParticleSystem& pair = System("pair");
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    pair.EmitAt({0, 0, 0}, &red, nullptr);
+    pair.EmitAt({0, 0, 2}, &green, nullptr);
+    EXPECT_THAT(stage.Draw().Centre(), IsColor(0, 1, 0)) << "unsorted, the later one is drawn last";
+    stage.Run("p.renderer.sortMode = ParticleSystemSortMode.Distance");
+    EXPECT_THAT(stage.Draw().Centre(), IsColor(1, 0, 0)) << "the nearer one is drawn over the farther";
+    stage.Run("p.renderer.sortMode = ParticleSystemSortMode.OldestInFront");
+    EXPECT_THAT(stage.Draw().Centre(), IsColor(1, 0, 0));
+}
+
 }  // namespace
 }  // namespace qel::test
