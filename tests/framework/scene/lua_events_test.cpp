@@ -1,5 +1,5 @@
 #include "engine/world/input.h"
-#include "support/test_client.h"
+#include "support/stage.h"
 
 #include <gmock/gmock.h>
 
@@ -84,6 +84,20 @@ TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
     EXPECT_EQ(client.Eval("#calls, calls[1]"), "1, true");
     client.Step(2);
     EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a table that raises on unknown names just lacks them";
+}
+
+TEST(LuaBehaviourEvent, HearsWhenItsObjectComesIntoViewAndLeavesIt) {
+    Stage stage;
+    stage.Run(R"(seen = {}
+                 box = shape("Cube", unlit(1, 1, 1), V(0, 0, 0), V(1, 1, 1))
+                 box.SceneObject:AddComponent(LuaBehaviourEvent).luaTable = {
+                     onBecameVisible = function() seen[#seen + 1] = "visible" end,
+                     onBecameInvisible = function() seen[#seen + 1] = "invisible" end,
+                 })");
+    stage.Draw();
+    stage.Draw("box.Transform.Position = V(50, 0, 0)");
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("table.concat(seen, ' ')"), "visible invisible");
 }
 
 TEST(LuaCallbackEvents, AnimationEventsAndParticleCompletionReachTheirCallbacks) {
