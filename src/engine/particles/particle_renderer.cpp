@@ -76,7 +76,7 @@ void ParticleRenderer::Build(ParticleSystem& system) {
         std::ranges::sort(order, {}, [&](uint32_t i) { return particles[i].serial; });
 
     const ParticleTextureSheet& sheet = *system.textureSheet;
-    const int tilesX = std::max(sheet.numTilesX, 1), tilesY = std::max(sheet.numTilesY, 1);
+    const int tilesX = std::clamp(sheet.numTilesX, 1, 4096), tilesY = std::clamp(sheet.numTilesY, 1, 4096);
     const Vector3 scale = system.ParticleScale();
     const float mode = float(int(renderMode));
     static constexpr Vector2 Corners[4] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
@@ -88,8 +88,10 @@ void ParticleRenderer::Build(ParticleSystem& system) {
             const int frames = sheet.animation == SheetAnimation::SingleRow ? tilesX : tilesX * tilesY;
             const float life = p.NormalizedAge() * float(std::max(sheet.cycleCount, 1));
             const float over = sheet.frameOverTime.Evaluate(life - std::floor(life), p.random);
-            int frame = int(std::floor(over * float(frames) + sheet.startFrame.Evaluate(0, p.random)));
-            frame = ((frame % frames) + frames) % frames;
+            const double raw = std::floor(double(over) * frames + sheet.startFrame.Evaluate(0, p.random));
+            double wrapped = std::isfinite(raw) ? std::fmod(raw, double(frames)) : 0;
+            if (wrapped < 0) wrapped += frames;
+            const int frame = std::min(int(wrapped), frames - 1);
             int column = frame % tilesX, row = frame / tilesX;
             if (sheet.animation == SheetAnimation::SingleRow) row = std::clamp(sheet.rowIndex, 0, tilesY - 1);
             const float w = 1.f / float(tilesX), h = 1.f / float(tilesY);

@@ -12,6 +12,11 @@ namespace {
 
 constexpr float LongestStep = 1.f / 30;
 
+// What a script may ask for without hanging the frame or filling the memory.
+constexpr int MostSteps = 10000;
+constexpr int MostCyclesInAStep = 1000;
+constexpr size_t MostTrailPoints = 1000;
+
 uint32_t NewSeed() {
     static std::random_device device;
     return device();
@@ -101,10 +106,15 @@ void ParticleSystem::Restart() {
     _lastWorldPosition = GetTransform().Position();
     _playing = _emitting = true;
     _paused = false;
-    if (main->prewarm && main->loop) {
-        const float cycle = std::max(main->duration, 0.f);
-        for (float done = 0; done < cycle; done += LongestStep) Advance(std::min(LongestStep, cycle - done));
-    }
+    if (main->prewarm && main->loop) RunFor(std::max(main->duration, 0.f), true);
+}
+
+void ParticleSystem::RunFor(float seconds, bool fixedTimeStep) {
+    if (!(seconds > 0)) return;
+    // A very long run takes longer steps rather than hold up the frame.
+    const double wanted = fixedTimeStep ? std::ceil(double(seconds) / LongestStep) : 1;
+    const int steps = int(std::clamp(wanted, 1.0, double(MostSteps)));
+    for (int i = 0; i < steps; ++i) Advance(seconds / float(steps));
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -134,6 +144,8 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bool fixedTimeStep) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        throw Failure("Simulate: {} seconds cannot be simulated", seconds);
     for (ParticleSystem* system : Family(withChildren)) {
         if (restart) {
             system->Clear(false);
@@ -143,13 +155,7 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart, bo
             system->Restart();
         }
         system->_paused = false;
-        const float step = fixedTimeStep ? LongestStep : std::max(seconds, 0.f);
-        for (float done = 0; done < seconds;) {
-            const float dt = std::min(step, seconds - done);
-            if (dt <= 0) break;
-            system->Advance(dt);
-            done += dt;
-        }
+        system->RunFor(seconds, fixedTimeStep);
         if (system->_playing) system->_paused = true;
     }
 }
@@ -160,8 +166,21 @@ void ParticleSystem::Emit(int32_t count) {
         _random.seed(_seed);
         _started = true;
     }
-    for (int32_t i = 0; i < count; ++i) EmitOne(nullptr, nullptr, nullptr);
+    for (int32_t i = 0, room = Room(); i < std::min(count, room); ++i) EmitOne(nullptr, nullptr, nullptr);
     if (!_particles.empty()) _playing = true;
+}
+
+int32_t ParticleSystem::Room() const {
+    return std::max(0, std::min(main->maxParticles, MostParticles) - ParticleCount());
+}
+
+void ParticleSystem::EmitCarried(float& carry) {
+    // Beyond the limit nothing is born, so what is carried need not count higher.
+    carry = std::min(carry, float(Room()) + 1);
+    while (carry >= 1) {
+        carry -= 1;
+        EmitOne(nullptr, nullptr, nullptr);
+    }
 }
 
 void ParticleSystem::EmitAt(Vector3 worldPosition, const Color* inheritedColor, const float* inheritedSize) {
@@ -255,7 +274,8 @@ void ParticleSystem::RunEmission(float dt) {
     const float duration = std::max(main->duration, 1e-3f);
     const ParticleEmission& e = *emission;
     float left = dt;
-    while (left > 0 && _emitting) {
+    _time = std::min(_time, duration);  // the duration may have been shortened since
+    for (int cycles = 0; left > 0 && _emitting && cycles < MostCyclesInAStep; ++cycles) {
         const float step = std::min(left, duration - _time);
         const float from = _time, to = _time + step;
         if (e.enabled) {
@@ -264,10 +284,7 @@ void ParticleSystem::RunEmission(float dt) {
         }
         _time = to;
         left -= step;
-        while (e.enabled && _rateCarry >= 1) {
-            _rateCarry -= 1;
-            EmitOne(nullptr, nullptr, nullptr);
-        }
+        if (e.enabled) EmitCarried(_rateCarry);
         if (_time >= duration - 1e-6f) {
             if (main->loop) {
                 _time = 0;
@@ -282,23 +299,25 @@ void ParticleSystem::RunEmission(float dt) {
         _distanceCarry += glm::length(now - _lastWorldPosition) *
                           std::max(0.f, e.rateOverDistance.Evaluate(NormalizedTime(), Random()));
         _lastWorldPosition = now;
-        while (_distanceCarry >= 1) {
-            _distanceCarry -= 1;
-            EmitOne(nullptr, nullptr, nullptr);
-        }
+        EmitCarried(_distanceCarry);
     }
 }
 
 void ParticleSystem::EmitBursts(float from, float to) {
     for (const ParticleBurst& burst : emission->bursts) {
-        const int cycles = std::max(burst.cycleCount, 1);
-        for (int cycle = 0; cycle < cycles; ++cycle) {
-            const float at = burst.time + float(cycle) * std::max(burst.repeatInterval, 1e-4f);
+        const double interval = std::max(burst.repeatInterval, 1e-4f),
+                     last = std::max(burst.cycleCount, 1) - 1;
+        // Only the repeats that fall into this step: the first after `from`, up to `to`.
+        const double first = std::clamp(std::floor((from - burst.time) / interval), 0.0, last + 1);
+        const double end = std::clamp(std::floor((to - burst.time) / interval), -1.0, last);
+        for (double cycle = first; cycle <= end; ++cycle) {
+            const float at = burst.time + float(cycle * interval);
             // A burst at the cycle's start fires when a step begins there; others when a step passes them.
             const bool inside = at == 0 ? from == 0 : (at > from && at <= to);
             if (!inside || Random() > burst.probability) continue;
-            const int count = int(std::round(std::max(0.f, burst.count.Evaluate(from, Random()))));
-            for (int i = 0; i < count; ++i) EmitOne(nullptr, nullptr, nullptr);
+            const float count = std::round(std::max(0.f, burst.count.Evaluate(from, Random())));
+            const int32_t emitted = int32_t(std::min(count, float(Room())));
+            for (int32_t i = 0; i < emitted; ++i) EmitOne(nullptr, nullptr, nullptr);
         }
     }
 }
@@ -353,7 +372,7 @@ std::pair<Vector3, Vector3> ParticleSystem::ShapePoint() {
 }
 
 void ParticleSystem::EmitOne(const Vector3* at, const Color* inheritedColor, const float* inheritedSize) {
-    if (int32_t(_particles.size()) >= std::max(main->maxParticles, 0)) return;
+    if (Room() == 0) return;
     const float t = NormalizedTime();
     const ParticleMain& m = *main;
     Particle p;
@@ -462,6 +481,7 @@ void ParticleSystem::Move(float dt) {
             if (points.empty() || glm::length(points.back().position - p.position) >=
                                       std::max(trails->minVertexDistance, 1e-4f))
                 points.push_back({p.position, _runningTime});
+            if (points.size() > MostTrailPoints) points.erase(points.begin());
         }
     }
     for (size_t i = 0; i < _orphanTrails.size(); ++i) {
@@ -507,7 +527,7 @@ void ParticleSystem::TriggerSubEmitters(Particle particle, SubEmitterType type) 
     for (const ParticleSubEmitter& sub : subEmitters->subEmitters) {
         ParticleSystem* target = sub.emitter;
         if (!target || target == this || sub.type != type || Random() > sub.emitProbability) continue;
-        for (int32_t i = 0; i < sub.emitCount; ++i)
+        for (int32_t i = 0, times = std::min(sub.emitCount, target->Room()); i < times; ++i)
             target->EmitAt(world, sub.inheritColor ? &particle.color : nullptr,
                            sub.inheritSize ? &particle.size : nullptr);
     }

@@ -54,13 +54,17 @@ public:
 
     static constexpr float Gravity = 9.81f;
 
+    /// No system holds more particles than this, whatever `maxParticles` says.
+    static constexpr int32_t MostParticles = 100000;
+
     void Play(bool withChildren = true);
     void Pause(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
 
     /// Runs `seconds` of simulation now, from the start when `restart`, and leaves the system paused. With
-    /// `fixedTimeStep`, in steps of at most a 30th of a second.
+    /// `fixedTimeStep`, in steps of a 30th of a second, but in no more than 10,000 steps. Throws for a time
+    /// that is negative or not finite.
     void Simulate(float seconds, bool withChildren = true, bool restart = true, bool fixedTimeStep = true);
 
     /// Emits at once, as the shape and the start values say, even while stopped.
@@ -117,6 +121,9 @@ private:
 
     std::vector<ParticleSystem*> Family(bool withChildren);
     void Restart();
+    void RunFor(float seconds, bool fixedTimeStep);
+    int32_t Room() const;
+    void EmitCarried(float& carry);
     void RunEmission(float dt);
     void EmitBursts(float from, float to);
     void EmitOne(const Vector3* at, const Color* inheritedColor, const float* inheritedSize);

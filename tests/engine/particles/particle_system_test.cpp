@@ -130,6 +130,25 @@ TEST(ParticleSystem, ModulesShapeEachParticleOverItsLife) {
     EXPECT_THAT(stage.ErrorOf("p:GetCustomParticleData(3)"), HasSubstr("stream 3 does not exist"));
 }
 
+TEST(ParticleSystem, PlaysTheTilesOfItsTextureOverEachLife) {
+    Stage stage;
+    stage.Run(Effects);
+    stage.Run(R"(p = effect("sheet")
+                 p.emission:AddBurst(ParticleSystemBurst.New(0, 1))
+                 p.textureSheetAnimation.enabled = true
+                 p.textureSheetAnimation.numTilesX, p.textureSheetAnimation.numTilesY = 2, 2
+                 p:Play())");
+    const auto corners = [&] {
+        auto& renderer = *SceneObject::Find("sheet")->GetComponent<ParticleRenderer>();
+        const auto& uv = renderer.Shape()->Data().Uv;
+        return std::pair{uv.at(0), uv.at(2)};  // bottom left and top right
+    };
+    stage.Step(15);  // past a quarter of its life: the second tile of the top row
+    EXPECT_EQ(corners(), std::pair(Vector2(0.5f, 0.5f), Vector2(1, 1)));
+    stage.Step(25);  // past three quarters: the second tile of the bottom row
+    EXPECT_EQ(corners(), std::pair(Vector2(0.5f, 0), Vector2(1, 0.5f)));
+}
+
 TEST(ParticleSystem, SubEmittersFireWhereParticlesDie) {
     Stage stage;
     stage.Run(Effects);

@@ -5,6 +5,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/scene/events/lua_callback_events.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qel {
@@ -117,7 +118,9 @@ void Sprite2DAnimator::FrameStep() {
     Sprite2DAnimation* animation = currAnimation;
     if (!mIsPlaying || !spRenderer || !animation) return;
     const int32_t count = int32_t(animation->sprites.size());
-    const int32_t i = int32_t(std::trunc(mTimer * float(mFrame)));
+    // In single precision, as the rates were tuned; clamped, so that a timer that a script set far ahead
+    // cannot overflow the frame number.
+    const int32_t i = int32_t(std::clamp(double(std::trunc(mTimer * float(mFrame))), -1e9, 1e9));
     if (i != mIndex) {
         if (i < count) {
             mIndex = i;
