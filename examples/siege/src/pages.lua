@@ -18,6 +18,8 @@ return {
     "lake",
     "gpu_particles",
     "armies",
+    "hero",
+    "sparks",
     "widget_gallery",
     "ranking",
     "armoury",

@@ -217,8 +217,24 @@ void DeclareCompute(Classes& classes) {
 }
 
 void DeclareCurves(Classes& classes) {
+    classes.Add<Keyframe>("Keyframe")
+        .Field<&Keyframe::time>("time")
+        .Field<&Keyframe::value>("value")
+        .Field<&Keyframe::inTangent>("inTangent")
+        .Field<&Keyframe::outTangent>("outTangent");
+    classes.Add<GradientColorKey>("GradientColorKey")
+        .Field<&GradientColorKey::color>("color")
+        .Field<&GradientColorKey::time>("time");
+    classes.Add<GradientAlphaKey>("GradientAlphaKey")
+        .Field<&GradientAlphaKey::alpha>("alpha")
+        .Field<&GradientAlphaKey::time>("time");
+    // The keys are stored, so that content can hold curves and a copy keeps them; both fill a new instance.
     classes.Add<AnimationCurve>("AnimationCurve")
         .Constructor()
+        .Stored<[](const AnimationCurve& c) { return c.Keys(); },
+                [](AnimationCurve& c, std::vector<Keyframe> keys) {
+                    for (const Keyframe& k : keys) c.AddKey(k.time, k.value, k.inTangent, k.outTangent);
+                }>("keys")
         .Function<&AnimationCurve::Linear>("Linear", "timeStart", "valueStart", "timeEnd", "valueEnd")
         .Function<&AnimationCurve::Constant>("Constant", "timeStart", "timeEnd", "value")
         .Method<&AnimationCurve::AddKey>("AddKey", "time", "value", Arg("inTangent", 0.0f),
@@ -227,6 +243,14 @@ void DeclareCurves(Classes& classes) {
         .Property<&AnimationCurve::Length>("length");
     classes.Add<Gradient>("Gradient")
         .Constructor()
+        .Stored<[](const Gradient& g) { return g.ColorKeys(); },
+                [](Gradient& g, std::vector<GradientColorKey> keys) {
+                    for (const GradientColorKey& k : keys) g.AddColorKey(k.color, k.time);
+                }>("colorKeys")
+        .Stored<[](const Gradient& g) { return g.AlphaKeys(); },
+                [](Gradient& g, std::vector<GradientAlphaKey> keys) {
+                    for (const GradientAlphaKey& k : keys) g.AddAlphaKey(k.alpha, k.time);
+                }>("alphaKeys")
         .Method<&Gradient::AddColorKey>("AddColorKey", "color", "time")
         .Method<&Gradient::AddAlphaKey>("AddAlphaKey", "alpha", "time")
         .Method<&Gradient::Evaluate>("Evaluate", "time");

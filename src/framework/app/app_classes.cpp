@@ -6,6 +6,7 @@
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
 #include "engine/physics/physics_classes.h"
+#include "engine/particles/particles_classes.h"
 #include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
@@ -82,6 +83,7 @@ void DeclareAllClasses() {
     DeclareWidgetLayoutClasses(classes);
     DeclareTweenClasses(classes);
     DeclareAnimationClasses(classes);
+    DeclareParticleClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 

@@ -54,6 +54,7 @@
 #include "framework/resources/res_module.h"
 #include "framework/resources/scene_loading.h"
 #include "framework/resources/shader_cache.h"
+#include "framework/scene/events/lua_callback_events.h"
 #include "framework/ui/fonts/fonts_manager.h"
 #include "framework/ui/fonts/fps_counter.h"
 #include "framework/ui/fonts/label_wiring.h"
@@ -182,6 +183,7 @@ void LoadStartScene() {
     root.AddComponent<QelSDK>();
     root.AddComponent<QelScheduler>();
     root.AddComponent<QelNotification>();
+    root.AddComponent<ShakeTest>();
     root.AddComponent<ResModule>();
     root.AddComponent<LuaManager>();
     // After the script host, so that it saves on pausing and quitting what the scripts store just then.
@@ -264,6 +266,7 @@ void QelApp::Reset() {
     QelCore::Instance()->Reset();
     QelSDK::Instance()->Reset();
     QelNotification::Instance()->Reset();
+    if (ShakeTest* shake = ShakeTest::Instance()) shake->Reset();
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();

@@ -3,12 +3,14 @@
 #include "engine/reflect/classes.h"
 #include "framework/scene/animation/animation_classes.h"
 #include "framework/scene/minigames/minigames_classes.h"
+#include "framework/scene/effects/effects_classes.h"
 
 namespace qel {
 
 void DeclareSceneClasses(Classes& classes) {
     DeclareSceneAnimationClasses(classes);
     DeclareMinigameClasses(classes);
+    DeclareEffectClasses(classes);
 }
 
 }  // namespace qel

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qel {
+
+class Classes;
+
+/// Sprite animation, spring bones, particle controllers and the components that call Lua.
+void DeclareEffectClasses(Classes& classes);
+
+}  // namespace qel

@@ -1,0 +1,166 @@
+#include "engine/world/input.h"
+#include "support/stage.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+using namespace testing;
+
+// A table that notes every call it gets, with the frame, in `calls`.
+constexpr char Notes[] = R"(
+    calls = {}
+    function notes(name, extra)
+        local t = {}
+        for _, f in ipairs({"onEnable", "start", "update", "lateUpdate", "onDisable", "onDestroy"}) do
+            t[f] = function(self)
+                assert(self == t, "the table comes as the only argument")
+                calls[#calls + 1] = name .. "." .. f
+                if extra and extra[f] then extra[f](self) end
+            end
+        end
+        return t
+    end
+    function events(name, table, inactive)
+        local object = SceneObject.New(name)
+        if inactive then object:SetActive(false) end
+        local e = object:AddComponent(LuaBehaviourEvent)
+        e.luaTable = table
+        if inactive then object:SetActive(true) end
+        return e
+    end)";
+
+TEST(LuaBehaviourEvent, CallsItsTableOnceForEachEventInOrder) {
+    TestClient client;
+    client.Run(Notes);
+    client.Run(R"(a = events("a", notes("a"), true)
+                  late = events("late", nil)
+                  late.luaTable = notes("late"))");
+    client.Step();
+    EXPECT_EQ(client.Eval("table.concat(calls, ' ')"),
+              "a.onEnable a.start late.start a.update late.update a.lateUpdate late.lateUpdate")
+        << "a table set after the component was enabled misses onEnable";
+    client.Run("calls = {} a.SceneObject:SetActive(false) a.SceneObject:SetActive(true) "
+               "Object.DestroyNow(a.SceneObject)");
+    EXPECT_EQ(client.Eval("table.concat(calls, ' ')"), "a.onDisable a.onEnable a.onDisable a.onDestroy");
+    EXPECT_EQ(client.Eval("late.luaTable ~= nil"), "true");
+    client.Run("calls = {} quiet = events('quiet', {}) Object.DestroyNow(late)");
+    EXPECT_EQ(client.Eval("table.concat(calls, ' ')"), "late.onDisable late.onDestroy");
+    client.Step(3);
+    EXPECT_EQ(client.Eval("#calls"), "2") << "a table without the functions is never called";
+    EXPECT_THAT(client.TakeErrors(), IsEmpty());
+}
+
+TEST(LuaBehaviourEvent, ACallbackMayDestroyItsObjectRaiseOrRestart) {
+    TestClient client;
+    client.Run(Notes);
+    client.Run(R"(doomed = events("doomed", notes("doomed", {update = function(self)
+                      Object.DestroyNow(doomed.SceneObject)
+                  end}), true)
+                  faulty = events("faulty", notes("faulty", {update = function() error("broken") end}), true))");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("table.concat(calls, ' ')"),
+              "doomed.onEnable faulty.onEnable doomed.start faulty.start doomed.update doomed.onDisable "
+              "doomed.onDestroy faulty.update faulty.lateUpdate faulty.update faulty.lateUpdate")
+        << "the destroyed one hears no more, and the faulty one goes on";
+    EXPECT_THAT(client.TakeErrors(), ElementsAre(HasSubstr("broken"), HasSubstr("broken")));
+
+    client.Run(R"(calls = {} Object.DestroyNow(faulty)
+                  events("restarter", notes("restarter", {update = function() QelApp.NeedRestart = true end})))");
+    client.Step(3);
+    EXPECT_EQ(client.Eval("calls"), "nil") << "the new state starts afresh";
+    EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "the old tables are dead, and skipped in silence";
+}
+
+TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
+    TestClient client;
+    client.Run(R"(calls = {}
+                  brain = SceneObject.New("brain"):AddComponent(CameraBrainLuaEvent)
+                  brain.luaTable = {cameraCut = function(self) calls[#calls + 1] = self == brain.luaTable end}
+                  brain:CallLuaCameraCutFunc() brain:CallLuaCameraUpdateFunc()
+                  strict = SceneObject.New("strict"):AddComponent(LuaBehaviourEvent)
+                  strict.luaTable = setmetatable({}, {__index = function(_, name) error("no " .. name) end}))");
+    EXPECT_EQ(client.Eval("#calls, calls[1]"), "1, true");
+    client.Step(2);
+    EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a table that raises on unknown names just lacks them";
+}
+
+TEST(LuaBehaviourEvent, HearsWhenItsObjectComesIntoViewAndLeavesIt) {
+    Stage stage;
+    stage.Run(R"(seen = {}
+                 box = shape("Cube", unlit(1, 1, 1), V(0, 0, 0), V(1, 1, 1))
+                 box.SceneObject:AddComponent(LuaBehaviourEvent).luaTable = {
+                     onBecameVisible = function() seen[#seen + 1] = "visible" end,
+                     onBecameInvisible = function() seen[#seen + 1] = "invisible" end,
+                 })");
+    stage.Draw();
+    stage.Draw("box.Transform.Position = V(50, 0, 0)");
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("table.concat(seen, ' ')"), "visible invisible");
+}
+
+TEST(LuaCallbackEvents, AnimationEventsAndParticleCompletionReachTheirCallbacks) {
+    TestClient client;
+    client.Run(R"(heard = {}
+                  object = SceneObject.New("dancer")
+                  object.Transform:SetParent(SceneObject.New("stage").Transform, false)
+                  a = object:AddComponent(LuaAnimationEvent)
+                  a:AnimationEvent("unheard")
+                  a.callback = function(name) heard[#heard + 1] = name end
+                  a:AnimationEvent("step") a:AnimationEvent("") a:AnimationEvent("turn"))");
+    EXPECT_EQ(client.Eval("table.concat(heard, ',')"), "step,,turn");
+    EXPECT_EQ(client.Eval("a.callback"), "nil") << "the callback is write-only";
+
+    client.Run(R"(done = {}
+                  fx = SceneObject.New("fx")
+                  fx:SetActive(false)
+                  system = fx:AddComponent(ParticleSystem)
+                  system.main.duration = 0.1
+                  p = fx:AddComponent(LuaParticleEvent)
+                  p.complete = function(go) done[#done + 1] = go.Name .. "@" .. Time.FrameCount end
+                  fx:SetActive(true)
+                  plain = SceneObject.New("plain"):AddComponent(LuaParticleEvent)
+                  plain.complete = function(go) done[#done + 1] = go.Name .. "@" .. Time.FrameCount end)");
+    const std::string start = client.Eval("Time.FrameCount");
+    client.Step(12);
+    const int first = std::stoi(start);
+    EXPECT_EQ(client.Eval("table.concat(done, ' ')"),
+              "plain@" + std::to_string(first + 1) + " fx@" + std::to_string(first + 6))
+        << "a zero duration completes at once, and each fires once per arming";
+    client.Run("p:Pause(true)");
+    client.Step(2);
+    client.Run(
+        "p:Pause(false) p.complete = function(go) Object.DestroyNow(go) done[#done + 1] = 'again' end");
+    client.Step(6);
+    EXPECT_EQ(client.Eval("done[3], SceneObject.Find('fx') == nil"), "again, true")
+        << "re-armed, it may destroy its own object";
+}
+
+TEST(ShakeTest, ReportsAFallOfTheAccelerationAtMostOnceAnInterval) {
+    TestClient client;
+    client.Run("shakes = 0 function __G__SHAKE_TEST__() shakes = shakes + 1 end");
+    const auto shake = [&](float x) {
+        Input::Report::Acceleration({{x, 0, -1}, 0.02f});
+        client.Step();
+    };
+    client.Step(60);  // past the first interval
+    shake(1.5f);
+    shake(-1.0f);
+    EXPECT_EQ(client.Eval("shakes"), "1") << "a drop of 2.5";
+    shake(1.5f);
+    EXPECT_EQ(client.Eval("shakes"), "1") << "a rise is no shake";
+    client.Step(20);
+    shake(-1.0f);
+    EXPECT_EQ(client.Eval("shakes"), "1") << "less than a second after the last report";
+    client.Step(30);
+    shake(1.5f);
+    shake(-0.5f);
+    EXPECT_EQ(client.Eval("shakes"), "1") << "a drop of exactly the limit is none";
+    shake(1.5f);
+    shake(-1.0f);
+    EXPECT_EQ(client.Eval("shakes"), "2");
+}
+
+}  // namespace
+}  // namespace qel::test
