@@ -19,11 +19,6 @@ void DeclareClips(Classes& classes) {
                                         {"Loop", WrapMode::Loop},
                                         {"PingPong", WrapMode::PingPong},
                                         {"ClampForever", WrapMode::ClampForever}});
-    classes.Add<Keyframe>("Keyframe")
-        .Field<&Keyframe::time>("time")
-        .Field<&Keyframe::value>("value")
-        .Field<&Keyframe::inTangent>("inTangent")
-        .Field<&Keyframe::outTangent>("outTangent");
     classes.Add<AnimationEvent>("AnimationEvent")
         .Field<&AnimationEvent::time>("time")
         .Field<&AnimationEvent::functionName>("functionName")

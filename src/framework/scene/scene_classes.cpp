@@ -10,7 +10,7 @@ namespace qel {
 void DeclareSceneClasses(Classes& classes) {
     DeclareSceneAnimationClasses(classes);
     DeclareMinigameClasses(classes);
-    DeclareEffectClasses(classes);
+    DeclareSceneEffectClasses(classes);
 }
 
 }  // namespace qel

@@ -167,7 +167,7 @@ void DeclareLayers(Classes& classes) {
 
 }  // namespace
 
-void DeclareEffectClasses(Classes& classes) {
+void DeclareSceneEffectClasses(Classes& classes) {
     DeclareLayers(classes);
     DeclareEvents(classes);
     DeclareSprites(classes);

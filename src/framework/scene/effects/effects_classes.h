@@ -5,6 +5,6 @@ namespace qel {
 class Classes;
 
 /// Sprite animation, spring bones, particle controllers and the components that call Lua.
-void DeclareEffectClasses(Classes& classes);
+void DeclareSceneEffectClasses(Classes& classes);
 
 }  // namespace qel
