@@ -2,8 +2,8 @@
 
 #include "engine/reflect/classes.h"
 #include "framework/scene/animation/animation_classes.h"
-#include "framework/scene/minigames/minigames_classes.h"
 #include "framework/scene/effects/effects_classes.h"
+#include "framework/scene/minigames/minigames_classes.h"
 
 namespace qel {
 
