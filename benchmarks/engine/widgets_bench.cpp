@@ -1,5 +1,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/pipeline/pipeline_renderer.h"
+#include "engine/reflect/lua_types.h"
+#include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_panel.h"
 #include "support/benchmark.h"
@@ -9,19 +11,38 @@ namespace qel::bench {
 namespace {
 
 /// A screen of 1,000 sprites of one atlas, at many depths and sizes, over the whole screen.
-void BuildScreen(test::WidgetStage& stage) {
+void BuildSprites(test::WidgetStage& stage) {
     stage.Run(R"(local names = { 'red', 'green', 'blue', 'white', 'square' }
         for i = 0, 999 do
             local s = sprite(names[i % 5 + 1], (i % 40) * 4 - 78, math.floor(i / 40) * 4 - 50, 3 + i % 4, 3, nil, i % 7)
             if i % 3 == 0 then s.type = SpriteType.Sliced end
         end)");
-    // Further widgets of the screen go here: they should add at most a draw call each.
-    stage.Step(2);
+}
+
+/// 200 labels of one font over that screen.
+void BuildLabels(test::WidgetStage& stage) {
+    stage.Run(R"(font = FontsManager.Instance:GetFont()
+        labels = {}
+        for i = 0, 199 do
+            local label = WidgetTools.AddLabel(ui.SceneObject, font, 'Tower ' .. i .. ' holds [ffcc00]' .. i * 7 .. '[-] men', 10)
+            label.fontSize, label.overflowMethod = 8, LabelOverflow.ClampContent
+            label:SetDimensions(40, 10)
+            label.Transform.LocalPosition = Vector3.New((i % 4) * 40 - 60, math.floor(i / 4) * 2 - 50, 0)
+            labels[#labels + 1] = label
+        end)");
+}
+
+/// Widgets and draw calls filled, and geometry uploaded and labels processed, so far.
+int64_t Refills() {
+    const auto filled = WidgetPanel::Statistics();
+    return filled.widgetsFilled + filled.drawCallsFilled + WidgetDrawCall::Uploads +
+           WidgetLabel::ProcessCount;
 }
 
 QEL_BENCHMARK(WidgetScreenDrawsAndAllocations) {
     test::WidgetStage stage;
-    BuildScreen(stage);
+    BuildSprites(stage);
+    stage.Step(2);
     const int64_t before = Graphics::Counters.Draws;
     stage.Step();
     ReportAmount("draws of a screen of 1,000 sprites of one atlas", double(Graphics::Counters.Draws - before),
@@ -29,15 +50,61 @@ QEL_BENCHMARK(WidgetScreenDrawsAndAllocations) {
 
     // The stage records the names of passes, which is no work of the screen's.
     PipelineRenderer::PassBegins = nullptr;
-    const auto filled = WidgetPanel::Statistics();
-    const int64_t uploads = WidgetDrawCall::Uploads;
+    const int64_t refills = Refills();
     ReportAmount("allocations in 5 frames of that screen, unchanged",
                  double(Allocations([&] { stage.Step(5); })), 0);
-    ReportAmount("widgets and draw calls filled again in those frames",
-                 double(WidgetPanel::Statistics().widgetsFilled - filled.widgetsFilled +
-                        WidgetPanel::Statistics().drawCallsFilled - filled.drawCallsFilled +
-                        WidgetDrawCall::Uploads - uploads),
-                 0);
+    ReportAmount("widgets and draw calls filled again in those frames", double(Refills() - refills), 0);
+}
+
+QEL_BENCHMARK(LabelScreenDrawsAllocationsAndChanges) {
+    test::WidgetStage stage;
+    BuildSprites(stage);
+    BuildLabels(stage);
+    stage.Step(2);
+    const int64_t before = Graphics::Counters.Draws;
+    stage.Step();
+    ReportAmount("draws of 1,000 sprites of one atlas under 200 labels of one font",
+                 double(Graphics::Counters.Draws - before), 4);
+
+    PipelineRenderer::PassBegins = nullptr;
+    const int64_t refills = Refills();
+    ReportAmount("allocations in 5 frames of that screen, unchanged",
+                 double(Allocations([&] { stage.Step(5); })), 0);
+    ReportAmount("widgets and draw calls filled and labels processed again in those frames",
+                 double(Refills() - refills), 0);
+
+    // The driver's drawing is the same in both frames, and far slower than either: it is left out.
+    // The scripts are compiled once, as a game's are: what is measured is the widgets' work.
+    stage.Run(R"(
+        for _, c in ipairs({camera, WidgetTools.FindCamera(ui)}) do c.Enabled = false end
+        local round = 0
+        function changeOne()
+            round = round + 1
+            labels[17].text = 'Tower 17 holds [ffcc00]' .. round .. '[-] men'
+        end
+        function fillAll() WidgetTools.MarkChildrenChanged(ui.SceneObject) end
+        function nothing() end)");
+    const LuaFunction change = LuaFunction::Global("changeOne"), fill = LuaFunction::Global("fillAll"),
+                      nothing = LuaFunction::Global("nothing");
+    const Work changeOne = [&] {
+        Lua::Call(change);
+        stage.Step();
+    };
+    const Work fillAll = [&] {
+        Lua::Call(fill);
+        stage.Step();
+    };
+    // What a change costs is what its frame takes beyond an unchanged one: the panels look over their
+    // widgets in every frame.
+    const Work unchanged = [&] {
+        Lua::Call(nothing);
+        stage.Step();
+    };
+    const auto [one, idleOne] = Race(changeOne, unchanged, 15);
+    const auto [all, idleAll] = Race(fillAll, unchanged, 15);
+    const double idle = std::min(idleOne, idleAll);
+    ReportRatio("one label changed, beyond an unchanged frame", std::max(one - idle, 0.0),
+                "every widget filled again, beyond an unchanged frame", all - idle, 0.2);
 }
 
 }  // namespace

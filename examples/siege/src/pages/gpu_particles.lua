@@ -2,21 +2,11 @@
 -- a few dispatches and one draw per sorting group however many emitters burn.
 local Page = { Title = "A field of GPU particle emitters" }
 
+local Scenery = require("scenery")
+
 local V = Vector3.New
 local G = GPUParticles
-local root, made
-
-local function keep(asset)
-    made[#made + 1] = asset
-    return asset
-end
-
-local function node(name, position)
-    local object = SceneObject.New(name)
-    object.Transform:SetParent(root.Transform)
-    object.Transform.LocalPosition = position or V(0, 0, 0)
-    return object
-end
+local scene
 
 local function gradient(keys)
     local g = Gradient.New()
@@ -34,7 +24,7 @@ local function burst(count, at, cycles, interval)
 end
 
 local function emitter(name, position, settings)
-    local object = node(name, position)
+    local object = scene:Node(name, position)
     object:SetActive(false)
     local e = object:AddComponent(G.GPUParticleEmitterBatch)
     for key, value in pairs(settings) do
@@ -80,19 +70,14 @@ local function ring(position)
 end
 
 function Page.Show(pageRoot)
-    root, made = pageRoot, {}
-    local camera = node("camera", V(0, 4.5, -8)):AddComponent(Camera)
+    scene = Scenery.New(pageRoot)
+    local camera = scene:Node("camera", V(0, 4.5, -8)):AddComponent(Camera)
     camera.Transform:LookAt(V(0, 1, 4))
     camera.ClearFlags, camera.BackgroundColor = ClearFlags.SolidColor, Color.New(0.03, 0.03, 0.07, 1)
     camera.SceneObject:AddComponent(G.GPUParticlePass)
-    local ground = SceneObject.CreatePrimitive(PrimitiveType.Plane)
-    ground.Transform:SetParent(root.Transform)
-    ground.Transform.LocalPosition, ground.Transform.LocalScale = V(0, 0, 4), V(3, 1, 2)
-    local soil = keep(Material.New(Shader.Find("Qel/Unlit")))
-    soil.Color = Color.New(0.09, 0.08, 0.1, 1)
-    ground:GetComponent(MeshRenderer).SharedMaterial = soil
+    scene:Place("Plane", scene:Paint("Qel/Unlit", 0.09, 0.08, 0.1), V(0, 0, 4), V(3, 1, 2))
 
-    local fx = ResCache.AddSceneObject(root, "GPUParticles/Manager")
+    local fx = ResCache.AddSceneObject(pageRoot, "GPUParticles/Manager")
     local manager = fx:GetComponent(G.GPUParticleEmitterMgr)
     local hues = { Color.New(0.4, 1, 0.5, 1), Color.New(1, 0.4, 0.8, 1), Color.New(0.5, 0.6, 1, 1) }
     local count = 0
@@ -116,9 +101,7 @@ function Page.Show(pageRoot)
 end
 
 function Page.Hide()
-    for _, asset in ipairs(made) do
-        Object.Destroy(asset)
-    end
+    scene:Clear()
 end
 
 return Page

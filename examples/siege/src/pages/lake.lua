@@ -2,68 +2,24 @@
 -- the four quality tiers of the environment. The keys 1 to 4 choose the tier.
 local Page = { Title = "A lake among distant keeps (keys 1 to 4 choose the tier)" }
 
+local Scenery = require("scenery")
+
 local V = Vector3.New
 local Tiers = { "TOP", "HIGH", "MID", "LOW" }
-local root, camera, tiers, made, onUpdate, before
-
-local function keep(asset)
-    made[#made + 1] = asset
-    return asset
-end
-
-local function paint(shader, r, g, b)
-    local material = keep(Material.New(Shader.Find(shader)))
-    material.Color = Color.New(r, g, b, 1)
-    return material
-end
-
-local function node(name, position, parent)
-    local object = SceneObject.New(name)
-    object.Transform:SetParent((parent or root).Transform)
-    object.Transform.LocalPosition = position or V(0, 0, 0)
-    return object
-end
-
-local function place(shape, material, position, size, parent)
-    local object = SceneObject.CreatePrimitive(PrimitiveType[shape])
-    object:GetComponent(MeshRenderer).SharedMaterial = material
-    object.Transform:SetParent((parent or root).Transform)
-    object.Transform.LocalPosition, object.Transform.LocalScale = position, size
-    return object
-end
-
---- A spire of `sides` sides, one unit wide and high, standing on its origin.
-local function spire(sides)
-    local vertices, triangles = {}, {}
-    for side = 0, sides - 1 do
-        local function rim(s)
-            local angle = s / sides * 2 * math.pi
-            return V(math.cos(angle) / 2, 0, math.sin(angle) / 2)
-        end
-        for _, corner in ipairs({ rim(side), V(0, 1, 0), rim(side + 1) }) do
-            triangles[#triangles + 1] = #vertices
-            vertices[#vertices + 1] = corner
-        end
-    end
-    local mesh = keep(Mesh.New())
-    mesh.Vertices = vertices
-    mesh.Triangles = triangles
-    mesh:RecalculateNormals()
-    return mesh
-end
+local scene, camera, tiers, onUpdate, before
 
 --- Keeps whose roofs lose sides with distance: four levels of 48, 16, 8 and 4 sides.
 local function buildKeeps(stone, roof)
-    local manager = node("detail")
+    local manager = scene:Node("detail")
     manager:SetActive(false)
     local lod = manager:AddComponent(UniversalLodMeshManager)
     lod.key, lod.camera, lod.useActive, lod.maxTriangles = "keeps", camera, true, 600
     -- The bands measure metres times the field of view; these suit a view across a lake.
     lod.dfxRanges = { 3000, 2000, 1200, 700, 1800, 2600 }
     manager:SetActive(true)
-    local levels = { spire(48), spire(16), spire(8), spire(4) }
+    local levels = { scene:Spire(48), scene:Spire(16), scene:Spire(8), scene:Spire(4) }
 
-    local holder = node("keeps")
+    local holder = scene:Node("keeps")
     holder:SetActive(false)
     local item = holder:AddComponent(UniversalLodMeshItem)
     item.key = "keeps"
@@ -71,10 +27,10 @@ local function buildKeeps(stone, roof)
     local places = { V(-30, 0, 40), V(8, 0, 70), V(45, 0, 120), V(-70, 0, 160), V(20, 0, 26), V(-14, 0, 22) }
     for i, at in ipairs(places) do
         local size = 4 + i % 3
-        place("Cube", stone, at + V(0, size / 2, 0), V(size, size, size), holder)
-        local top = place("Cube", roof, at + V(0, size, 0), V(size * 1.3, size * 1.2, size * 1.3), holder)
+        scene:Place("Cube", stone, at + V(0, size / 2, 0), V(size, size, size), holder)
+        local roofSize = V(size * 1.3, size * 1.2, size * 1.3)
+        local top = scene:Place(levels[1], roof, at + V(0, size, 0), roofSize, holder)
         local filter = top:GetComponent(MeshFilter)
-        filter.SharedMesh = levels[1]
         local list = UniversalLodMeshItem.LodList.New()
         list.targetRenderer, list.targetMeshFilter = top:GetComponent(MeshRenderer), filter
         local infos = {}
@@ -94,10 +50,10 @@ end
 --- Soldiers on the shore, whose shadows a projector casts on the ground.
 local function buildSoldiers(coat)
     for i = 0, 7 do
-        local soldier = place("Capsule", coat, V(-4 + i * 1.2, 1, 6 + (i % 2) * 1.5), V(0.6, 1, 0.6))
+        local soldier = scene:Place("Capsule", coat, V(-4 + i * 1.2, 1, 6 + (i % 2) * 1.5), V(0.6, 1, 0.6))
         soldier.Tag, soldier.Layer = "ShadowProjector", 3
     end
-    local sun = node("shadow sun", V(0, 20, 0))
+    local sun = scene:Node("shadow sun", V(0, 20, 0))
     sun:SetActive(false)
     local eye = sun:AddComponent(Camera)
     eye.Orthographic, eye.OrthographicSize, eye.FarClip, eye.CullingMask = true, 10, 60, 8
@@ -109,36 +65,36 @@ local function buildSoldiers(coat)
 end
 
 local function buildLand()
-    local grass, stone = paint("Qel/Lit", 0.42, 0.56, 0.3), paint("Qel/Lit", 0.78, 0.74, 0.68)
-    local roof, coat = paint("Qel/Lit", 0.66, 0.24, 0.18), paint("Qel/Lit", 0.2, 0.3, 0.75)
-    local ground = place("Plane", grass, V(0, 0, 0), V(60, 1, 60))
+    local grass, stone = scene:Paint("Qel/Lit", 0.42, 0.56, 0.3), scene:Paint("Qel/Lit", 0.78, 0.74, 0.68)
+    local roof, coat = scene:Paint("Qel/Lit", 0.66, 0.24, 0.18), scene:Paint("Qel/Lit", 0.2, 0.3, 0.75)
+    local ground = scene:Place("Plane", grass, V(0, 0, 0), V(60, 1, 60))
     ground.Tag = "ShadowReciver"
-    local water = keep(Material.New(Shader.Find("Qel/Water")))
+    local water = scene:Keep(Material.New(Shader.Find("Qel/Water")))
     water:SetColor("_Color", Color.New(0.12, 0.3, 0.42, 1))
     water:SetFloat("_Reflectivity", 0.75)
-    local lake = place("Plane", water, V(0, 0.05, 30), V(9, 1, 3))
+    local lake = scene:Place("Plane", water, V(0, 0.05, 30), V(9, 1, 3))
     buildSoldiers(coat)
     return stone, roof, lake
 end
 
 local function buildView()
-    local sun = node("sun"):AddComponent(Light)
+    local sun = scene:Node("sun"):AddComponent(Light)
     sun.Type, sun.Shadows, sun.Color = LightType.Directional, LightShadows.Soft, Color.New(1, 0.9, 0.75, 1)
     sun.Transform.EulerAngles = V(35, -30, 0)
     local haze = Color.New(0.78, 0.82, 0.88, 1)
-    RenderSettings.Skybox = keep(Material.New(Shader.Find("Qel/Skybox")))
+    RenderSettings.Skybox = scene:Keep(Material.New(Shader.Find("Qel/Skybox")))
     RenderSettings.Skybox:SetColor("_HorizonColor", haze)
     RenderSettings.Skybox:SetColor("_GroundColor", haze)
     RenderSettings.FogMode, RenderSettings.FogColor = FogMode.Linear, haze
     RenderSettings.FogStartDistance, RenderSettings.FogEndDistance = 40, 220
-    camera = node("camera", V(0, 7, -8)):AddComponent(Camera)
+    camera = scene:Node("camera", V(0, 7, -8)):AddComponent(Camera)
     camera.Transform:LookAt(V(0, 2, 40))
     camera.FieldOfView = camera.Aspect > 1 and 48 or 70
 end
 
 --- A beam from the nearest keep's window, over the water.
 local function buildBeam()
-    local lamp = node("lamp", V(-14, 4, 21))
+    local lamp = scene:Node("lamp", V(-14, 4, 21))
     lamp.Transform.EulerAngles = V(70, 30, 0)
     QelUtils.AddLightBeamToObj(lamp)
     QelUtils.SetLightBeamData(lamp, Color.New(1, 0.85, 0.5, 0.6), 30, 9)
@@ -151,16 +107,16 @@ local function choose(tier)
 end
 
 function Page.Show(pageRoot)
-    root, made = pageRoot, {}
+    scene = Scenery.New(pageRoot)
     local pipeline = RenderPipeline.Active
     before = { lights = pipeline.MaxAdditionalLights, detail = Shader.GlobalMaxDetail }
     buildView()
     local stone, roof, lake = buildLand()
     local lod, lists = buildKeeps(stone, roof)
     buildBeam()
-    local mirror = node("mirror"):AddComponent(WaterReflectionConfigurator)
+    local mirror = scene:Node("mirror"):AddComponent(WaterReflectionConfigurator)
     mirror:AddCameraPlane(camera, lake, 0)
-    tiers = node("tiers"):AddComponent(LodEnvironmentSwitcher)
+    tiers = scene:Node("tiers"):AddComponent(LodEnvironmentSwitcher)
 
     Routine.Yield()
     lod:Refresh()
@@ -197,9 +153,7 @@ function Page.Hide()
     Shader.GlobalMaxDetail = before.detail
     GraphicsManager.SetMaxAdditionalLightsCount(before.lights)
     GraphicsManager.SetRenderScale(1)
-    for _, asset in ipairs(made) do
-        Object.Destroy(asset)
-    end
+    scene:Clear()
 end
 
 return Page

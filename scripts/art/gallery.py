@@ -1,47 +1,12 @@
-# Draws the gallery's atlas: python3 .make_atlas.py writes widgets.png and prints the sprite list.
-import math, struct, zlib
+# Draws the widget gallery's atlas into the sample's gallery/widgets.png, and prints the sprite list for
+# gallery/widgets.object.
+import json, math, os
 
-W = H = 256
-pixels = [[(0, 0, 0, 0)] * W for _ in range(H)]
-sprites = []
+from canvas import Canvas, lerp, rounded_box
 
-
-def blend(x, y, color, coverage):
-    if coverage <= 0 or not (0 <= x < W and 0 <= y < H):
-        return
-    r, g, b, a = color
-    a *= min(coverage, 1.0)
-    pr, pg, pb, pa = pixels[y][x]
-    out = a + pa * (1 - a)
-    if out <= 0:
-        return
-    mix = lambda c, p: (c * a + p * pa * (1 - a)) / out
-    pixels[y][x] = (mix(r, pr), mix(g, pg), mix(b, pb), out)
-
-
-def shade(x0, y0, w, h, sdf, paint):
-    """Fills where the signed distance is below 0, with a pixel of antialiasing."""
-    for y in range(y0, y0 + h):
-        for x in range(x0, x0 + w):
-            px, py = x - x0 + 0.5, y - y0 + 0.5
-            d = sdf(px, py)
-            blend(x, y, paint(px, py, d), 0.5 - d)
-
-
-def rounded_box(cx, cy, hx, hy, r):
-    def sdf(x, y):
-        qx, qy = abs(x - cx) - hx + r, abs(y - cy) - hy + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return sdf
-
-
-def add(name, x, y, w, h, border=0):
-    sprites.append({"name": name, "x": x, "y": y, "width": w, "height": h,
-                    "borderLeft": border, "borderRight": border, "borderTop": border, "borderBottom": border})
-
-
-def lerp(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(4))
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../examples/siege/assets/gallery")
+canvas = Canvas(256, 256)
+shade, add, pixels = canvas.shade, canvas.add, canvas.pixels
 
 
 # A parchment frame with a wooden rim, to be sliced.
@@ -155,18 +120,5 @@ shade(x0, y0, 120, 32, banner_sdf,
 add("banner", x0, y0, 120, 32, 10)
 
 
-def write_png(path):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, round(v * 255))) for v in (r, g, b, a))
-    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    open(path, "wb").write(png)
-
-
-write_png("widgets.png")
-import json
-print(json.dumps(sprites, indent=None))
+canvas.write_png(os.path.join(OUT, "widgets.png"))
+print(json.dumps(canvas.sprites, indent=None))

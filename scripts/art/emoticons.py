@@ -1,41 +1,17 @@
-# Draws the chat's emoticons: python3 .make_atlas.py writes emoticons.png and emoticons.object.
-import json, math, struct, zlib
+# Draws the chat's emoticons into the sample's Atlases/emoticons: emoticons.png and emoticons.object.
+import math, os
 
-SIZE, W, H = 36, 256, 128
-pixels = [[(0.0, 0.0, 0.0, 0.0)] * W for _ in range(H)]
-sprites = []
+from canvas import Canvas, circle, ring, rounded_box as box
 
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../examples/siege/assets/Atlases/emoticons")
 
-def put(x, y, color, coverage):
-    coverage = max(0.0, min(1.0, coverage))
-    if coverage <= 0 or not (0 <= x < W and 0 <= y < H):
-        return
-    r, g, b, a = color
-    a *= coverage
-    pr, pg, pb, pa = pixels[y][x]
-    out = a + pa * (1 - a)
-    mix = lambda c, p: (c * a + p * pa * (1 - a)) / out
-    pixels[y][x] = (mix(r, pr), mix(g, pg), mix(b, pb), out)
+SIZE = 36
+canvas = Canvas(256, 128)
 
 
 def paint(cell_x, cell_y, sdf, color):
     """Covers where the signed distance (in pixels of the cell) is below 0, smoothed over a pixel."""
-    for y in range(SIZE):
-        for x in range(SIZE):
-            d = sdf(x + 0.5, y + 0.5)
-            c = color(x + 0.5, y + 0.5) if callable(color) else color
-            put(cell_x + x, cell_y + y, c, 0.5 - d)
-
-
-circle = lambda cx, cy, r: (lambda x, y: math.hypot(x - cx, y - cy) - r)
-ring = lambda cx, cy, r, w: (lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - w)
-
-
-def box(cx, cy, hx, hy):
-    def sdf(x, y):
-        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0)
-    return sdf
+    canvas.shade(cell_x, cell_y, SIZE, SIZE, sdf, (lambda x, y, d: color(x, y)) if callable(color) else color)
 
 
 def lower_arc(cx, cy, r, w):
@@ -57,7 +33,7 @@ def face(cx, cy, bounce=0.0):
 
 
 def add(name, cx, cy):
-    sprites.append({"name": name, "x": cx + 1, "y": cy + 1, "width": SIZE - 2, "height": SIZE - 2})
+    canvas.sprites.append({"name": name, "x": cx + 1, "y": cy + 1, "width": SIZE - 2, "height": SIZE - 2})
 
 
 cells = iter([(x * (SIZE + 4), y * (SIZE + 4)) for y in range(3) for x in range(6)])
@@ -111,21 +87,5 @@ paint(cx, cy, lambda x, y: max(abs(((36 - x) - y) / math.sqrt(2)) - 1.8,
 add("sword", cx, cy)
 
 
-def write_png(path):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, round(v * 255))) for v in (r, g, b, a))
-    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    open(path, "wb").write(png)
-
-
-write_png("emoticons.png")
-atlas = {"Components": [{"Class": "WidgetAtlas", "spriteMaterial": "Atlases/emoticons/emoticons.asset",
-                         "spriteList": sprites}]}
-with open("emoticons.object", "w") as out:
-    json.dump(atlas, out, indent=4)
-    out.write("\n")
+canvas.write_png(os.path.join(OUT, "emoticons.png"))
+canvas.write_atlas(os.path.join(OUT, "emoticons.object"), "Atlases/emoticons/emoticons.asset")

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace qel {
+
+/// The reference of everything that Lua can reach, as Markdown, written from the class declarations: each class
+/// with its base, functions (every form, with parameter names, types and defaults, and results), properties and
+/// values. Classes and members stand in the order of declaration, so the text changes only with the
+/// declarations. Call it after every class is declared.
+std::string WriteLuaReference();
+
+}  // namespace qel
