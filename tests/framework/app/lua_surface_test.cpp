@@ -19,7 +19,7 @@ namespace {
 
 // Calls that quit or restart the game: results, but ones that would end the run itself.
 const std::set<std::string> Excluded = {
-    "QelUtils.QuitGame",  "Application.Quit",      "QelSDK.QuitGame",
+    "QelUtils.QuitGame",      "Application.Quit",   "QelSDK.QuitGame",
     "QelSDK.CloseAndRestart", "QelApp.NeedRestart", "QelApp.NeedCloseAndRestart",
 };
 
@@ -58,9 +58,9 @@ std::string Describe() {
         lua += "}, properties = {";
         for (const PropertyInfo& property : info.Properties) {
             if (Excluded.contains(info.Name + "." + property.Name)) continue;
-            lua += fmt::format("{{ name = {}, static = {}, writable = {}, type = {} }}, ", Quoted(property.Name),
-                               property.IsStatic ? "true" : "false", property.Assign ? "true" : "false",
-                               Quoted(property.TypeName()));
+            lua += fmt::format("{{ name = {}, static = {}, writable = {}, type = {} }}, ",
+                               Quoted(property.Name), property.IsStatic ? "true" : "false",
+                               property.Assign ? "true" : "false", Quoted(property.TypeName()));
         }
         lua += "} },\n";
     }
@@ -256,7 +256,8 @@ TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
         client.Run(fmt::format("Fuzz({})", count));
         client.Step();
         client.TakeErrors();
-        ASSERT_EQ(client.Eval("Fuzz ~= nil"), "true") << "the members of " << info.Name << " restarted the game";
+        ASSERT_EQ(client.Eval("Fuzz ~= nil"), "true")
+            << "the members of " << info.Name << " restarted the game";
     }
     // Not a vacuous run: most classes were reached, and well-formed calls got through.
     EXPECT_GT(count, 150);
