@@ -36,6 +36,14 @@ TEST(AutoRepair, HandsOnThePingOrTheUploadAndDropsAnswersAfterItClosed) {
     Answer(client, R"({"opCode": 21, "uploaded": true})");
     EXPECT_EQ(client.Heard(), R"(done {"opCode": 21, "uploaded": true})");
 
+    // An answer that is no JSON reaches no window, and the window waits on.
+    client.Run("UIManager.ShowAutoRepair('Repair', 'Wait', 'u', false, true, say('done'))");
+    Answer(client, "{\"opCode\": 20, ");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_auto_repair')"), "true");
+    client.TakeErrors();
+    Answer(client, R"({"opCode": 20})");
+    EXPECT_EQ(client.Heard(), R"(done {"opCode": 20})");
+
     // Closed with esc first: the empty answer, the ping cancelled, and the late answer goes nowhere.
     client.Run("UIManager.ShowAutoRepair('Repair', 'Wait', 'u', false, true, say('done'), say('closed'))");
     client.Run("UIManager.Close('ui_auto_repair', true)");
