@@ -5,6 +5,8 @@
 #include "support/scripted_server.h"
 #include "support/test_client.h"
 
+#include "framework/ui/windows/window_driver.h"
+
 #include <gmock/gmock.h>
 
 namespace qel::test {
@@ -48,15 +50,14 @@ TEST(Road, UpdatesUnderTheLoadingWindowAndOffersARetryForACorruptFile) {
     ScriptedServer server;
     const TempDirectory next;
     ServeNextRelease(server, next, "banner");
-    TestClient client({.Files = Release("1.0.0"), .ShowWindows = true});
+    WindowClient client({.Files = Release("1.0.0")});
     ASSERT_TRUE(client.StepUntil([] { return UIManager::IsOpen("ui_alert"); }));
     EXPECT_EQ(client.Eval("FileUtils.IsResInData('src/banner.lua'), FileUtils.IsFileInData('Update/ready')"),
               "false, false");
     client.TakeErrors();  // The tampered file's download.
 
     ServeNextRelease(server, next);
-    client.Run("UIManager.GetUIComponent('ui_alert'):OnClick(UIManager.GetUIComponent('ui_alert').YesButton."
-               "SceneObject)");
+    client.Tap("ui_alert/dialog/btn_yes");
     ASSERT_TRUE(client.StepUntil("running ~= nil"));
     EXPECT_EQ(client.Eval("running"), "1.0.1, banner of 1.0.1");
     EXPECT_EQ(client.Eval("FileUtils.IsFileInData('Update/ready'), FileUtils.IsResInData('version.json')"),

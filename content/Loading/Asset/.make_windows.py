@@ -96,32 +96,38 @@ write("ui_ko_inform", window("ui_ko_inform", 11, {"Class": "UIKoInform", "TopWid
 
 
 def loading_children(wide):
-    """The loading window's own parts. The theme's background goes in below them, at depth 0."""
-    half_w, half_h = (540, 960) if not wide else (960, 540)
-    bar_w = 900 if not wide else 1200
+    """The loading window's own parts. The theme's background goes in below them, at depth 0. The desktop's
+    layout is drawn at 81/256 on a root 608 high, so it is laid out for 3413 by 1920, with parts 16/9 as large."""
+    k = 16 / 9 if wide else 1
+    n = lambda v: round(v * k)
+    half_w, half_h = (1707, 960) if wide else (540, 960)
+    bar_w = n(700) if wide else 900
     return [
-        obj("top", [{"Class": "WidgetContainer", "width": 2 * half_w, "height": 120, "depth": 10}], [
-            obj("version", [label(600, 40, 12, 28, DIM, overflow="ResizeFreely", pivot="Left")], x=-half_w + 40),
-        ], y=half_h - 60),
-        obj("logo_anchor", [{"Class": "WidgetContainer", "width": 400, "height": 400, "depth": 10}], [
-            obj("logo", [sprite("emblem", 300 if not wide else 220, 300 if not wide else 220, 12, kind="Simple")]),
+        obj("top", [{"Class": "WidgetContainer", "width": 2 * half_w, "height": n(120), "depth": 10}], [
+            obj("version", [label(n(600), n(40), 12, n(28), DIM, overflow="ResizeFreely", pivot="Left")],
+                x=-half_w + n(40)),
+        ], y=half_h - n(60)),
+        obj("logo_anchor", [{"Class": "WidgetContainer", "width": n(400), "height": n(400), "depth": 10}], [
+            obj("logo", [sprite("emblem", n(220) if wide else 300, n(220) if wide else 300, 12, kind="Simple")]),
         ], y=half_h * 0.45),
-        obj("account", [sprite("account", 96, 96, 14, kind="Simple"), {"Class": "WidgetCollider"},
+        obj("account", [sprite("account", n(96), n(96), 14, kind="Simple"), {"Class": "WidgetCollider"},
                         {"Class": "ButtonScale", "hover": [1.1, 1.1, 1.1], "pressed": [0.95, 0.95, 0.95]}],
-            [obj("account_label", [label(300, 36, 15, 26, LIGHT, overflow="ResizeFreely",
-                                          effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=-72)],
-            x=half_w - 90, y=half_h - 90),
-        obj("bottom", [{"Class": "WidgetContainer", "width": bar_w + 80, "height": 260, "depth": 10}], [
-            obj("message", [label(bar_w, 50, 13, 34, LIGHT, overflow="ShrinkContent", alignment="Center",
-                                  effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=70),
+            [obj("account_label", [label(n(300), n(36), 15, n(26), LIGHT, overflow="ResizeFreely",
+                                          effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=-n(72))],
+            x=half_w - n(90), y=half_h - n(90)),
+        obj("bottom", [{"Class": "WidgetContainer", "width": bar_w + n(80), "height": n(260), "depth": 10}], [
+            obj("message", [label(bar_w, n(50), 13, n(34), LIGHT, overflow="ShrinkContent", alignment="Center",
+                                  effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=n(70)),
             obj("slider", [{"Class": "WidgetSlider", "foregroundWidget": "/bottom/slider/fill",
                             "backgroundWidget": "/bottom/slider"},
-                           sprite("bar", bar_w, 28, 11, (0.08, 0.09, 0.11, 0.85))], [
-                obj("fill", [sprite("bar", bar_w, 28, 12, (0.9, 0.72, 0.35, 1), pivot="Left")], x=-bar_w / 2),
+                           sprite("bar", bar_w, n(28), 11, (0.08, 0.09, 0.11, 0.85))], [
+                # Filled, so that the bar needs no measure of its full length.
+                obj("fill", [sprite("white", bar_w - n(12), n(16), 12, (0.9, 0.72, 0.35, 1), "Filled",
+                                    fillDirection="Horizontal")]),
             ]),
-            obj("progress", [label(bar_w, 40, 13, 28, GOLD, overflow="ShrinkContent", alignment="Center",
-                                   effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=-50),
-        ], y=-half_h + 230 if not wide else -half_h + 160),
+            obj("progress", [label(bar_w, n(40), 13, n(28), GOLD, overflow="ShrinkContent", alignment="Center",
+                                   effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=-n(50)),
+        ], y=-half_h + (n(160) if wide else 230)),
     ]
 
 

@@ -99,16 +99,16 @@ void CreateLoadingRoot(SceneObject& parent) {
     }
 }
 
-/// Windows are laid out for a portrait phone, 1080 by 1920. The landscape window of a PC shows them at
-/// 81/256 of that on a root of 1920 by 1080 at the same scale, where its loading layout fills the screen.
+/// Windows are laid out for a portrait phone, 1080 by 1920. The landscape window of a PC shows them at 81/256 of
+/// that, on a root that is as high as a portrait window so drawn; its loading layout fills a 16:9 screen there.
 void LayOutLoadingRoot() {
     WidgetRoot* root = UIManager::LoadingUIRoot();
     if (!root) return;
     const bool landscape = AppFlags::IsPcHorizontal();
     root->scalingStyle = RootScaling::Constrained;
     root->fitWidth = root->fitHeight = true;
-    root->manualWidth = landscape ? 608 : 1080;
-    root->manualHeight = landscape ? 342 : 1920;
+    root->manualWidth = 1080;
+    root->manualHeight = landscape ? 608 : 1920;
     root->UpdateScale();
 }
 

@@ -33,7 +33,6 @@ void DeclareBase(Classes& classes) {
 void DeclareManager(Classes& classes) {
     using TextAction = UIManager::TextAction;
     classes.Static("UIManager")
-        .Function<&GetUIComponent>("GetUIComponent", "ui")
         .Function<&Close>("Close", "ui", Arg("esc", false))
         .Function<&CloseAll>("CloseAll")
         .Function<&IsOpen>("IsOpen", "ui")

@@ -15,7 +15,7 @@ GameFiles Languages() {
 
 std::string Rows(WindowClient& client) {
     return client.Eval(R"((function()
-        local grid, names = UIManager.GetUIComponent("ui_login_window").UiGrid.Transform, {}
+        local grid, names = window("ui_login_window").UiGrid.Transform, {}
         for i = 0, grid.ChildCount - 1 do
             local row = grid:GetChild(i)
             if row.SceneObject.IsActiveSelf then
@@ -144,7 +144,7 @@ TEST(PcLogin, ItsRowsComeFromTheConfigurationAndASecondCallReplacesThem) {
     WindowClient client;
     const auto rowsAndHeight = [&] {
         return client.Eval(R"((function()
-            local window, names = UIManager.GetUIComponent("ui_pc_login_window"), {}
+            local window, names = window("ui_pc_login_window"), {}
             local grid = window.uiGrid.Transform
             for i = 0, grid.ChildCount - 1 do names[#names + 1] = grid:GetChild(i).SceneObject.Name end
             return table.concat(names, " "), window.spBg.height - 200 - window.uiGrid.cellHeight * #names

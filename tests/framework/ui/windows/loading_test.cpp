@@ -35,7 +35,7 @@ void ChoosePlayerTheme(const std::string& dir, int bar, int logo) {
 TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
     WindowClient client;
     client.Run(R"(
-        loading = UIManager.GetUIComponent("ui_loading")
+        loading = window("ui_loading")
         function count(type) return #loading.SceneObject:GetComponentsInChildren(type, true) end
     )");
     EXPECT_EQ(client.Eval("loading._bgmPath, #loading.SceneObject:GetComponents(AudioSource)"),
@@ -69,7 +69,7 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
 TEST(Loading, ThePlayersThemeStandsOnlyWhereItsBackgroundIs) {
     WindowClient client({.Files = WinterTheme()});
     ChoosePlayerTheme("Winter", 1, 1);
-    client.Run("UIManager.ShowLoading() loading = UIManager.GetUIComponent('ui_loading')");
+    client.Run("UIManager.ShowLoading() loading = window('ui_loading')");
     EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg/frost"));
     EXPECT_EQ(client.Eval("loading.ProgressSlider.SceneObject.Name, loading._bgmPath"),
               "loading_bar, Loading/Winter/loading_music");
@@ -104,17 +104,17 @@ TEST(Loading, TheFirstAnchorChildStopsFollowingTheScreenWhenTheScreenIsTallEnoug
         Screen::SetResolution(1080, height, false);
         client.Run("UIManager.ShowLoading()");
         client.TakeErrors();  // Winter has no music.
-        const std::string anchor = client.Run(
-            "local a = UIManager.GetUIComponent('ui_loading').Transform:Find('loading_bg/anchor_1920') "
-            "local t = a.SceneObject:GetComponent(WidgetContainer).leftAnchor.target "
-            "return t and t.SceneObject.Name or 'nil'");
+        const std::string anchor =
+            client.Run("local a = window('ui_loading').Transform:Find('loading_bg/anchor_1920') "
+                       "local t = a.SceneObject:GetComponent(WidgetContainer).leftAnchor.target "
+                       "return t and t.SceneObject.Name or 'nil'");
         EXPECT_EQ(anchor, cleared) << height;
     }
 }
 
 TEST(Loading, TheBarEasesTowardsItsTarget) {
     WindowClient client;
-    client.Run("loading = UIManager.GetUIComponent('ui_loading') bar = loading.ProgressSlider");
+    client.Run("loading = window('ui_loading') bar = loading.ProgressSlider");
     const auto valueAfter = [&](double seconds) {
         client.Step(int(seconds / TestClient::FrameTime + 0.5));
         return std::stod(client.Eval("bar.value"));
@@ -140,9 +140,8 @@ TEST(Loading, WithTheMusicOffNoSourceIsAdded) {
     Preferences::SetInt("Drovia.IsMusicOn", 0);
     Preferences::Save();
     WindowClient client({.DataDirectory = data.Path()});
-    EXPECT_EQ(client.Eval("#UIManager.GetUIComponent('ui_loading').SceneObject:GetComponents(AudioSource)"),
-              "0");
-    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_loading')._bgmPath"), "");
+    EXPECT_EQ(client.Eval("#window('ui_loading').SceneObject:GetComponents(AudioSource)"), "0");
+    EXPECT_EQ(client.Eval("window('ui_loading')._bgmPath"), "");
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ TEST(Tip, OnlyTheLastPeriodClosesItAndItsCloseEndsWithIt) {
     WindowClient client;
     client.Run("UIManager.ShowTip('Arrows') QelCo.WaitForTime(1.5, function() UIManager.ShowTip('Oil') end)");
     client.Step(int(3.4 / TestClient::FrameTime));
-    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip'), UIManager.GetUIComponent('ui_tip').MessageLabel.text"),
-              "true, Oil");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip'), window('ui_tip').MessageLabel.text"), "true, Oil");
     client.Step(int(0.2 / TestClient::FrameTime));
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip')"), "false");
 

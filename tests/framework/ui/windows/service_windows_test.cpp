@@ -20,8 +20,7 @@ TEST(AutoRepair, HandsOnThePingOrTheUploadAndDropsAnswersAfterItClosed) {
     client.Run(
         "UIManager.ShowAutoRepair('Repair', 'Testing the roads', '127.0.0.1', true, false, say('done'))");
     EXPECT_THAT(client.Native.TakeCalls("getPingRes2"), ElementsAre(R"(getPingRes2("127.0.0.1", true))"));
-    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_auto_repair').CloseButton.SceneObject.IsActiveSelf"),
-              "false");
+    EXPECT_EQ(client.Eval("window('ui_auto_repair').CloseButton.SceneObject.IsActiveSelf"), "false");
     Answer(client, R"({"opCode": 20, "ping": 12})");
     EXPECT_EQ(client.Heard(), R"(done {"opCode": 20, "ping": 12})");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_auto_repair')"), "false");
@@ -35,6 +34,14 @@ TEST(AutoRepair, HandsOnThePingOrTheUploadAndDropsAnswersAfterItClosed) {
     EXPECT_EQ(client.Heard(), "");
     Answer(client, R"({"opCode": 21, "uploaded": true})");
     EXPECT_EQ(client.Heard(), R"(done {"opCode": 21, "uploaded": true})");
+
+    // An answer that is no JSON reaches no window, and the window waits on.
+    client.Run("UIManager.ShowAutoRepair('Repair', 'Wait', 'u', false, true, say('done'))");
+    Answer(client, "{\"opCode\": 20, ");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_auto_repair')"), "true");
+    client.TakeErrors();
+    Answer(client, R"({"opCode": 20})");
+    EXPECT_EQ(client.Heard(), R"(done {"opCode": 20})");
 
     // Closed with esc first: the empty answer, the ping cancelled, and the late answer goes nowhere.
     client.Run("UIManager.ShowAutoRepair('Repair', 'Wait', 'u', false, true, say('done'), say('closed'))");
@@ -73,7 +80,7 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     EXPECT_THAT(client.Native.TakeCalls("setPlayerInfo"), ElementsAre(R"(setPlayerInfo("p7", "Ada", "7"))"));
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"),
                 ElementsAre(HasSubstr(R"x("(e:1001)", "e:1001")x")));
-    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_chat_sdk_window').TitleLabel.text"), "GM");
+    EXPECT_EQ(client.Eval("window('ui_chat_sdk_window').TitleLabel.text"), "GM");
 
     client.Tap("ui_chat_sdk_window/top/btn_close");
     EXPECT_THAT(client.Native.TakeCalls("hideGMChatView"), SizeIs(1));
@@ -81,7 +88,7 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     client.Run("UIManager.SetGmChat('Busy')");
     EXPECT_THAT(client.Native.TakeCalls("initGMChatSystem"), IsEmpty());
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"), ElementsAre(HasSubstr(R"("Busy")")));
-    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_chat_sdk_window').TitleLabel.text"), "Support");
+    EXPECT_EQ(client.Eval("window('ui_chat_sdk_window').TitleLabel.text"), "Support");
 }
 
 TEST(ChatInput, StaysSelectedUntilLuaDeselectsIt) {

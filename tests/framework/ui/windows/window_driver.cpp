@@ -31,7 +31,7 @@ constexpr const char* Script = R"(
 )";
 
 TestClient::Setup WithScript(TestClient::Setup setup) {
-    setup.Files.try_emplace("src/main.lua", Script);
+    setup.Files.try_emplace("src/main.lua", std::string(Script) + FindWindow);
     setup.ShowWindows = true;
     return setup;
 }

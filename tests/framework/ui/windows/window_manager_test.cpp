@@ -71,11 +71,9 @@ TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayou
     WindowClient client({.Answers = {{"getSdkResult", std::string("1")}}});
     EXPECT_EQ(client.Eval("QelApp.IsPcHorizontal()"), "true");
     EXPECT_TRUE(SceneObject::Find("LoadingUIRoot/ui_pc_loading"));
-    EXPECT_EQ(client.Eval("UIManager.GetUIComponent('ui_loading').Transform:GetLocalScale()"),
+    EXPECT_EQ(client.Eval("window('ui_loading').Transform:GetLocalScale()"),
               "0.31640625, 0.31640625, 0.31640625");
-    EXPECT_EQ(
-        client.Eval("UIManager.GetUIComponent('ui_loading'):GetComponent(WidgetPanel).leftAnchor.target"),
-        "nil");
+    EXPECT_EQ(client.Eval("window('ui_loading'):GetComponent(WidgetPanel).leftAnchor.target"), "nil");
     client.Run("alert = UIManager.ShowConfirmAlert('a', 'b', 'c', false, nil)");
     EXPECT_EQ(client.Eval("alert.Transform:GetLocalScale()"), "0.31640625, 0.31640625, 0.31640625");
     EXPECT_EQ(client.Eval("alert:GetComponent(WidgetPanel).leftAnchor.absolute"), "-5");
