@@ -31,7 +31,7 @@ int32_t FrameCount(const BoneTexClip& clip) {
 }  // namespace
 
 BoneTexPlayer::BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources)
-    : go(&object), transform(&object.GetTransform()), res(std::move(resources)) {
+    : res(std::move(resources)), go(&object), transform(&object.GetTransform()) {
     mr = object.GetComponent<MeshRenderer>();
     if (!mr) mr = &object.AddComponent<MeshRenderer>();
     mf = object.GetComponent<MeshFilter>();
