@@ -57,6 +57,7 @@ private:
     AppearanceState _state = AppearanceState::None;
     BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
     bool _lodEnabled = true;
+    bool _dataStale = false;  ///< The frame was not written while the player could not be seen.
 
 public:
     Ref<SceneObject> go;
