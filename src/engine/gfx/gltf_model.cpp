@@ -204,10 +204,9 @@ private:
             } else if (path == "scale") {
                 track.Target = Track::Scale;
             } else if (path == "weights") {
+                // Weights of a node without morph targets move nothing.
                 const int mesh = _model.Nodes[node->second].Mesh;
-                if (mesh == -1)
-                    throw Failure("its animation '{}' moves the weights of a node without a mesh",
-                                  animation.name);
+                if (mesh == -1) continue;
                 track.Target = Track::Weights;
                 track.Width = int(_model.Meshes[mesh].Data.BlendShapes.size());
                 if (track.Width == 0) continue;

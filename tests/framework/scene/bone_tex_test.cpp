@@ -68,6 +68,17 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     EXPECT_FALSE(first.IsPlaying());
     EXPECT_EQ(first.Player()->PlayingFrameIndex(), 29);
 
+    // Out of sight, a player writes nothing; back in view, it shows its current frame at once.
+    static const ShaderId frameId("_BoneTex_FrameIndex_PixelSegmentation");
+    second.Player()->OnCullingChanged(false);
+    second.Player()->cullingMode = BoneTexCullingMode::CullUpdateTransforms;
+    client.Step(7);
+    const float hidden = second.Player()->mpb.GetVector(frameId).x;
+    second.Player()->OnCullingChanged(true);
+    second.Player()->Advance(0);
+    EXPECT_EQ(second.Player()->mpb.GetVector(frameId).x, float(second.Player()->PlayingFrameIndex()));
+    EXPECT_NE(hidden, float(second.Player()->PlayingFrameIndex()));
+
     // A cross-fade blends from 0 to 1 over its length, on the blending material.
     first.PlayAnimation("moving", true, 0.2f);
     client.Step(5);

@@ -31,7 +31,7 @@ int32_t FrameCount(const BoneTexClip& clip) {
 }  // namespace
 
 BoneTexPlayer::BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources)
-    : go(&object), transform(&object.GetTransform()), res(std::move(resources)) {
+    : res(std::move(resources)), go(&object), transform(&object.GetTransform()) {
     mr = object.GetComponent<MeshRenderer>();
     if (!mr) mr = &object.AddComponent<MeshRenderer>();
     mf = object.GetComponent<MeshFilter>();
@@ -212,7 +212,10 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
     if (!playingClip || !res) return;
     const int32_t frameIndex = PlayingFrameIndex();
     Material* stateMaterial = CurrentMaterial();
-    if (playingClip == lastPlayingClip && float(frameIndex) == lastPlayingFrameIndex) {
+    const bool drawn = visible || cullingMode == BoneTexCullingMode::AlwaysAnimate;
+    const bool sameFrame = playingClip == lastPlayingClip && float(frameIndex) == lastPlayingFrameIndex;
+    // A player that comes into view shows its frame at once, not from the next frame on.
+    if (sameFrame && !(_dataStale && drawn)) {
         res->Update(deltaTime, stateMaterial, _specialMaterial);
         return;
     }
@@ -229,11 +232,13 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
     const BoneTexFrame& frame =
         playingClip
             ->frames[size_t(std::clamp<int32_t>(frameIndex, 0, int32_t(playingClip->frames.size()) - 1))];
-    if (visible || cullingMode == BoneTexCullingMode::AlwaysAnimate) {
+    if (drawn) {
         res->Update(deltaTime, stateMaterial, _specialMaterial);
         UpdatePlayingData(blendFrame, frame, blend);
         if (mr) mr->Block = mpb;
     }
+    _dataStale = !drawn;
+    if (sameFrame) return;  // Motion and events belong to the frame, which has not changed.
     if (playingClip->rootMotionEnabled && rootMotionEnabled && frameIndex != rootMotionFrameIndex &&
         cullingMode != BoneTexCullingMode::CullCompletely) {
         rootMotionFrameIndex = frameIndex;

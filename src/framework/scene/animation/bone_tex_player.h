@@ -33,30 +33,41 @@ public:
 
     BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources);
 
+    // What every frame reads comes first, together: an army's players do not fit the cache.
+    float time = 0, timeDiff = 0;
+    float crossFadeTime = -1, crossFadeProgress = 0;
+    float lastPlayedTime = 0;
+    float lastPlayingFrameIndex = -1;
+    float speed = 1;
+    int32_t rootMotionFrameIndex = -1;
+    BoneTexClip* lastPlayedClip = nullptr;
+    BoneTexClip* lastPlayingClip = nullptr;
+    BoneTexClip* playingClip = nullptr;
+    std::shared_ptr<BoneTexResources> res;
+    BoneTexCullingMode cullingMode = BoneTexCullingMode::CullUpdateTransforms;
+    bool customRandom = false;
+    bool rootMotionEnabled = false;
+    bool pause = false;
+    bool visible = false;
+    bool isPlaying = false;
+
+private:
+    Ref<Material> _specialMaterial;
+    Material* _assignedMaterial = nullptr;
+    AppearanceState _state = AppearanceState::None;
+    BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
+    bool _lodEnabled = true;
+    bool _dataStale = false;  ///< The frame was not written while the player could not be seen.
+
+public:
     Ref<SceneObject> go;
     Ref<Transform> transform;
     Ref<MeshRenderer> mr;
     Ref<MeshFilter> mf;
-    float time = 0, timeDiff = 0;
-    bool customRandom = false;
-    float crossFadeTime = -1, crossFadeProgress = 0;
-    float lastPlayedTime = 0;
-    BoneTexClip* lastPlayedClip = nullptr;
-    float lastPlayingFrameIndex = -1;
-    BoneTexClip* lastPlayingClip = nullptr;
-    BoneTexClip* playingClip = nullptr;
-    std::shared_ptr<BoneTexResources> res;
     ShaderValues mpb;
-    int32_t rootMotionFrameIndex = -1;
     Delegate<BoneTexPlayer&, int32_t> onAnimEvent;
-    bool rootMotionEnabled = false;
     OnClipFinish finishEvent;
-    float speed = 1;
-    bool pause = false;
     std::function<void(const std::string&)> AnimNotifyStr;
-    BoneTexCullingMode cullingMode = BoneTexCullingMode::CullUpdateTransforms;
-    bool visible = false;
-    bool isPlaying = false;
     std::vector<Ref<BoneTexPlayerJoint>> joints;
 
     void Play(const std::string& clipName, bool forceOverrideWrapMode, BoneTexWrapMode wrapMode, bool random);
@@ -115,16 +126,11 @@ private:
     void MakeJoints();
     BoneTexClip* FindClip(const std::string& name) const;
 
-    Ref<Material> _specialMaterial;
-    Material* _assignedMaterial = nullptr;
-    AppearanceState _state = AppearanceState::None;
     float _dissolveStartTime = std::numeric_limits<float>::max();
     float _dissolveToAlpha = 0, _dissolveFromAlpha = 1, _dissolveTime = 1;
     Color _dissolveColor{1, 1, 1, 1};
     float _dissolveHeightFactor = 0, _dissolveRange = 0;
     std::function<void()> _dissolveCallBack;
-    bool _lodEnabled = true;
-    BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
 };
 
 /// The component on a baked character. It sets up its player when it starts or on Init, and advances it
