@@ -1,11 +1,11 @@
 -- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the
 -- screen blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy,
--- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens; the key O switches
--- the ocean's waves.
-local Page = { Title = "A hero by the sea (keys 1 to 9, 0 and O switch the effects)" }
+-- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens; the keys O and H
+-- switch the ocean's waves and the hair's shadows.
+local Page = { Title = "A hero by the sea (keys 1 to 9, 0, O and H switch the effects)" }
 
 local V = Vector3.New
-local root, camera, made, onUpdate, switches
+local root, camera, made, onUpdate, switches, strands
 
 local function keep(asset)
     made[#made + 1] = asset
@@ -56,7 +56,8 @@ local function buildHero()
     -- The crown casts the hair's shadow onto the face.
     local crown = place("Sphere", hair, V(0, 1.4, -0.02), V(0.54, 0.3, 0.54), hero)
     crown:SetActive(false)
-    crown:AddComponent(HairRenderer).Face = { head:GetComponent(MeshRenderer) }
+    strands = crown:AddComponent(HairRenderer)
+    strands.Face = { head:GetComponent(MeshRenderer) }
     crown:SetActive(true)
     return hero
 end
@@ -275,16 +276,22 @@ function Page.Show(pageRoot)
         get = function() return ocean.IsActiveSelf end,
         set = function(on) ocean:SetActive(on) end,
     } }
+    switches[#switches + 1] = { "hair shadows (key H)", {
+        get = function() return strands.Enabled end,
+        set = function(on) strands.Enabled = on end,
+    } }
     function onUpdate()
         for number = 1, #switches do
-            local key = number <= 10 and KeyCode["Digit" .. number % 10] or KeyCode.O
+            local letters = { KeyCode.O, KeyCode.H }
+            local key = number <= 10 and KeyCode["Digit" .. number % 10] or letters[number - 10]
             if Input.WasKeyPressed(key) then
                 flip(number)
             end
         end
     end
     UpdateBeat:Add(onUpdate)
-    -- Each effect once on and off, then the map, SMAA and the heat haze stay on for the picture.
+    -- Each effect once on and off (the hair's shadows off and on), then the map, SMAA, the heat haze, the
+    -- waves and the hair's shadows stay on for the picture.
     for number = 1, #switches do
         flip(number)
         Routine.Yield()
