@@ -38,7 +38,27 @@ constexpr char Scene[] = R"(
         filters[#filters + 1] = filter
     end
     filters.SMAA, filters.FXAA = filters[1], filters[2]
+
+    local ocean = held('ocean', OceanConfigurator)
+    ocean.butterfly64 = OceanConfigurator.MakeButterflyTable(64)
+    ocean.butterfly128 = OceanConfigurator.MakeButterflyTable(128)
+    ocean.hTildeMat = Material.New(Shader.Find('Qel/Ocean Spectrum'))
+    ocean.displacementCalcMat = Material.New(Shader.Find('Qel/Ocean Transform'))
+    objects.ocean = ocean.SceneObject
+    local sun = light('Directional', V(0, 5, -5), V(45, 0, 0))
+    sun.Shadows = LightShadows.Hard
+    local face = shape('Quad', material('Qel/Hair Face'), V(0, 0, 1), V(4, 4, 1))
+    local hair = held('hair', HairRenderer)
+    hair.SceneObject:AddComponent(MeshFilter).SharedMesh = face.SceneObject:GetComponent(MeshFilter).SharedMesh
+    hair.SceneObject:AddComponent(MeshRenderer).SharedMaterial = material('Qel/Hair')
+    hair.Transform.Position, hair.Face = V(0, 1, 0.5), {face}
+    objects.hair = hair.SceneObject
+
+    camera:EnablePostProcessing(true)
+    local profile = SceneObject.New('volume'):AddComponent(Volume).Profile
     function switch(name, on)
+        if name == 'taa' then return GraphicsManager.SetTAAEnable(on) end
+        if name == 'radial' then return profile:Set('RadialBlur', 'intensity', on and 0.8 or 0) end
         if objects[name] then objects[name]:SetActive(on) else filters[name].Enabled = on end
     end
 )";
@@ -88,6 +108,13 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
         {"depth", "custom depth copy", 3},
         {"SMAA", "SMAA filter", 48},
         {"FXAA", "FXAA filter", 8},
+        // The resolve reads nine texels and the history, after the depth copy that it follows pixels by.
+        {"taa", "temporal anti-aliasing", 6},
+        {"radial", "radial blur", 4},
+        // Two transforms of 14 passes each over 128 x 128 texels, and two derived textures with their mips.
+        {"ocean", "ocean waves", 4},
+        // Four small depth maps and a half-size shadow texture with its blur.
+        {"hair", "hair shadows", 4},
     };
     for (const Effect& effect : effects) {
         const bool scaled = std::string_view(effect.Name) == "hero";

@@ -2,6 +2,7 @@
 #include "framework/render/effects/blur_capture.h"
 #include "framework/render/effects/camera_copies.h"
 #include "framework/render/effects/drawing_pad.h"
+#include "framework/render/effects/hair.h"
 #include "framework/render/effects/ocean.h"
 #include "framework/render/effects/screen_blur.h"
 #include "framework/render/render_classes.h"
@@ -222,9 +223,20 @@ void DeclareOcean(Classes& classes) {
         .Function<&MakeButterflyTable>("MakeButterflyTable", "size");
 }
 
+void DeclareHair(Classes& classes) {
+    using H = HairRenderer;
+    classes.Add<H, Component>("HairRenderer")
+        .Field<&H::ShadowLight>("ShadowLight")
+        .Field<&H::Face>("Face")
+        .Field<&H::ShadowCasters>("ShadowCasters")
+        .Method<&H::ValidShadowLight>("ValidShadowLight");
+    classes.Static("HairRegister").Property<&HairRegister::Hairs>("Hairs");
+}
+
 }  // namespace
 
 void DeclareEffectClasses(Classes& classes) {
+    DeclareHair(classes);
     DeclareOcean(classes);
     DeclareDrawingPad(classes);
     DeclareCameraCopies(classes);

@@ -65,6 +65,7 @@ bool SceneRenderer::NeedsIntermediate(const CameraFrame& frame) const {
 
 void SceneRenderer::Setup(CameraFrame& frame) {
     ForwardRenderer::Setup(frame);
+    _hair.Enqueue(*this, frame);
     if (_hasMainShadows && frame.requiresScreenSpaceShadowResolve) {
         Enqueue(_depthPrepass);
         Enqueue(_shadowResolve);

@@ -2,6 +2,7 @@
 
 #include "engine/pipeline/forward_renderer.h"
 #include "engine/pipeline/render_objects.h"
+#include "framework/render/effects/hair.h"
 
 namespace qel {
 
@@ -47,6 +48,7 @@ private:
     ScreenSpaceShadowResolvePass _shadowResolve;
     std::optional<ExternalRTRenderObjectsPass> _terrainInfo;
     CopyColorPass _copyTransparent;
+    HairPasses _hair;
 };
 
 /// The pipeline asset's renderer factory: entry 1 is the UI renderer, and other forward data get a

@@ -1,0 +1,93 @@
+#include "engine/pipeline/pipeline_asset.h"
+#include "framework/render/effects/hair.h"
+#include "support/stage.h"
+
+namespace qel::test {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+/// A face facing the camera, a hair card in front of its upper half, and a light from above and behind the
+/// camera, so that the card's shadow falls on the face below it.
+constexpr const char* Head = R"(
+    sun = light('Directional', V(0, 5, -5), V(45, 0, 0))
+    sun.Shadows = LightShadows.Hard
+    -- Only the hair's own map shades the face.
+    GraphicsManager.SetEnableMainLightShadow(false)
+    face = shape('Quad', material('Qel/Hair Face'), V(0, 0, 0), V(6, 6, 1))
+    face.SceneObject.Name = 'face'
+
+    hair = shape('Quad', material('Qel/Hair'), V(0, 1.5, -1), V(3, 1, 1))
+    hair.SceneObject:SetActive(false)
+    strands = hair.SceneObject:AddComponent(HairRenderer)
+    strands.Face = {face}
+    hair.SceneObject:SetActive(true)
+)";
+
+TEST(HairShadows, TheHairDarkensTheFaceBelowIt) {
+    Stage stage;
+    stage.Run(Head);
+    const Picture shaded = stage.Draw();
+    EXPECT_THAT(stage.Passes(), Contains("Hair Depth"));
+    EXPECT_THAT(stage.Passes(), Contains("Hair Shadow"));
+    EXPECT_THAT(stage.Passes(), Not(Contains("Hair DeepOpacity")));
+    const float below = Brightness(shaded.At({0, 0.5f, 0})), aside = Brightness(shaded.At({2.6f, 0.5f, 0}));
+    EXPECT_LT(below, aside * 0.6f);
+    EXPECT_TRUE(Shader::Globals().GetTexture("_HairShadowTexture"));
+
+    // Without the hair component the face is lit evenly, and reads no map that is gone.
+    const Picture bare = stage.Draw("strands.Enabled = false");
+    EXPECT_THAT(stage.Passes(), Not(Contains("Hair Depth")));
+    EXPECT_NEAR(Brightness(bare.At({0, 0.5f, 0})), aside, 0.03f);
+    EXPECT_FALSE(SceneObject::Find("face")->GetComponent<Renderer>()->Block.Find("_FaceShadowmap"));
+}
+
+TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
+    Stage stage;
+    stage.Run(Head);
+    stage.Run(R"(
+        -- Before the first hair: one without faces, whose slots lack the deep-opacity pass.
+        plain = shape('Quad', material('Qel/Lit'), V(-3, 2, -1), V(1, 1, 1))
+        plain.SceneObject:SetActive(false)
+        plain.SceneObject:AddComponent(HairRenderer)
+        plain.SceneObject:SetActive(true)
+        strands.Enabled = false
+        strands.Enabled = true
+        hair.SharedMaterials = {hair.SharedMaterial, material('Qel/Hair')}
+    )");
+    stage.Draw();
+    const Camera& camera = *Camera::Main();
+    CameraFrame frame;
+    frame.Lights.Main = SceneObject::Find("light")->GetComponent<Light>();
+    frame.Camera = const_cast<Camera*>(&camera);
+    const std::vector<HairTarget> targets = HairRegister::FindHairTargets(frame);
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(std::pair(targets[0].submeshIndex, targets[1].submeshIndex), std::pair(0, 1));
+    EXPECT_EQ(HairRegister::Hairs().size(), 2u);
+    EXPECT_TRUE(SceneObject::Find("face")->GetComponent<Renderer>()->Block.Find("_FaceShadowmap"));
+
+    for (const auto& [method, deepOpacity] :
+         {std::pair(HairShadowType::ExpFalloff, false), std::pair(HairShadowType::DeepOpacity, true)}) {
+        SCOPED_TRACE(deepOpacity);
+        PipelineAsset::Active()->m_hairShadowType = method;
+        stage.Draw();
+        EXPECT_EQ(std::ranges::count(stage.Passes(), "Hair DeepOpacity"), deepOpacity);
+        EXPECT_TRUE(
+            Shader::GlobalKeywords().Has(deepOpacity ? "_HAIRSHADOW_DEEPOPACITY" : "_HAIRSHADOW_EXPFALLOFF"));
+    }
+
+    // A spot light inside the hair's bounds: the near plane stops at 0.1.
+    Light& spot = SceneObject::Create("spot").AddComponent<Light>();
+    spot.Type = LightType::Spot;
+    Matrix4x4 view, projection;
+    Vector3 direction;
+    Vector4 frustum, bias;
+    HairDepthPass::CalcLightViewProjMatrix(spot, {{0.1f, 0, 0}, {1, 1, 1}}, 512, true, view, projection,
+                                           direction, frustum, bias);
+    EXPECT_FLOAT_EQ(frustum.z, 0.1f);
+    EXPECT_LT(bias.x, 0);
+}
+
+}  // namespace
+}  // namespace qel::test
