@@ -1,5 +1,6 @@
 #include "engine/particles/particles_classes.h"
 
+#include "engine/base/failure.h"
 #include "engine/particles/particle_renderer.h"
 #include "engine/particles/particle_system.h"
 #include "engine/reflect/classes.h"
@@ -208,34 +209,34 @@ void DeclareModules(Classes& classes) {
         .Method<&Cu::SetColor>("SetColor", "stream", "color");
 }
 
+/// A system always has each of its modules: nil is refused, from scripts and from content alike.
+template <auto Module>
+auto GetModule(const ParticleSystem& system) {
+    return system.*Module;
+}
+
+template <auto Module>
+void SetModule(ParticleSystem& system,
+               std::remove_cvref_t<decltype(std::declval<ParticleSystem>().*Module)> module) {
+    if (!module) throw Failure("a particle system's module cannot be nil");
+    system.*Module = std::move(module);
+}
+
 void DeclareSystem(Classes& classes) {
     using P = ParticleSystem;
-    // The modules are the system's own: scripts change them, but cannot take them away.
     classes.Add<P, Component>("ParticleSystem")
-        .Stored<&P::main>("main")
-        .Property<[](const P& p) { return p.main; }>("main")
-        .Stored<&P::emission>("emission")
-        .Property<[](const P& p) { return p.emission; }>("emission")
-        .Stored<&P::shape>("shape")
-        .Property<[](const P& p) { return p.shape; }>("shape")
-        .Stored<&P::velocity>("velocityOverLifetime")
-        .Property<[](const P& p) { return p.velocity; }>("velocityOverLifetime")
-        .Stored<&P::color>("colorOverLifetime")
-        .Property<[](const P& p) { return p.color; }>("colorOverLifetime")
-        .Stored<&P::size>("sizeOverLifetime")
-        .Property<[](const P& p) { return p.size; }>("sizeOverLifetime")
-        .Stored<&P::rotation>("rotationOverLifetime")
-        .Property<[](const P& p) { return p.rotation; }>("rotationOverLifetime")
-        .Stored<&P::noise>("noise")
-        .Property<[](const P& p) { return p.noise; }>("noise")
-        .Stored<&P::subEmitters>("subEmitters")
-        .Property<[](const P& p) { return p.subEmitters; }>("subEmitters")
-        .Stored<&P::textureSheet>("textureSheetAnimation")
-        .Property<[](const P& p) { return p.textureSheet; }>("textureSheetAnimation")
-        .Stored<&P::trails>("trails")
-        .Property<[](const P& p) { return p.trails; }>("trails")
-        .Stored<&P::customData>("customData")
-        .Property<[](const P& p) { return p.customData; }>("customData")
+        .Field<&GetModule<&P::main>, &SetModule<&P::main>>("main")
+        .Field<&GetModule<&P::emission>, &SetModule<&P::emission>>("emission")
+        .Field<&GetModule<&P::shape>, &SetModule<&P::shape>>("shape")
+        .Field<&GetModule<&P::velocity>, &SetModule<&P::velocity>>("velocityOverLifetime")
+        .Field<&GetModule<&P::color>, &SetModule<&P::color>>("colorOverLifetime")
+        .Field<&GetModule<&P::size>, &SetModule<&P::size>>("sizeOverLifetime")
+        .Field<&GetModule<&P::rotation>, &SetModule<&P::rotation>>("rotationOverLifetime")
+        .Field<&GetModule<&P::noise>, &SetModule<&P::noise>>("noise")
+        .Field<&GetModule<&P::subEmitters>, &SetModule<&P::subEmitters>>("subEmitters")
+        .Field<&GetModule<&P::textureSheet>, &SetModule<&P::textureSheet>>("textureSheetAnimation")
+        .Field<&GetModule<&P::trails>, &SetModule<&P::trails>>("trails")
+        .Field<&GetModule<&P::customData>, &SetModule<&P::customData>>("customData")
         .Field<&P::useAutoRandomSeed>("useAutoRandomSeed")
         .Property<[](const P& p) { return p.GetSceneObject().GetComponent<ParticleRenderer>(); }>("renderer")
         .Property<&P::IsPlaying>("isPlaying")

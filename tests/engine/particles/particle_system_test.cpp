@@ -128,6 +128,8 @@ TEST(ParticleSystem, ModulesShapeEachParticleOverItsLife) {
     EXPECT_NEAR(glm::degrees(particle.rotation), 45, 2);
     EXPECT_EQ(stage.Eval("p:GetCustomParticleData(1)[1].z > 1.4"), "true");
     EXPECT_THAT(stage.ErrorOf("p:GetCustomParticleData(3)"), HasSubstr("stream 3 does not exist"));
+    EXPECT_THAT(stage.ErrorOf("p.noise = nil"), HasSubstr("module cannot be nil"));
+    EXPECT_THAT(stage.ErrorOf("p:Simulate(-1)"), HasSubstr("-1 seconds cannot be simulated"));
 }
 
 TEST(ParticleSystem, PlaysTheTilesOfItsTextureOverEachLife) {
