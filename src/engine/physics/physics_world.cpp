@@ -249,6 +249,15 @@ void Assemble(RigidBody& body) {
     Mount(body, entry);
 }
 
+/// Puts a collider that stands alone where its transform now is, when that moved.
+void Follow(Collider& collider, Collider::Entry& entry) {
+    const Matrix4x4& now = collider.GetTransform().LocalToWorldMatrix();
+    if (SamePlace(now, entry.Placed)) return;
+    entry.Alone->setWorldTransform(PhysicsWorld::ShapeTransform(collider));
+    parts->world.updateSingleAabb(entry.Alone.get());
+    entry.Placed = now;
+}
+
 /// Hands moved transforms to the world: still colliders and triggers are put where their transforms are, and
 /// a body that a script moved jumps there.
 void SyncIn(float step) {
@@ -259,12 +268,7 @@ void SyncIn(float step) {
             changedColliders.insert(collider);
             continue;
         }
-        if (!entry->Alone) continue;
-        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
-        if (SamePlace(now, entry->Placed)) continue;
-        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
-        parts->world.updateSingleAabb(entry->Alone.get());
-        entry->Placed = now;
+        if (entry->Alone) Follow(*collider, *entry);
     }
     for (RigidBody* body : bodies) {
         RigidBody::Entry& entry = *body->WorldEntry();
@@ -310,12 +314,7 @@ void SyncOut() {
     // The triggers and still colliders below a moved body follow it.
     for (Collider* collider : colliders) {
         Collider::Entry* entry = collider->WorldEntry();
-        if (!entry || !entry->Alone) continue;
-        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
-        if (SamePlace(now, entry->Placed)) continue;
-        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
-        parts->world.updateSingleAabb(entry->Alone.get());
-        entry->Placed = now;
+        if (entry && entry->Alone) Follow(*collider, *entry);
     }
 }
 
@@ -671,12 +670,7 @@ void SyncTransforms() {
     PhysicsWorld::Prepare();
     for (Collider* collider : colliders) {
         Collider::Entry* entry = collider->WorldEntry();
-        if (!entry || !entry->Alone) continue;
-        const Matrix4x4& now = collider->GetTransform().LocalToWorldMatrix();
-        if (SamePlace(now, entry->Placed)) continue;
-        entry->Alone->setWorldTransform(PhysicsWorld::ShapeTransform(*collider));
-        parts->world.updateSingleAabb(entry->Alone.get());
-        entry->Placed = now;
+        if (entry && entry->Alone) Follow(*collider, *entry);
     }
     for (RigidBody* body : bodies) {
         RigidBody::Entry& entry = *body->WorldEntry();
