@@ -9,12 +9,13 @@
 namespace qel::test {
 namespace {
 
-/// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index.
+/// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index, of two parts.
 void Register(const std::string& clip, int frames, const std::string& model = "m") {
     SheetAnimInfo& registry = SheetAnimInfo::Instance();
     AnimInfo info;
     for (int i = 0; i < frames; ++i) {
         Mesh& mesh = Create<Mesh>();
+        mesh.Edit().SubMeshes.resize(2);
         mesh.SetName(std::to_string(i));
         info.animMesh.emplace_back(&mesh);
     }
@@ -55,9 +56,9 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
          1,
          {0.05f, 0.05f},
          -1,
-         "0",
+         "",
          true,
-         "idle"},                                                            // Idle from a random frame.
+         "idle"},  // Idle from a random frame, showing the one before it.
         {"empty", ESAWrapMode::LOOP, 1, {0.1f}, 1, "none", false, "empty"},  // Without frames it stops.
     };
     for (const Case& c : cases) {
@@ -66,6 +67,10 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
         auto& player = object.AddComponent<SheetAnimMesh>();
         player.blobProjector = false;
         player.Init("m", "mat");
+        // Each part of the model wears the model's material.
+        const auto& materials = object.GetComponent<MeshRenderer>()->SharedMaterials;
+        EXPECT_THAT(materials,
+                    testing::ElementsAre(SheetAnimInfo::GetMaterial("m"), SheetAnimInfo::GetMaterial("m")));
         std::vector<std::string> told;
         player.animNotifyStr = [&](const std::string& name) { told.push_back(name); };
         player.PlayAnim(c.clip, c.mode, false, true);
@@ -73,10 +78,11 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
         for (const float step : c.steps) player.Step(step);
         if (c.stepIndex > 0) {
             EXPECT_EQ(player.stepIndex, c.stepIndex);
+            EXPECT_EQ(Shown(player), c.shown);
         } else {
             EXPECT_THAT(player.stepIndex, testing::AllOf(testing::Ge(1), testing::Le(4)));
+            EXPECT_EQ(Shown(player), std::to_string(player.stepIndex - 1));
         }
-        EXPECT_EQ(Shown(player), c.shown);
         EXPECT_EQ(player.isPlaying, c.playing);
         EXPECT_EQ(player.curAnimName, c.current);
         // A clip that played once keeps its timer where it ended.

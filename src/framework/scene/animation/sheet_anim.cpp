@@ -10,6 +10,7 @@
 #include "framework/resources/attach/object_calls.h"
 #include "framework/resources/attach/release_on_destroy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -48,6 +49,13 @@ struct ModelInstance {
     }
     ~ModelInstance() { DestroyNow(Object); }
 };
+
+/// Gives every sub-mesh of a clip's first frame the material.
+void SetMaterialOfEachPart(MeshRenderer& renderer, const AnimInfo& info, Material* material) {
+    const Mesh* first = info.animMesh.empty() ? nullptr : info.animMesh.front().Get();
+    const int parts = std::max(first ? first->SubMeshCount() : 1, 1);
+    renderer.SharedMaterials.assign(size_t(parts), material);
+}
 
 }  // namespace
 
@@ -250,7 +258,7 @@ void SheetAnimMesh::Init(uint8_t kind, uint8_t tier, uint8_t texNo, Material* ma
                                  ? uniqueMaterial.Get()
                                  : SheetAnimInfo::GetMaterial(ESheetMeshTexKind(texNo), int32_t(kind));
         if (auto* renderer = GetSceneObject().GetComponent<MeshRenderer>(); renderer && material)
-            renderer->SetSharedMaterial(material);
+            SetMaterialOfEachPart(*renderer, *moving, material);
         keyframeCount = moving->keyframeCount;
         curAnimMesh = moving->animMesh;
         animLength = moving->animLength;
@@ -270,7 +278,7 @@ void SheetAnimMesh::Init(const std::string& path, const std::string& materialPat
     AddRenderer();
     if (AnimInfo* idle = registry.GetAnimInfo(path, "idle")) {
         if (auto* renderer = GetSceneObject().GetComponent<MeshRenderer>())
-            renderer->SetSharedMaterial(SheetAnimInfo::GetMaterial(path));
+            SetMaterialOfEachPart(*renderer, *idle, SheetAnimInfo::GetMaterial(path));
         keyframeCount = idle->keyframeCount;
         curAnimMesh = idle->animMesh;
         animLength = idle->animLength;
@@ -388,8 +396,12 @@ void SheetAnimMesh::Step(float seconds) {
                 animNotify(finished);
             else if (animNotifyStr)
                 animNotifyStr(finishedName);
-            // The idle clip starts afresh rather than held back by the steps that ended the last one.
-            if (self && hasIdle) animTimer = fixedAnimTimer = 0;
+            // The idle clip starts afresh rather than held back by the steps that ended the last one, and
+            // shows the frame before the one it goes on from.
+            if (self && hasIdle) {
+                animTimer = fixedAnimTimer = 0;
+                Show(stepIndex - 1);
+            }
             return;
         }
         }
