@@ -179,5 +179,38 @@ TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
     EXPECT_EQ(loader->RefCount(), references - 1);
 }
 
+TEST(SheetAnimInfo, AMaterialThatFailsToLoadHoldsNothing) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+    // The grey tint and the blob shadow are missing.
+    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_002/soldier_002.gltf", model.str()},
+                                 {"assets/units/a.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    const auto held = [](const std::string& url) {
+        int32_t references = 0;
+        for (const auto& loader : AbstractLoader::All())
+            references += loader->Url() == url ? loader->RefCount() : 0;
+        return references;
+    };
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    registry.CreateMesh(1);
+    registry.CreateMesh(2);  // Asks for the missing tint again, and keeps the one reference of the others.
+    registry.CreateMesh("units/a", "units/none");
+    client.TakeErrors();
+    EXPECT_TRUE(registry.ContainMesh(2) && registry.ContainMesh("units/a"));
+    EXPECT_FALSE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_GRAY, 1));
+    EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
+    EXPECT_EQ(held("Soldiers/soldier_mat/soldier_mat_1"), 1);
+    for (const char* missing :
+         {"Soldiers/soldier_mat/soldier_mat_0", "Materials/Common/BlobShadowAtlas", "units/none"})
+        EXPECT_EQ(held(missing), 0) << missing;
+    registry.DestroyAllMeshes();
+    EXPECT_EQ(held("Soldiers/soldier_mat/soldier_mat_1"), 0);
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -57,6 +57,16 @@ void SetMaterialOfEachPart(MeshRenderer& renderer, const AnimInfo& info, Materia
     renderer.SharedMaterials.assign(size_t(parts), material);
 }
 
+/// A blocking load of a material. A failed one gives its reference back at once, so that nothing holds it
+/// and a later bake asks again.
+std::pair<AbstractLoader::Pointer, Material*> LoadMaterial(const std::string& path) {
+    auto loader = ResCache::LoadForAttaching(path, ClassOf<Material>());
+    Material* material = loader ? loader->GetResultObject<Material>() : nullptr;
+    if (material) return {std::move(loader), material};
+    if (loader) ReleaseOnDestroy::UnCache(loader.get());
+    return {nullptr, nullptr};
+}
+
 }  // namespace
 
 std::string SheetClipName(ESheetMeshAnim kind) {
@@ -100,8 +110,8 @@ int32_t SheetAnimInfo::SampleStaticMeshToList(SceneObject& model, SkinnedMeshRen
 }
 
 void SheetAnimInfo::LoadBlobMaterial() {
-    blobMaterialLoader = ResCache::LoadForAttaching(BlobPath, ClassOf<Material>());
-    blobMaterial = blobMaterialLoader ? blobMaterialLoader->GetResultObject<Material>() : nullptr;
+    if (blobMaterialLoader) return;
+    std::tie(blobMaterialLoader, blobMaterial) = LoadMaterial(BlobPath);
 }
 
 void SheetAnimInfo::CreateMesh(uint16_t soldierID) {
@@ -110,9 +120,9 @@ void SheetAnimInfo::CreateMesh(uint16_t soldierID) {
     if (!instance.Object) return;
     if (!sharedMaterials[0][0]) {
         for (int tint = 0; tint < 3; ++tint) {
-            auto loader =
-                ResCache::LoadForAttaching(fmt::format(SoldierMaterialPath, tint), ClassOf<Material>());
-            Material* material = loader ? loader->GetResultObject<Material>() : nullptr;
+            // A tint that loaded for an earlier bake keeps its copies and its one reference.
+            if (sharedMaterialLoaders[size_t(tint)]) continue;
+            auto [loader, material] = LoadMaterial(fmt::format(SoldierMaterialPath, tint));
             if (!material) continue;
             for (int copy = 0; copy < 4; ++copy) {
                 auto& made = static_cast<Material&>(material->Clone());
@@ -142,10 +152,10 @@ void SheetAnimInfo::CreateMesh(const std::string& modelPath, const std::string& 
     if (!sharedMaterials2.contains(modelPath)) {
         // A second model with the same material shares the one reference that the first took.
         const auto held = sharedMaterialLoaders2.find(materialPath);
-        AbstractLoader::Pointer loader = held != sharedMaterialLoaders2.end()
-                                             ? held->second
-                                             : ResCache::LoadForAttaching(materialPath, ClassOf<Material>());
-        if (Material* material = loader ? loader->GetResultObject<Material>() : nullptr) {
+        auto [loader, material] = held != sharedMaterialLoaders2.end()
+                                      ? std::pair(held->second, held->second->GetResultObject<Material>())
+                                      : LoadMaterial(materialPath);
+        if (material) {
             auto& made = static_cast<Material&>(material->Clone());
             sharedMaterials2[modelPath] = &made;
             _copies.emplace_back(&made);
