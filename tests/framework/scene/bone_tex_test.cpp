@@ -87,6 +87,9 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     EXPECT_TRUE(first.Player()->CurrentMaterial()->Keywords.Has("_BLEND_ON"));
     client.Step(10);
     EXPECT_FALSE(first.Player()->IsCrossFadeBlending());
+    // A cross-fade to the looping clip that plays leaves it looping, whatever wrap mode it forces.
+    first.PlayAnimationFroceWrap("moving", BoneTexWrapMode::Once, true, 0.2f, false);
+    EXPECT_EQ(first.Player()->WrapMode(), BoneTexWrapMode::Loop);
 
     // The last player of the key takes the shared materials with it, but not the texture of the template.
     Texture* texture = resources->texture;
@@ -142,6 +145,25 @@ TEST(BoneTexPlayers, DissolveOnceShareByGuidAndClampTheirFirstClip) {
     EXPECT_EQ(first.Player()->mr->SharedMaterial(), &special);
     EXPECT_EQ(first.Player()->clearSpecialMaterial(), &special);
     EXPECT_NE(first.Player()->mr->SharedMaterial(), &special);
+
+    // A callback may destroy its own character at once: a dissolve's end, a clip's end and a frame event.
+    first.DoDissolve(1, 0, 0, 0, Color{1, 1, 1, 1}, 0, [&] { DestroyNow(SceneObject::Find("first")); });
+    second.AnimNotifyStr = [&](const std::string&) { DestroyNow(holder); };
+    second.PlayAnimationFroceWrap("attack", BoneTexWrapMode::Once, false, 0, false);
+    EXPECT_TRUE(
+        client.StepUntil([&] { return !SceneObject::Find("first") && !SceneObject::Find("second"); }));
+    client.Run(R"(
+        for _, name in ipairs({"third", "fourth"}) do
+            ResCache.AddSceneObject(SceneObject.New(name), "Soldiers/soldier_001/soldier_001_red")
+        end
+    )");
+    client.Step(1);
+    BoneTexPlayerComponent& third = PlayerOf("third");
+    third.Player()->onAnimEvent += [&](BoneTexPlayer&, int32_t) { DestroyNow(SceneObject::Find("third")); };
+    third.PlayAnimationFroceWrap("attack", BoneTexWrapMode::Once, false, 0, false);
+    EXPECT_TRUE(client.StepUntil([&] { return !SceneObject::Find("third"); }));
+    client.Step(2);
+    EXPECT_TRUE(PlayerOf("fourth").IsPlaying());
 }
 
 }  // namespace

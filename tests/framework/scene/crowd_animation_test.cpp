@@ -47,6 +47,22 @@ TEST(SkinningAnimation, AppliesWhatWasAskedBeforeItsCharacterLoaded) {
     client.Step(40);
     EXPECT_EQ(client.Eval("table.concat(finished, ', ')"), "striker attack, striker die");
     EXPECT_EQ(client.Eval("missing.isPlaying"), "false");
+
+    // A callback may raise, or destroy its own soldier at once; the others play on.
+    client.Run(R"(
+        striker.animNotifyStr = function() error("no more") end
+        striker:PlayAnim('attack', ESAWrapMode.ONCE, false)
+        idle.animNotifyStr = function() Object.DestroyNow(idle.SceneObject) end
+        idle:PlayAnim('attack', ESAWrapMode.ONCE, false)
+    )");
+    client.Step(80);
+    const auto errors = client.TakeErrors();
+    EXPECT_EQ(std::ranges::count_if(errors, [](const std::string& e) { return e.find("no more") != e.npos; }),
+              1);
+    EXPECT_EQ(client.Eval("Object.IsAlive(idle), striker.isPlaying"), "false, false");
+    client.Run("striker:PlayAnim('victory', ESAWrapMode.LOOP, false)");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("striker.isPlaying"), "true");
 }
 
 TEST(SyncAnimation, MembersTakeTheFirstOnesPhaseOnceEach) {

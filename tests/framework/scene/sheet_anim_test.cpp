@@ -9,12 +9,13 @@
 namespace qel::test {
 namespace {
 
-/// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index.
+/// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index, of two parts.
 void Register(const std::string& clip, int frames, const std::string& model = "m") {
     SheetAnimInfo& registry = SheetAnimInfo::Instance();
     AnimInfo info;
     for (int i = 0; i < frames; ++i) {
         Mesh& mesh = Create<Mesh>();
+        mesh.Edit().SubMeshes.resize(2);
         mesh.SetName(std::to_string(i));
         info.animMesh.emplace_back(&mesh);
     }
@@ -55,9 +56,9 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
          1,
          {0.05f, 0.05f},
          -1,
-         "0",
+         "",
          true,
-         "idle"},                                                            // Idle from a random frame.
+         "idle"},  // Idle from a random frame, showing the one before it.
         {"empty", ESAWrapMode::LOOP, 1, {0.1f}, 1, "none", false, "empty"},  // Without frames it stops.
     };
     for (const Case& c : cases) {
@@ -66,6 +67,10 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
         auto& player = object.AddComponent<SheetAnimMesh>();
         player.blobProjector = false;
         player.Init("m", "mat");
+        // Each part of the model wears the model's material.
+        const auto& materials = object.GetComponent<MeshRenderer>()->SharedMaterials;
+        EXPECT_THAT(materials,
+                    testing::ElementsAre(SheetAnimInfo::GetMaterial("m"), SheetAnimInfo::GetMaterial("m")));
         std::vector<std::string> told;
         player.animNotifyStr = [&](const std::string& name) { told.push_back(name); };
         player.PlayAnim(c.clip, c.mode, false, true);
@@ -73,10 +78,11 @@ TEST(SheetAnimMesh, StepsAt40AStepsASecondAndActsOnItsEnd) {
         for (const float step : c.steps) player.Step(step);
         if (c.stepIndex > 0) {
             EXPECT_EQ(player.stepIndex, c.stepIndex);
+            EXPECT_EQ(Shown(player), c.shown);
         } else {
             EXPECT_THAT(player.stepIndex, testing::AllOf(testing::Ge(1), testing::Le(4)));
+            EXPECT_EQ(Shown(player), std::to_string(player.stepIndex - 1));
         }
-        EXPECT_EQ(Shown(player), c.shown);
         EXPECT_EQ(player.isPlaying, c.playing);
         EXPECT_EQ(player.curAnimName, c.current);
         // A clip that played once keeps its timer where it ended.
@@ -171,6 +177,39 @@ TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
 
     registry.DestroyAllMeshes();
     EXPECT_EQ(loader->RefCount(), references - 1);
+}
+
+TEST(SheetAnimInfo, AMaterialThatFailsToLoadHoldsNothing) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+    // The grey tint and the blob shadow are missing.
+    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_002/soldier_002.gltf", model.str()},
+                                 {"assets/units/a.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    const auto held = [](const std::string& url) {
+        int32_t references = 0;
+        for (const auto& loader : AbstractLoader::All())
+            references += loader->Url() == url ? loader->RefCount() : 0;
+        return references;
+    };
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    registry.CreateMesh(1);
+    registry.CreateMesh(2);  // Asks for the missing tint again, and keeps the one reference of the others.
+    registry.CreateMesh("units/a", "units/none");
+    client.TakeErrors();
+    EXPECT_TRUE(registry.ContainMesh(2) && registry.ContainMesh("units/a"));
+    EXPECT_FALSE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_GRAY, 1));
+    EXPECT_TRUE(SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_RED, 1));
+    EXPECT_EQ(held("Soldiers/soldier_mat/soldier_mat_1"), 1);
+    for (const char* missing :
+         {"Soldiers/soldier_mat/soldier_mat_0", "Materials/Common/BlobShadowAtlas", "units/none"})
+        EXPECT_EQ(held(missing), 0) << missing;
+    registry.DestroyAllMeshes();
+    EXPECT_EQ(held("Soldiers/soldier_mat/soldier_mat_1"), 0);
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ void BoneTexPlayer::CrossFade(const std::string& clipName, float fadeLength, boo
     }
     if ((clip->wrapMode == BoneTexWrapMode::Once && IsAtLastFrame()) || !isPlaying)
         return SetNewPlayingClip(*clip, forceOverrideWrapMode, wrapMode, false);
-    if (forceOverrideWrapMode) _wrapMode = wrapMode;
+    // A looping clip that goes on is left alone, as by Play.
+    if (clip->wrapMode == BoneTexWrapMode::Once && forceOverrideWrapMode) _wrapMode = wrapMode;
 }
 
 void BoneTexPlayer::SetNewPlayingClip(BoneTexClip& clip, bool forceOverrideWrapMode, BoneTexWrapMode wrapMode,
@@ -181,26 +182,29 @@ void BoneTexPlayer::Advance(float deltaTime) {
         _assignedMaterial = wanted;
     }
     if (_state == AppearanceState::Dissolve) {
-        UpdateDissolve();
+        if (!UpdateDissolve()) return;
         if (mr) mr->Block = mpb;
     }
     if (!playingClip || !(isPlaying || _state == AppearanceState::Dissolve)) return;
     if (_wrapMode == BoneTexWrapMode::Once) {
         if (float(FrameCount(*playingClip) - 1) <= time * float(playingClip->fps)) {
             time = playingClip->length;
-            UpdateMaterial(deltaTime);
+            if (!UpdateMaterial(deltaTime)) return;
             if (isPlaying) {
                 isPlaying = false;
                 const std::string name = playingClip->name;
+                const std::weak_ptr<bool> alive = _alive;
                 if (finishEvent) finishEvent(*this, name);
+                if (alive.expired()) return;
                 if (AnimNotifyStr) AnimNotifyStr(name);
+                if (alive.expired()) return;
             }
         } else {
-            UpdateMaterial(deltaTime);
+            if (!UpdateMaterial(deltaTime)) return;
             time += deltaTime;
         }
     } else if (_wrapMode == BoneTexWrapMode::Loop) {
-        UpdateMaterial(deltaTime);
+        if (!UpdateMaterial(deltaTime)) return;
     } else {
         throw Failure("the wrap mode {} is not supported", int(_wrapMode));
     }
@@ -208,8 +212,8 @@ void BoneTexPlayer::Advance(float deltaTime) {
     lastPlayedTime += deltaTime;
 }
 
-void BoneTexPlayer::UpdateMaterial(float deltaTime) {
-    if (!playingClip || !res) return;
+bool BoneTexPlayer::UpdateMaterial(float deltaTime) {
+    if (!playingClip || !res) return true;
     const int32_t frameIndex = PlayingFrameIndex();
     Material* stateMaterial = CurrentMaterial();
     const bool drawn = visible || cullingMode == BoneTexCullingMode::AlwaysAnimate;
@@ -217,7 +221,7 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
     // A player that comes into view shows its frame at once, not from the next frame on.
     if (sameFrame && !(_dataStale && drawn)) {
         res->Update(deltaTime, stateMaterial, _specialMaterial);
-        return;
+        return true;
     }
     lastPlayingClip = playingClip;
     lastPlayingFrameIndex = float(frameIndex);
@@ -228,7 +232,7 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
         blendFrame = &lastPlayedClip->frames[size_t(sourceIndex)];
         blend = std::clamp(crossFadeProgress / crossFadeTime, 0.0f, 1.0f);
     }
-    if (playingClip->frames.empty()) return;
+    if (playingClip->frames.empty()) return true;
     const BoneTexFrame& frame =
         playingClip
             ->frames[size_t(std::clamp<int32_t>(frameIndex, 0, int32_t(playingClip->frames.size()) - 1))];
@@ -238,13 +242,15 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
         if (mr) mr->Block = mpb;
     }
     _dataStale = !drawn;
-    if (sameFrame) return;  // Motion and events belong to the frame, which has not changed.
+    if (sameFrame) return true;  // Motion and events belong to the frame, which has not changed.
     if (playingClip->rootMotionEnabled && rootMotionEnabled && frameIndex != rootMotionFrameIndex &&
         cullingMode != BoneTexCullingMode::CullCompletely) {
         rootMotionFrameIndex = frameIndex;
         DoRootMotion(blendFrame, 1 - blend, false);
         DoRootMotion(&frame, blend, true);
     }
+    // A listener may destroy the player; nothing of it is touched after that.
+    const std::weak_ptr<bool> alive = _alive;
     const auto raise = [&](const BoneTexClip& clip, int32_t index) {
         for (const BoneTexAnimEvent& event : clip.events) {
             if (event.frameIndex == index) {
@@ -252,9 +258,11 @@ void BoneTexPlayer::UpdateMaterial(float deltaTime) {
                 break;
             }
         }
+        return !alive.expired();
     };
-    raise(*playingClip, frameIndex);
-    if (blendFrame) raise(*lastPlayedClip, sourceIndex);
+    const BoneTexClip* source = blendFrame ? lastPlayedClip : nullptr;
+    if (!raise(*playingClip, frameIndex)) return false;
+    return !source || raise(*source, sourceIndex);
 }
 
 void BoneTexPlayer::UpdatePlayingData(const BoneTexFrame* blendFrame, const BoneTexFrame& frame,
@@ -284,7 +292,11 @@ void BoneTexPlayer::DoRootMotion(const BoneTexFrame* frame, float weight, bool w
 
 void BoneTexPlayer::DoDissolveAnimation(float fromAlpha, float toAlpha, float seconds, float heightFactor,
                                         Color color, float range, std::function<void()> callback) {
-    if (_state == AppearanceState::Dissolve) CloseDissolveAnimation();
+    if (_state == AppearanceState::Dissolve) {
+        const std::weak_ptr<bool> alive = _alive;
+        CloseDissolveAnimation();
+        if (alive.expired()) return;
+    }
     _state = AppearanceState::Dissolve;
     _dissolveFromAlpha = fromAlpha;
     _dissolveToAlpha = toAlpha;
@@ -297,7 +309,7 @@ void BoneTexPlayer::DoDissolveAnimation(float fromAlpha, float toAlpha, float se
     Advance(0);
 }
 
-void BoneTexPlayer::UpdateDissolve() {
+bool BoneTexPlayer::UpdateDissolve() {
     const float passed = float(Time::RealTime()) - _dissolveStartTime;
     const float t = _dissolveTime != 0 ? passed / _dissolveTime : 1;
     const float alpha = _dissolveFromAlpha + (_dissolveToAlpha - _dissolveFromAlpha) * t;
@@ -305,7 +317,10 @@ void BoneTexPlayer::UpdateDissolve() {
     mpb.SetColor(DissolveColorId, _dissolveColor);
     mpb.SetFloat(DissolveRangeId, _dissolveRange);
     mpb.SetFloat(HeightFactorId, _dissolveHeightFactor);
-    if (passed > _dissolveTime) CloseDissolveAnimation();
+    if (passed <= _dissolveTime) return true;
+    const std::weak_ptr<bool> alive = _alive;
+    CloseDissolveAnimation();
+    return !alive.expired();
 }
 
 void BoneTexPlayer::CloseDissolveAnimation() {

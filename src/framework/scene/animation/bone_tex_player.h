@@ -58,6 +58,8 @@ private:
     BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
     bool _lodEnabled = true;
     bool _dataStale = false;  ///< The frame was not written while the player could not be seen.
+    /// Expires with the player, which a callback may destroy by destroying its object.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:
     Ref<SceneObject> go;
@@ -119,10 +121,11 @@ public:
 private:
     void SetNewPlayingClip(BoneTexClip& clip, bool forceOverrideWrapMode, BoneTexWrapMode wrapMode,
                            bool random);
-    void UpdateMaterial(float deltaTime);
+    /// False when a callback destroyed the player.
+    bool UpdateMaterial(float deltaTime);
     void UpdatePlayingData(const BoneTexFrame* blendFrame, const BoneTexFrame& frame, float blend);
     void DoRootMotion(const BoneTexFrame* frame, float weight, bool withRotation);
-    void UpdateDissolve();
+    bool UpdateDissolve();
     void MakeJoints();
     BoneTexClip* FindClip(const std::string& name) const;
 

@@ -10,6 +10,7 @@
 #include "framework/resources/attach/object_calls.h"
 #include "framework/resources/attach/release_on_destroy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -48,6 +49,23 @@ struct ModelInstance {
     }
     ~ModelInstance() { DestroyNow(Object); }
 };
+
+/// Gives every sub-mesh of a clip's first frame the material.
+void SetMaterialOfEachPart(MeshRenderer& renderer, const AnimInfo& info, Material* material) {
+    const Mesh* first = info.animMesh.empty() ? nullptr : info.animMesh.front().Get();
+    const int parts = std::max(first ? first->SubMeshCount() : 1, 1);
+    renderer.SharedMaterials.assign(size_t(parts), material);
+}
+
+/// A blocking load of a material. A failed one gives its reference back at once, so that nothing holds it
+/// and a later bake asks again.
+std::pair<AbstractLoader::Pointer, Material*> LoadMaterial(const std::string& path) {
+    auto loader = ResCache::LoadForAttaching(path, ClassOf<Material>());
+    Material* material = loader ? loader->GetResultObject<Material>() : nullptr;
+    if (material) return {std::move(loader), material};
+    if (loader) ReleaseOnDestroy::UnCache(loader.get());
+    return {nullptr, nullptr};
+}
 
 }  // namespace
 
@@ -92,8 +110,8 @@ int32_t SheetAnimInfo::SampleStaticMeshToList(SceneObject& model, SkinnedMeshRen
 }
 
 void SheetAnimInfo::LoadBlobMaterial() {
-    blobMaterialLoader = ResCache::LoadForAttaching(BlobPath, ClassOf<Material>());
-    blobMaterial = blobMaterialLoader ? blobMaterialLoader->GetResultObject<Material>() : nullptr;
+    if (blobMaterialLoader) return;
+    std::tie(blobMaterialLoader, blobMaterial) = LoadMaterial(BlobPath);
 }
 
 void SheetAnimInfo::CreateMesh(uint16_t soldierID) {
@@ -102,9 +120,9 @@ void SheetAnimInfo::CreateMesh(uint16_t soldierID) {
     if (!instance.Object) return;
     if (!sharedMaterials[0][0]) {
         for (int tint = 0; tint < 3; ++tint) {
-            auto loader =
-                ResCache::LoadForAttaching(fmt::format(SoldierMaterialPath, tint), ClassOf<Material>());
-            Material* material = loader ? loader->GetResultObject<Material>() : nullptr;
+            // A tint that loaded for an earlier bake keeps its copies and its one reference.
+            if (sharedMaterialLoaders[size_t(tint)]) continue;
+            auto [loader, material] = LoadMaterial(fmt::format(SoldierMaterialPath, tint));
             if (!material) continue;
             for (int copy = 0; copy < 4; ++copy) {
                 auto& made = static_cast<Material&>(material->Clone());
@@ -134,10 +152,10 @@ void SheetAnimInfo::CreateMesh(const std::string& modelPath, const std::string& 
     if (!sharedMaterials2.contains(modelPath)) {
         // A second model with the same material shares the one reference that the first took.
         const auto held = sharedMaterialLoaders2.find(materialPath);
-        AbstractLoader::Pointer loader = held != sharedMaterialLoaders2.end()
-                                             ? held->second
-                                             : ResCache::LoadForAttaching(materialPath, ClassOf<Material>());
-        if (Material* material = loader ? loader->GetResultObject<Material>() : nullptr) {
+        auto [loader, material] = held != sharedMaterialLoaders2.end()
+                                      ? std::pair(held->second, held->second->GetResultObject<Material>())
+                                      : LoadMaterial(materialPath);
+        if (material) {
             auto& made = static_cast<Material&>(material->Clone());
             sharedMaterials2[modelPath] = &made;
             _copies.emplace_back(&made);
@@ -250,7 +268,7 @@ void SheetAnimMesh::Init(uint8_t kind, uint8_t tier, uint8_t texNo, Material* ma
                                  ? uniqueMaterial.Get()
                                  : SheetAnimInfo::GetMaterial(ESheetMeshTexKind(texNo), int32_t(kind));
         if (auto* renderer = GetSceneObject().GetComponent<MeshRenderer>(); renderer && material)
-            renderer->SetSharedMaterial(material);
+            SetMaterialOfEachPart(*renderer, *moving, material);
         keyframeCount = moving->keyframeCount;
         curAnimMesh = moving->animMesh;
         animLength = moving->animLength;
@@ -270,7 +288,7 @@ void SheetAnimMesh::Init(const std::string& path, const std::string& materialPat
     AddRenderer();
     if (AnimInfo* idle = registry.GetAnimInfo(path, "idle")) {
         if (auto* renderer = GetSceneObject().GetComponent<MeshRenderer>())
-            renderer->SetSharedMaterial(SheetAnimInfo::GetMaterial(path));
+            SetMaterialOfEachPart(*renderer, *idle, SheetAnimInfo::GetMaterial(path));
         keyframeCount = idle->keyframeCount;
         curAnimMesh = idle->animMesh;
         animLength = idle->animLength;
@@ -388,8 +406,12 @@ void SheetAnimMesh::Step(float seconds) {
                 animNotify(finished);
             else if (animNotifyStr)
                 animNotifyStr(finishedName);
-            // The idle clip starts afresh rather than held back by the steps that ended the last one.
-            if (self && hasIdle) animTimer = fixedAnimTimer = 0;
+            // The idle clip starts afresh rather than held back by the steps that ended the last one, and
+            // shows the frame before the one it goes on from.
+            if (self && hasIdle) {
+                animTimer = fixedAnimTimer = 0;
+                Show(stepIndex - 1);
+            }
             return;
         }
         }
