@@ -84,6 +84,20 @@ TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
     EXPECT_EQ(client.Eval("#calls, calls[1]"), "1, true");
     client.Step(2);
     EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a table that raises on unknown names just lacks them";
+
+    // A table that calls back into its component without end: the innermost call fails, once, and the
+    // component stays usable.
+    client.Run(R"(depth = 0
+                  brain.luaTable = {cameraCut = function(self) depth = depth + 1 brain:CallLuaCameraCutFunc() end}
+                  brain:CallLuaCameraCutFunc())");
+    EXPECT_THAT(
+        client.TakeErrors(),
+        ElementsAre(AllOf(HasSubstr("[CameraBrainLuaEvent]: [ERROR]function:cameraCut\ngo:brain\nno luatable "
+                                    "active:False\nfunc:"),
+                          HasSubstr("  no func alive:False\nCall Step:5\n"), HasSubstr("levels deep"))));
+    client.Run("brain.luaTable = {cameraCut = function() calls[#calls + 1] = 'again' end} "
+               "brain:CallLuaCameraCutFunc()");
+    EXPECT_EQ(client.Eval("calls[2], depth > 100"), "again, true");
 }
 
 TEST(LuaBehaviourEvent, HearsWhenItsObjectComesIntoViewAndLeavesIt) {
