@@ -124,6 +124,7 @@ void DeclareParticleControl(Classes& classes) {
     using C = ParticleController;
     classes.Add<C, Component>("ParticleController")
         .Field<&C::particles>("particles")
+        .Field<&C::animations>("animations")
         .Method<&C::Pause>("Pause")
         .Method<&C::Play>("Play")
         .Method<&C::Stop>("Stop")
