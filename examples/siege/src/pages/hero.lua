@@ -1,6 +1,6 @@
 -- A hero who paces before two torches. His cape is a chain of spring bones that swings as he turns and
--- stays off his back; one torch burns with particles and swaying sparks that leave trails, all run as one by a
--- controller that a gust speeds up, the other is a sprite animation whose frame events reach Lua.
+-- stays off his back; one torch burns with particles and swaying sparks that leave trails, all run as one by
+-- a controller that a gust speeds up, the other is a sprite animation whose frame events reach Lua.
 local Page = { Title = "A hero with a swinging cape, particle fire and a sprite flame" }
 
 local V = Vector3.New
