@@ -84,6 +84,20 @@ TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
     EXPECT_EQ(client.Eval("#calls, calls[1]"), "1, true");
     client.Step(2);
     EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a table that raises on unknown names just lacks them";
+
+    // A table that calls back into its component without end: the innermost call fails, once, and the
+    // component stays usable.
+    client.Run(R"(depth = 0
+                  brain.luaTable = {cameraCut = function(self) depth = depth + 1 brain:CallLuaCameraCutFunc() end}
+                  brain:CallLuaCameraCutFunc())");
+    EXPECT_THAT(
+        client.TakeErrors(),
+        ElementsAre(AllOf(HasSubstr("[CameraBrainLuaEvent]: [ERROR]function:cameraCut\ngo:brain\nno luatable "
+                                    "active:False\nfunc:"),
+                          HasSubstr("  no func alive:False\nCall Step:5\n"), HasSubstr("levels deep"))));
+    client.Run("brain.luaTable = {cameraCut = function() calls[#calls + 1] = 'again' end} "
+               "brain:CallLuaCameraCutFunc()");
+    EXPECT_EQ(client.Eval("calls[2], depth > 100"), "again, true");
 }
 
 TEST(LuaBehaviourEvent, HearsWhenItsObjectComesIntoViewAndLeavesIt) {
@@ -135,6 +149,36 @@ TEST(LuaCallbackEvents, AnimationEventsAndParticleCompletionReachTheirCallbacks)
     client.Step(6);
     EXPECT_EQ(client.Eval("done[3], SceneObject.Find('fx') == nil"), "again, true")
         << "re-armed, it may destroy its own object";
+}
+
+TEST(LuaAnimationEventThreads, LeavesBreadcrumbsForTheWatchdog) {
+    TestClient client;
+    client.Run(R"(
+        MainThreadDetect.SetCheckInterval(3600 * 1000)
+        MainThreadDetect.Start()
+        local dancer = SceneObject.New("dancer")
+        dancer.Transform:SetParent(SceneObject.New("stage").Transform, false)
+        local a = dancer:AddComponent(LuaAnimationEvent)
+        a:AnimationEvent("unheard")
+        a.callback = function() end
+        a:AnimationEvent("step")
+        Object.DestroyNow(a)
+        MainThreadDetect.Stop()
+        function __G__TRACKBACK_ERROR__(_, message) report = message end
+        MainThreadDetect.SetFrameCount(1)
+        MainThreadDetect.SetCheckInterval(1)
+        MainThreadDetect.Start())");
+    client.StepUntil("report");
+    client.TakeErrors();
+    EXPECT_EQ(client.Run(R"lua(
+        local trail, last = ""
+        for kind, step in report:gmatch("(%a+)==[^\n]*==(%d+)") do
+            trail, last = trail .. (kind ~= last and " " .. kind .. ":" or ",") .. step, kind
+        end
+        return trail, report:find("==dancer   stage==", 1, true) ~= nil)lua"),
+              " OnAnimationEvent:1 AnimationEventSetCallback:1,2 OnAnimationEvent:1,2,3 "
+              "AnimationEventDestroy:1,2, true")
+        << "without a callback, only the first step";
 }
 
 TEST(ShakeTest, ReportsAFallOfTheAccelerationAtMostOnceAnInterval) {

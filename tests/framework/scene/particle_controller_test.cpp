@@ -19,6 +19,16 @@ constexpr char Effect[] = R"(
     root = system("root") child = system("child", root.SceneObject)
     controller = root.SceneObject:AddComponent(ParticleController)
     controller.particles = {root, child}
+    spin = AnimationClip.New()
+    spin.Name = "spin"
+    spin:SetCurve("", "localPosition.y", AnimationCurve.Linear(0, 0, 10, 10))
+    anim = SceneObject.New("anim"):AddComponent(Animation)
+    anim:AddClip(spin, "spin")
+    anim.clip = spin
+    gone = SceneObject.New("gone"):AddComponent(Animation)
+    controller.animations = {anim, gone, SceneObject.New("bare"):AddComponent(Animation)}
+    Object.DestroyNow(gone.SceneObject)
+    function speed() return anim:GetState("spin").speed end
     function describe(p)
         return ("%g %g %g-%g %g %g %s"):format(p.main.startSize.constantMax, p.main.startSpeed.constantMax,
             p.main.gravityModifier.constantMin, p.main.gravityModifier.constantMax, p.shape.radius,
@@ -29,17 +39,31 @@ TEST(ParticleController, PausesPlaysStopsAndSpeedsUpItsSystems) {
     TestClient client;
     client.Run(Effect);
     client.Step(5);
-    client.Run("controller:UpdateSpeed(2) controller:Pause()");
-    EXPECT_EQ(client.Eval("root.isPaused, child.isPaused, root.main.simulationSpeed"), "true, true, 2");
-    client.Run("controller:UpdateSpeed(3) controller:Play()");
-    EXPECT_EQ(client.Eval("root.isPaused, child.main.simulationSpeed"), "false, 3")
-        << "the speed changes while paused, and playing leaves it";
+    client.Run("controller:UpdateSpeed(2)");
+    EXPECT_EQ(client.Eval("anim.isPlaying, speed()"), "true, 2");
+    client.Run("controller:Pause()");
+    EXPECT_EQ(client.Eval("root.isPaused, child.isPaused, root.main.simulationSpeed, speed()"),
+              "true, true, 2, 0");
+    client.Run("controller:UpdateSpeed(3)");
+    EXPECT_EQ(client.Eval("root.main.simulationSpeed, speed()"), "3, 0")
+        << "the systems change speed while paused, the animations only once playing";
+    client.Run("controller:Play()");
+    EXPECT_EQ(client.Eval("root.isPaused, child.main.simulationSpeed, speed()"), "false, 3, 3")
+        << "playing leaves the simulation speed";
     client.Step(5);
     EXPECT_EQ(client.Eval("root.particleCount > 0"), "true");
     client.Run("controller:Stop()");
-    EXPECT_EQ(client.Eval("root.particleCount, child.particleCount, root.isPlaying"), "0, 0, false");
-    client.Run("controller:Restart()");
-    EXPECT_EQ(client.Eval("root.isPlaying, root.isEmitting, child.isEmitting"), "true, true, true");
+    EXPECT_EQ(client.Eval("root.particleCount, child.particleCount, root.isPlaying, anim.isPlaying"),
+              "0, 0, false, false");
+    client.Run("controller:Play()");
+    EXPECT_EQ(client.Eval("anim.isPlaying"), "false") << "playing does not start the animations";
+    client.Run("controller:Pause() controller:Restart()");
+    EXPECT_EQ(client.Eval("root.isPlaying, root.isEmitting, child.isEmitting, anim.isPlaying, speed()"),
+              "true, true, true, true, 0")
+        << "a restart while paused plays the animations at the paused speed";
+    client.Run("controller:Play()");
+    client.Step(5);
+    EXPECT_NEAR(std::stod(client.Eval("anim.Transform.LocalPosition.y")), 0.3, 1e-4) << "0.1 s at speed 3";
 }
 
 TEST(ParticleScaling, MultipliesAgainOnEveryCall) {

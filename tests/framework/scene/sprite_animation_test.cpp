@@ -129,13 +129,15 @@ TEST(Sprite2DAnimator, HoldsEachAtlasOnceAndGivesBackWhatItCannotKeep) {
 
     // A load that ends when nothing plays, or for a path that is held already, keeps nothing.
     auto& animator = *SceneObject::Find("walker")->GetComponent<Sprite2DAnimator>();
-    const auto loadAgain = [&](const std::string& path) {
+    const auto loadAgain = [&](const std::string& path, bool failed = false) {
         ResManager::LoadAsset<SceneObject>("walk", [&](bool ok, Object* object, AbstractLoader* loader) {
-            animator.OnAtlasLoaded(path, ok, object, loader);
+            animator.OnAtlasLoaded(path, ok && !failed, object, loader);
         });
     };
     loadAgain("walk");
     EXPECT_THAT(LoaderCounts(), HasSubstr(" walk:1"));
+    loadAgain("failed", true);
+    EXPECT_THAT(LoaderCounts(), HasSubstr(" walk:1")) << "a load that failed";
     stage.Run("animator:Stop()");
     loadAgain("elsewhere");
     EXPECT_THAT(LoaderCounts(), HasSubstr(" walk:1"));

@@ -1,6 +1,6 @@
 -- A hero who paces before two torches. His cape is a chain of spring bones that swings as he turns and
--- stays off his back; one torch burns with particles and sparks that leave trails, the other is a sprite
--- animation whose frame events reach Lua.
+-- stays off his back; one torch burns with particles and swaying sparks that leave trails, all run as one by
+-- a controller that a gust speeds up, the other is a sprite animation whose frame events reach Lua.
 local Page = { Title = "A hero with a swinging cape, particle fire and a sprite flame" }
 
 local V = Vector3.New
@@ -143,8 +143,18 @@ local function fireTorch(position)
     flying.trails.lifetime = MinMaxCurve.Constant(0.25)
     flying.trails.widthOverTrail = MinMaxCurve.Curve(1, AnimationCurve.Linear(0, 1, 1, 0))
     flying.trails.sizeAffectsWidth = true
+
+    -- The sparks sway in the wind; a controller runs the sway and both systems as one torch.
+    local sway = keep(AnimationClip.New())
+    sway.Name, sway.wrapMode = "sway", WrapMode.PingPong
+    sway:SetCurve("", "localEulerAngles.z", AnimationCurve.Linear(0, -14, 0.9, 14))
+    local swaying = sparks:AddComponent(Animation)
+    swaying:AddClip(sway, "sway")
+    swaying.clip = sway
+    local torch = fire:AddComponent(ParticleController)
+    torch.particles, torch.animations = { flames, flying }, { swaying }
     fire:SetActive(true)
-    return pole, flames, flying
+    return pole, flames, flying, torch
 end
 
 --- A flame drawn frame by frame from a strip of six, which calls Lua on its first and fourth frames.
@@ -182,9 +192,13 @@ function Page.Show(pageRoot)
     ground.Name = "ground"
 
     local manager, walker = hero()
-    local _, flames, flying = fireTorch(V(2.6, 0, 1.4))
+    local _, flames, flying, torch = fireTorch(V(2.6, 0, 1.4))
     local heard = spriteTorch(V(-2.6, 0, 1.4))
-    Routine.WaitSeconds(2.6)
+    Routine.WaitSeconds(1.3)
+    torch:UpdateSpeed(1.8) -- a gust fans the fire
+    Routine.WaitSeconds(1.3)
+    print(("  a gust: the torch burns and sways at %g, its sway %s"):format(flames.main.simulationSpeed,
+        torch.animations[1].isPlaying and "playing" or "stopped"))
     print(("  %d spring bones; %d flames and %d sparks"):format(#manager.springBones, flames.particleCount,
         flying.particleCount))
     print(("  the sprite flame flared %d times and crackled %d times"):format(heard.flare, heard.crackle))

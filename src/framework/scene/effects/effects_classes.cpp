@@ -124,6 +124,7 @@ void DeclareParticleControl(Classes& classes) {
     using C = ParticleController;
     classes.Add<C, Component>("ParticleController")
         .Field<&C::particles>("particles")
+        .Field<&C::animations>("animations")
         .Method<&C::Pause>("Pause")
         .Method<&C::Play>("Play")
         .Method<&C::Stop>("Stop")
@@ -152,7 +153,7 @@ void DeclareLayers(Classes& classes) {
         .Field<&L::bindWidgets>("bindWidgets")
         .Method<&L::UpdateUISort>("UpdateUISort", Arg("force", false))
         .Method<&L::RefreshBindWidgets>("RefreshBindWidgets")
-        .Method<&L::TrySetChildWidgets>("TrySetChildWidgets", "transform")
+        // Binding from a transform of the caller's choosing stays inside the layer.
         .Stored<&L::mTarget>("mTarget")
         .Stored<&L::mType>("mType")
         .Stored<&L::GetDepth, &L::SetDepth>("mDepth")

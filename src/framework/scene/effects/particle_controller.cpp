@@ -5,12 +5,18 @@
 namespace qel {
 namespace {
 
-template <class Each>
-void ForEach(const std::vector<Ref<ParticleSystem>>& systems, Each each) {
-    // Copied: a system's stop may run scripts that change the list.
-    const std::vector<Ref<ParticleSystem>> copy = systems;
-    for (const Ref<ParticleSystem>& ref : copy)
-        if (ParticleSystem* system = ref) each(*system);
+template <class T, class Each>
+void ForEach(const std::vector<Ref<T>>& list, Each each) {
+    // Copied: a stop may run scripts that change the list.
+    const std::vector<Ref<T>> copy = list;
+    for (const Ref<T>& ref : copy)
+        if (T* entry = ref) each(*entry);
+}
+
+/// The state of the animation's default clip, or null.
+std::shared_ptr<AnimationState> DefaultState(Animation& animation) {
+    AnimationClip* clip = animation.clip;
+    return clip ? animation.GetState(clip->Name()) : nullptr;
 }
 
 std::vector<ParticleSystem*> Others(ParticleSystem& system) {
@@ -22,18 +28,29 @@ std::vector<ParticleSystem*> Others(ParticleSystem& system) {
 
 }  // namespace
 
+void ParticleController::ApplySpeed() {
+    const float speed = GetSpeed();
+    ForEach(animations, [speed](Animation& a) {
+        if (const auto state = DefaultState(a)) state->speed = speed;
+    });
+}
+
 void ParticleController::Pause() {
     pauseSpeed = 0;
     ForEach(particles, [](ParticleSystem& p) { p.Pause(); });
+    ApplySpeed();
 }
 
 void ParticleController::Play() {
     pauseSpeed = 1;
     ForEach(particles, [](ParticleSystem& p) { p.Play(); });
+    // The animations take up their speed; they are not started.
+    ApplySpeed();
 }
 
 void ParticleController::Stop() {
     ForEach(particles, [](ParticleSystem& p) { p.Stop(true, ParticleStopBehavior::StopEmittingAndClear); });
+    ForEach(animations, [](Animation& a) { a.Stop(); });
 }
 
 void ParticleController::Restart() {
@@ -41,11 +58,20 @@ void ParticleController::Restart() {
         if (p.IsPlaying()) p.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     });
     ForEach(particles, [](ParticleSystem& p) { p.Play(); });
+    ForEach(animations, [](Animation& a) {
+        if (a.IsPlaying()) a.Stop();
+    });
+    ApplySpeed();
+    // Only a default clip that has its state can play; the others are left alone.
+    ForEach(animations, [](Animation& a) {
+        if (DefaultState(a)) a.Play();
+    });
 }
 
 void ParticleController::UpdateSpeed(float speed) {
-    normalSpeed = speed;
     ForEach(particles, [speed](ParticleSystem& p) { p.main->simulationSpeed = speed; });
+    normalSpeed = speed;
+    ApplySpeed();
 }
 
 namespace ParticleScaler {

@@ -1,27 +1,33 @@
 #pragma once
 
+#include "engine/animation/animation.h"
 #include "engine/particles/particle_system.h"
 
 namespace qel {
 
-/// Lets Lua pause, resume, stop, restart and speed up an effect of several particle systems as one.
-/// Missing entries are skipped.
+/// Lets Lua pause, resume, stop, restart and speed up an effect of particle systems and legacy animations as
+/// one. Missing entries are skipped. An animation's speed is that of its default clip's state; one without a
+/// default clip, or without its state, is left alone.
 class ParticleController final : public Component {
 public:
     std::vector<Ref<ParticleSystem>> particles;
+    std::vector<Ref<Animation>> animations;
 
     void Pause();
     void Play();
     void Stop();
     void Restart();
 
-    /// The systems' simulation speed, at once, also while paused.
+    /// The systems' simulation speed, at once, also while paused; the animations take it once playing.
     void UpdateSpeed(float speed);
 
     /// 0 while paused, else the speed last given.
     float GetSpeed() const { return pauseSpeed * normalSpeed; }
 
 private:
+    /// Gives the animations' default states GetSpeed.
+    void ApplySpeed();
+
     float pauseSpeed = 1, normalSpeed = 1;
 };
 
