@@ -87,6 +87,14 @@ TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
                                            direction, frustum, bias);
     EXPECT_FLOAT_EQ(frustum.z, 0.1f);
     EXPECT_LT(bias.x, 0);
+
+    // A directional light fits its map to the hair's size, however far from the origin the hair stands.
+    Light& sun = SceneObject::Create("sun").AddComponent<Light>();
+    sun.Type = LightType::Directional;
+    HairDepthPass::CalcLightViewProjMatrix(sun, {{10, 0, 20}, {1, 1, 1}}, 512, false, view, projection,
+                                           direction, frustum, bias);
+    EXPECT_NEAR(frustum.y, 2 * 1.05f, 1e-4f);
+    EXPECT_NEAR(bias.x, -2 * 1.05f / 512, 1e-6f);
 }
 
 }  // namespace
