@@ -149,11 +149,15 @@ bool Distortion::Setup(CameraFrame& frame) {
 }
 
 void Distortion::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
-    const TemporaryTexture information({source.Width(), source.Height(), source.Format(),
-                                        frame.ColorTarget.Texture->Description().DepthBits});
+    // Drawn against the camera's depth, so that what stands in front of a distorting object hides it.
+    RenderTexture& camera = *frame.ColorTarget.Texture;
+    const bool sharesDepth = camera.Description().DepthBits > 0 && camera.Width() == source.Width() &&
+                             camera.Height() == source.Height();
+    const TemporaryTexture information(
+        {source.Width(), source.Height(), source.Format(), sharesDepth ? 0 : camera.Description().DepthBits});
     information->SetName("distortionInformationTexture");
-    Graphics::SetTarget(information);
-    Graphics::Clear(Color{0, 0, 0, 0}, true);
+    Graphics::SetTarget(information, {}, sharesDepth ? &camera : nullptr);
+    Graphics::Clear(Color{0, 0, 0, 0}, !sharesDepth);
     Graphics::SetViewProjection(frame.View, frame.Projection);
     for (Renderer* renderer : Renderers()) {
         const Material* material = renderer->SharedMaterial();

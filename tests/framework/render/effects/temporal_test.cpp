@@ -162,6 +162,14 @@ TEST(PostEffects, RadialBlurAndDistortionActOnlyWhileTheirVolumesSaySo) {
                         "profile:Set('Distortion', 'on', false)")
                   .At({0.6f, 0, 0}),
               Color(1, 0, 0, 1));
+
+    // Hidden behind the scene's objects, the lens bends nothing.
+    const Picture walled = stage.Draw(R"(
+        shape('Quad', unlit(0.2, 0.2, 0.2), V(2, 0, 0), V(4, 6, 1))
+        lens.Transform.Position = V(0.5, 0, 3)
+        lens.SceneObject:GetComponent(DistortionRender).Enabled = true
+    )");
+    EXPECT_EQ(stage.Draw("profile:Set('Distortion', 'on', true)").CountDifferences(walled), 0);
 }
 
 }  // namespace
