@@ -291,6 +291,13 @@ void HairShadowPass::Execute(CameraFrame& frame) {
     Shader::Globals().SetTexture(ShadowTextureId, m_BlurredShadowTexture);
 }
 
+void HairShadowPass::CleanUp(CameraFrame&) {
+    Texture* published = Shader::Globals().GetTexture(ShadowTextureId);
+    if (published && (published == m_HairShadowTexture || published == m_BlurredShadowTexture))
+        Shader::Globals().SetTexture(ShadowTextureId, nullptr);
+    m_HairShadowTexture = m_BlurredShadowTexture = nullptr;
+}
+
 void HairShadowPass::StencilBlit(CameraFrame& frame, RenderTexture& source, RenderTexture& destination,
                                  Material& material, int pass) {
     material.Values.SetTexture(MainTexId, &source);
