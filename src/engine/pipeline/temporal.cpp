@@ -1,6 +1,7 @@
 #include "engine/pipeline/temporal.h"
 
 #include "engine/world/scene_object.h"
+#include "engine/world/time.h"
 
 namespace qel {
 namespace {
@@ -17,7 +18,8 @@ const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitte
                DrawObjectPassDataId = "_DrawObjectPassData", DistortionOnId = "_Distortion_ON",
                DistortionPowerId = "_DistortionPower", DistortionNormalMapId = "_DistortionNormalMap",
                DistortionInformationId = "_DistortionInformationTexture", BlurTexId = "_BlurTex",
-               IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance";
+               IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance",
+               PreviousObjectToWorldId = "_PrevObjectToWorld";
 
 /// The radical inverse of `index` in `base`, from 0 to 1.
 float Halton(int index, int base) {
@@ -219,6 +221,25 @@ void MotionVectorPass::Execute(CameraFrame& frame) {
     Shader::Globals().SetVector(DrawObjectPassDataId, {0, 0, 0, 1});
     // Render textures here are not drawn upside down.
     Shader::Globals().SetVector(ScaleBiasRtId, {1, 0, 1, 1});
+    // Each object's pass reads where the object stood the frame before, so that its own movement counts too.
+    if (Time::FrameCount() != _frame) {
+        _frame = Time::FrameCount();
+        _previous = std::move(_current);
+        _current.clear();
+    }
+    const auto find = [](Placed& placed, const Renderer* renderer) {
+        return std::ranges::find_if(placed, [&](const auto& entry) { return entry.first == renderer; });
+    };
+    for (const SceneView::Item& item : frame.Scene.Items()) {
+        if (!item.Renderer || !(_filter.LayerMask >> item.Layer & 1) ||
+            find(_current, item.Renderer) != _current.end())
+            continue;
+        const Matrix4x4& now = item.Renderer->GetTransform().LocalToWorldMatrix();
+        const auto before = find(_previous, item.Renderer);
+        item.Renderer->Block.SetMatrix(PreviousObjectToWorldId,
+                                       before != _previous.end() ? before->second : now);
+        _current.emplace_back(item.Renderer, now);
+    }
     frame.Scene.Draw(_filter);
 }
 
