@@ -94,3 +94,27 @@ void main() {
 #endif
     outColor = vec4(0.0);
 }
+
+// How far each pixel moved on the screen since the frame before, in texture coordinates, for temporal
+// anti-aliasing: by the camera's last matrices and where the object stood then.
+@pass MotionVector
+@tag MotionVector
+uniform mat4 qel_MatrixVjitteredP, qel_MatrixPrevVjitteredP, _PrevObjectToWorld;
+varying vec4 now, before;
+
+@vertex
+void main() {
+    PassSurface();
+    vec3 world = ObjectToWorld(inPosition);
+    now = qel_MatrixVjitteredP * vec4(world, 1.0);
+    before = qel_MatrixPrevVjitteredP * (_PrevObjectToWorld * vec4(inPosition, 1.0));
+    gl_Position = WorldToClip(world);
+}
+
+@fragment
+void main() {
+#ifdef _ALPHATEST
+    BaseColor();
+#endif
+    outColor = vec4((now.xy / now.w - before.xy / before.w) * 0.5, 0.0, 1.0);
+}

@@ -25,8 +25,9 @@ uniform vec4 _TaaPostParameters, _TaaFrameInfo, _GlobalTextureMipmapBias, _TaaJi
 uniform mat4 qel_MatrixInvVjitteredP, qel_MatrixPrevVjitteredP;
 
 vec2 PreviousUv() {
+    // Both ways land in the last frame's jittered picture; the jitter is taken out the same way.
     vec2 motion = texture(_MotionVectorRT, uv).xy;
-    if (dot(motion, motion) > 0.0) return uv - motion;
+    if (dot(motion, motion) > 0.0) return uv - motion + _TaaJitter.xy - _TaaJitter.zw;
     float depth = texture(_CameraDepthTexture, uv).r;
     vec4 world = qel_MatrixInvVjitteredP * vec4(uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
     vec4 before = qel_MatrixPrevVjitteredP * vec4(world.xyz / world.w, 1.0);

@@ -1,6 +1,7 @@
 #include "engine/pipeline/temporal.h"
 
 #include "engine/world/scene_object.h"
+#include "engine/world/time.h"
 
 namespace qel {
 namespace {
@@ -17,7 +18,8 @@ const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitte
                DrawObjectPassDataId = "_DrawObjectPassData", DistortionOnId = "_Distortion_ON",
                DistortionPowerId = "_DistortionPower", DistortionNormalMapId = "_DistortionNormalMap",
                DistortionInformationId = "_DistortionInformationTexture", BlurTexId = "_BlurTex",
-               IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance";
+               IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance",
+               PreviousObjectToWorldId = "_PrevObjectToWorld";
 
 /// The radical inverse of `index` in `base`, from 0 to 1.
 float Halton(int index, int base) {
@@ -149,11 +151,15 @@ bool Distortion::Setup(CameraFrame& frame) {
 }
 
 void Distortion::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& destination) {
-    const TemporaryTexture information({source.Width(), source.Height(), source.Format(),
-                                        frame.ColorTarget.Texture->Description().DepthBits});
+    // Drawn against the camera's depth, so that what stands in front of a distorting object hides it.
+    RenderTexture& camera = *frame.ColorTarget.Texture;
+    const bool sharesDepth = camera.Description().DepthBits > 0 && camera.Width() == source.Width() &&
+                             camera.Height() == source.Height();
+    const TemporaryTexture information(
+        {source.Width(), source.Height(), source.Format(), sharesDepth ? 0 : camera.Description().DepthBits});
     information->SetName("distortionInformationTexture");
-    Graphics::SetTarget(information);
-    Graphics::Clear(Color{0, 0, 0, 0}, true);
+    Graphics::SetTarget(information, {}, sharesDepth ? &camera : nullptr);
+    Graphics::Clear(Color{0, 0, 0, 0}, !sharesDepth);
     Graphics::SetViewProjection(frame.View, frame.Projection);
     for (Renderer* renderer : Renderers()) {
         const Material* material = renderer->SharedMaterial();
@@ -215,6 +221,25 @@ void MotionVectorPass::Execute(CameraFrame& frame) {
     Shader::Globals().SetVector(DrawObjectPassDataId, {0, 0, 0, 1});
     // Render textures here are not drawn upside down.
     Shader::Globals().SetVector(ScaleBiasRtId, {1, 0, 1, 1});
+    // Each object's pass reads where the object stood the frame before, so that its own movement counts too.
+    if (Time::FrameCount() != _frame) {
+        _frame = Time::FrameCount();
+        _previous = std::move(_current);
+        _current.clear();
+    }
+    const auto find = [](Placed& placed, const Renderer* renderer) {
+        return std::ranges::find_if(placed, [&](const auto& entry) { return entry.first == renderer; });
+    };
+    for (const SceneView::Item& item : frame.Scene.Items()) {
+        if (!item.Renderer || !(_filter.LayerMask >> item.Layer & 1) ||
+            find(_current, item.Renderer) != _current.end())
+            continue;
+        const Matrix4x4& now = item.Renderer->GetTransform().LocalToWorldMatrix();
+        const auto before = find(_previous, item.Renderer);
+        item.Renderer->Block.SetMatrix(PreviousObjectToWorldId,
+                                       before != _previous.end() ? before->second : now);
+        _current.emplace_back(item.Renderer, now);
+    }
     frame.Scene.Draw(_filter);
 }
 

@@ -92,8 +92,12 @@ public:
     void Execute(CameraFrame& frame) override;
 
 private:
+    using Placed = std::vector<std::pair<Ref<Renderer>, Matrix4x4>>;
+
     DrawFilter _filter;
     RenderTexture* _target = nullptr;
+    int32_t _frame = -1;
+    Placed _previous, _current;  ///< Where each object drawn stood in the frame before, and in this one.
 };
 
 /// Scene objects whose renderers are drawn only into the distortion texture while it is enabled.

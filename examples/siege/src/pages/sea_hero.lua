@@ -6,6 +6,8 @@ local Page = { Title = "A hero by the sea (keys 1 to 9, 0, O and H switch the ef
 
 local V = Vector3.New
 local root, camera, made, onUpdate, switches, strands
+-- The map camera's renderer data joins the pipeline's list for good, so every visit uses the same one.
+local mapRenderer
 
 local function keep(asset)
     made[#made + 1] = asset
@@ -139,7 +141,8 @@ local function buildMap(switch)
     switch:SetActive(false)
     switch.Transform:SetParent(holder.Transform)
     local range = switch:AddComponent(MapRangeConfigurator)
-    range.mapRangeRenderer = keep(Object.Instantiate(RenderPipeline.Active:GetRenderData(0)))
+    mapRenderer = mapRenderer or Object.Instantiate(RenderPipeline.Active:GetRenderData(0))
+    range.mapRangeRenderer = mapRenderer
     range.downSampleScale = 1
     local view = keep(Material.New(Shader.Find("Qel/Map Range View")))
     local board = place("Quad", view, V(-2.2, 2.4, 5), V(1.2, 1.2, 1))

@@ -1,5 +1,6 @@
 #include "framework/render/effects/hair.h"
 
+#include "engine/gfx/graphics_device.h"
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/pipeline/shadows.h"
 #include "framework/resources/shader_cache.h"
@@ -118,11 +119,12 @@ void HairDepthPass::CalcLightViewProjMatrix(const Light& light, const Bounds& bo
     basis[0] = Vector4(right, 0), basis[1] = Vector4(up, 0), basis[2] = Vector4(-d, 0);
     basis[3] = Vector4(origin, 1);
     view = glm::inverse(basis);
+    // The bounds' half size as the light sees it, wherever the hair stands.
     float r = -1;
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
-        const Vector3 point = bounds.center + sign * bounds.extents;
-        r = std::max({r, glm::dot(point, right), glm::dot(point, up)});
+        const Vector3 offset = sign * bounds.extents;
+        r = std::max({r, glm::dot(offset, right), glm::dot(offset, up)});
     }
     r *= 1.05f;
     const float texel = 2 * r / float(resolution), b = soft ? texel * 2.5f : texel;
@@ -185,7 +187,8 @@ void HairDepthPass::Execute(CameraFrame& frame) {
         Graphics::SetViewProjection(target.viewMatrix, target.projMatrix);
         target.renderer->DrawNow(*target.mat, target.submeshIndex, target.shadowCasterPass);
         for (Renderer* caster : target.shadowCasters) {
-            if (caster && caster->IsActiveAndEnabled()) DrawCaster(*caster);
+            if (caster && caster->IsActiveAndEnabled() && caster->ShadowCasting != ShadowCastingMode::Off)
+                DrawCaster(*caster);
         }
     }
     // Each hair gives its faces its own map; a hair without faces leaves the others theirs.
@@ -250,9 +253,14 @@ bool HairShadowPass::Setup(HairRenderData& data, const HairData& hair) {
 void HairShadowPass::Configure(CameraFrame& frame) {
     const int width = std::max(int(float(frame.ColorTarget.Area.width) * blurResolutionScale), 1);
     const int height = std::max(int(float(frame.ColorTarget.Area.height) * blurResolutionScale), 1);
-    m_HairShadowTexture = &frame.Temporary(ShadowTextureId, {width, height, TextureFormat::RGB565, 24});
+    const GraphicsDevice& device = GraphicsDevice::Get();
+    const auto format = [&](TextureFormat wanted) {
+        return device.CanRenderTo(wanted) ? wanted : TextureFormat::RGBA32;
+    };
+    m_HairShadowTexture =
+        &frame.Temporary(ShadowTextureId, {width, height, format(TextureFormat::RGB565), 24});
     m_BlurredShadowTexture =
-        &frame.Temporary("_BlurredHairShadowTexture", {width, height, TextureFormat::R8});
+        &frame.Temporary("_BlurredHairShadowTexture", {width, height, format(TextureFormat::R8)});
     Graphics::SetTarget(m_HairShadowTexture);
     Graphics::Clear(Color{0.5f, 0, 0.5f, 0}, true);
 }
@@ -279,9 +287,29 @@ void HairShadowPass::Execute(CameraFrame& frame) {
     if (!_blur) _blur.emplace(blur);
     Material& material = **_blur;
     material.Values.SetFloat(BlurSizeId, blurSize);
-    material.Values.SetTexture(MainTexId, m_HairShadowTexture);
-    Graphics::Blit(m_HairShadowTexture, m_BlurredShadowTexture, &material, 0);
+    StencilBlit(frame, *m_HairShadowTexture, *m_BlurredShadowTexture, material, 0);
     Shader::Globals().SetTexture(ShadowTextureId, m_BlurredShadowTexture);
+}
+
+void HairShadowPass::CleanUp(CameraFrame&) {
+    Texture* published = Shader::Globals().GetTexture(ShadowTextureId);
+    if (published && (published == m_HairShadowTexture || published == m_BlurredShadowTexture))
+        Shader::Globals().SetTexture(ShadowTextureId, nullptr);
+    m_HairShadowTexture = m_BlurredShadowTexture = nullptr;
+}
+
+void HairShadowPass::StencilBlit(CameraFrame& frame, RenderTexture& source, RenderTexture& destination,
+                                 Material& material, int pass) {
+    material.Values.SetTexture(MainTexId, &source);
+    // The hair's stencil marks stay readable: the source's depth and stencil go with the destination.
+    const PixelRect camera = frame.ColorTarget.Area;
+    const PixelRect viewport{0, 0, int(float(camera.width) * blurResolutionScale),
+                             int(float(camera.height) * blurResolutionScale)};
+    const bool sameSize = source.Width() == destination.Width() && source.Height() == destination.Height();
+    Graphics::SetTarget(&destination, viewport,
+                        sameSize && source.Description().DepthBits ? &source : nullptr);
+    Graphics::DrawFullscreen(&source, &material, pass);
+    Graphics::SetViewProjection(frame.View, frame.Projection);
 }
 
 void HairPasses::Enqueue(PipelineRenderer& renderer, CameraFrame& frame) {

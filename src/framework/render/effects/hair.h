@@ -111,6 +111,14 @@ public:
     void Configure(CameraFrame& frame) override;
     void Execute(CameraFrame& frame) override;
 
+    /// The textures go back to the pool, and the global must not keep pointing at one.
+    void CleanUp(CameraFrame& frame) override;
+
+    /// Draws `source` through the material into `destination`, over the reduced camera rectangle, with the
+    /// source's depth and stencil as the target's; the camera's matrices are set again afterwards.
+    void StencilBlit(CameraFrame& frame, RenderTexture& source, RenderTexture& destination,
+                     Material& material, int pass);
+
 private:
     HairRenderData* _data = nullptr;
     RenderTexture *m_HairShadowTexture = nullptr, *m_BlurredShadowTexture = nullptr;

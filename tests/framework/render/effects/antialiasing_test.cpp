@@ -88,6 +88,22 @@ TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeav
     // An effect that is off changes nothing.
     object.AddComponent<FastApproximateAntiAliasing>().SetEnabled(false);
     EXPECT_EQ(stage.Draw().CountDifferences(plain), 0);
+
+    // The hero blur, on the tagged camera drawn above full size, against that camera's own picture.
+    stage.Run(R"(
+        camera.Tag = 'GSBlurCamera'
+        asset.RenderScale = 1.5
+        holder = SceneObject.New('hero')
+        holder:SetActive(false)
+        hero = holder:AddComponent(HeroAntiAliasingConfigurator)
+        hero.verticalBlurMaterial = Material.New(Shader.Find('Hidden/Qel/Hero Blur'))
+        hero.horizontalBlurMaterial = Material.New(Shader.Find('Hidden/Qel/Hero Blur'))
+        hero.blurRadius, hero.iteration = 1, 1
+    )");
+    const Picture large = stage.Draw();
+    const Picture softened = stage.Draw("holder:SetActive(true)");
+    EXPECT_LT(Error(softened, truth), Error(large, truth) * 0.8);
+    EXPECT_EQ(ChangedFlatPixels(large, softened), 0);
 }
 
 }  // namespace

@@ -34,13 +34,37 @@ TEST(HairShadows, TheHairDarkensTheFaceBelowIt) {
     EXPECT_THAT(stage.Passes(), Not(Contains("Hair DeepOpacity")));
     const float below = Brightness(shaded.At({0, 0.5f, 0})), aside = Brightness(shaded.At({2.6f, 0.5f, 0}));
     EXPECT_LT(below, aside * 0.6f);
-    EXPECT_TRUE(Shader::Globals().GetTexture("_HairShadowTexture"));
+    // The hair-shadow texture is lent for the frame only.
+    EXPECT_FALSE(Shader::Globals().GetTexture("_HairShadowTexture"));
 
     // Without the hair component the face is lit evenly, and reads no map that is gone.
     const Picture bare = stage.Draw("strands.Enabled = false");
     EXPECT_THAT(stage.Passes(), Not(Contains("Hair Depth")));
     EXPECT_NEAR(Brightness(bare.At({0, 0.5f, 0})), aside, 0.03f);
+    // Nothing lies between the hair and its light, so its own shadow leaves it as bright as without one.
+    EXPECT_NEAR(Brightness(shaded.At({1, 1.5f, -1})), Brightness(bare.At({1, 1.5f, -1})), 0.02f);
     EXPECT_FALSE(SceneObject::Find("face")->GetComponent<Renderer>()->Block.Find("_FaceShadowmap"));
+}
+
+TEST(HairShadows, EachMethodDarkensTheHairBehindOtherHair) {
+    Stage stage;
+    stage.Run(Head);
+    // A second hair below the first as the light sees it, with the first drawn into its map.
+    stage.Run(R"(
+        lower = shape('Quad', hair.SharedMaterial, V(0, 0.8, -0.3), V(3, 0.6, 1))
+        lower.SceneObject:SetActive(false)
+        lower.SceneObject:AddComponent(HairRenderer).ShadowCasters = {hair}
+        lower.SceneObject:SetActive(true)
+    )");
+    // Deep opacity counts the layers of the hair's own strands, so another hair in front shades it less.
+    for (const auto& [method, most] :
+         {std::pair(HairShadowType::Shadowmap, 0.8f), std::pair(HairShadowType::ExpFalloff, 0.8f),
+          std::pair(HairShadowType::DeepOpacity, 0.95f)}) {
+        SCOPED_TRACE(int(method));
+        PipelineAsset::Active()->m_hairShadowType = method;
+        const Picture picture = stage.Draw();
+        EXPECT_LT(Brightness(picture.At({0, 0.8f, -0.3f})), Brightness(picture.At({0, 1.5f, -1})) * most);
+    }
 }
 
 TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
@@ -87,6 +111,14 @@ TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
                                            direction, frustum, bias);
     EXPECT_FLOAT_EQ(frustum.z, 0.1f);
     EXPECT_LT(bias.x, 0);
+
+    // A directional light fits its map to the hair's size, however far from the origin the hair stands.
+    Light& sun = SceneObject::Create("sun").AddComponent<Light>();
+    sun.Type = LightType::Directional;
+    HairDepthPass::CalcLightViewProjMatrix(sun, {{10, 0, 20}, {1, 1, 1}}, 512, false, view, projection,
+                                           direction, frustum, bias);
+    EXPECT_NEAR(frustum.y, 2 * 1.05f, 1e-4f);
+    EXPECT_NEAR(bias.x, -2 * 1.05f / 512, 1e-6f);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "engine/gfx/lifetime.h"
+#include "engine/pipeline/pipeline_asset.h"
+#include "engine/pipeline/pipeline_renderer.h"
 #include "engine/pipeline/temporal.h"
 #include "support/stage.h"
 
@@ -99,6 +102,56 @@ TEST(TemporalAntialiasing, LeavesNoTrailBehindAMovingObjectAndSeedsANewHistory) 
     EXPECT_GT(Brightness(resized.At({2, 0, 0})), 0.9f);
 }
 
+/// Keeps what the motion-vector pass drew in the last frame.
+class MotionVectorCopy final : public RendererFeature {
+public:
+    std::optional<Picture> vectors;
+
+    void AddPasses(PipelineRenderer& renderer, CameraFrame&) override { renderer.Enqueue(*_pass); }
+
+private:
+    struct Keep final : RenderPass {
+        MotionVectorCopy& owner;
+        explicit Keep(MotionVectorCopy& copy) : RenderPass("Keep", PassEvent::AfterOpaques), owner(copy) {}
+        void Execute(CameraFrame&) override {
+            if (auto* drawn = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_MotionVectorRT")))
+                owner.vectors.emplace(*drawn);
+        }
+    };
+    void CreatePasses() override { _pass = std::make_unique<Keep>(*this); }
+    std::unique_ptr<Keep> _pass;
+};
+
+TEST(TemporalAntialiasing, DrawsHowEachObjectOfItsLayerMovedOnTheScreen) {
+    Stage stage;
+    stage.Run(R"(
+        moving = shape('Quad', material('Qel/Lit'), V(-1, 0, 0), V(2, 2, 1))
+        moving.SceneObject.Layer = 8
+        still = shape('Quad', material('Qel/Lit'), V(2.5, 0, 0), V(1, 1, 1))
+        still.SceneObject.Layer = 8
+        shape('Quad', material('Qel/Lit'), V(-2.5, 2, 0), V(1, 1, 1))
+        camera.SceneObject:AddComponent(CameraPipelineData)
+        GraphicsManager.SetTAAEnable(true)
+    )");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    MotionVectorCopy& copy = CreatePermanent<MotionVectorCopy>();
+    copy.SetName("keep");
+    data.AddFeature(copy);
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw();
+    stage.Draw("moving.Transform.Position = V(-0.5, 0, 0)");
+    ASSERT_TRUE(copy.vectors);
+    // Half a unit of the 8 across is 1/16 of the screen, give or take the two frames' jitter.
+    const Color moved = copy.vectors->At({-0.5f, 0, 0});
+    EXPECT_NEAR(moved.r, 1 / 16.f, 0.01f);
+    EXPECT_NEAR(moved.g, 0, 0.01f);
+    for (const Vector3& point : {Vector3(2.5f, 0, 0), Vector3(-2.5f, 2, 0)}) {
+        const Color still = copy.vectors->At(point);
+        EXPECT_LT(std::abs(still.r) + std::abs(still.g), 0.02f);
+    }
+    data.RemoveFeature(copy);
+}
+
 TEST(TemporalJitter, RepeatsEveryEightPipelineFramesForAllCameras) {
     Stage stage;
     stage.Run(R"(
@@ -162,6 +215,14 @@ TEST(PostEffects, RadialBlurAndDistortionActOnlyWhileTheirVolumesSaySo) {
                         "profile:Set('Distortion', 'on', false)")
                   .At({0.6f, 0, 0}),
               Color(1, 0, 0, 1));
+
+    // Hidden behind the scene's objects, the lens bends nothing.
+    const Picture walled = stage.Draw(R"(
+        shape('Quad', unlit(0.2, 0.2, 0.2), V(2, 0, 0), V(4, 6, 1))
+        lens.Transform.Position = V(0.5, 0, 3)
+        lens.SceneObject:GetComponent(DistortionRender).Enabled = true
+    )");
+    EXPECT_EQ(stage.Draw("profile:Set('Distortion', 'on', true)").CountDifferences(walled), 0);
 }
 
 }  // namespace
