@@ -41,6 +41,15 @@ TEST(WindowManager, KeepsOneWindowANameAndClosesWithOrWithoutItsReaction) {
     )");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip')"), "false");
     EXPECT_EQ(client.Eval("UIManager.ShowTip('Oil') ~= first, UIManager.IsOpen('ui_tip')"), "true, true");
+
+    // The start-up windows open from scripts as well: the splash answers at once, the notice 90 frames on.
+    client.Run("UIManager.ShowSplash(say('splash')) UIManager.ShowKoInform(say('notice'))");
+    EXPECT_EQ(client.Heard(), "splash");
+    client.Step(91);
+    EXPECT_EQ(client.Heard(), "notice");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_splash'), UIManager.IsOpen('ui_ko_inform')"), "false, true");
+    client.Step();
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_ko_inform')"), "false");
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 
