@@ -55,6 +55,11 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
     }
     EXPECT_EQ(backgrounds, 1);
 
+    // Its account icon opens the account switch.
+    client.Tap("ui_loading/account");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_login_window')"), "true");
+    client.Run("UIManager.Close('ui_login_window')");
+
     client.Run(R"(
         UIManager.SetLoadingVersion("1.0.0") UIManager.SetLoadingMessage("Fetching the map")
         UIManager.SetLoadingProgress("3 of 7") UIManager.SetLoadingProgress(0.25, false)
