@@ -1,3 +1,7 @@
+#include "engine/gfx/camera.h"
+#include "engine/host/screen.h"
+#include "engine/widgets/widget.h"
+#include "engine/widgets/widget_tools.h"
 #include "engine/world/scene_object.h"
 #include "framework/ui/windows/ui_manager.h"
 #include "window_driver.h"
@@ -86,6 +90,14 @@ TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayou
     client.Run("alert = UIManager.ShowConfirmAlert('a', 'b', 'c', false, nil)");
     EXPECT_EQ(client.Eval("alert.Transform:GetLocalScale()"), "0.31640625, 0.31640625, 0.31640625");
     EXPECT_EQ(client.Eval("alert:GetComponent(WidgetPanel).leftAnchor.absolute"), "-5");
+
+    // A scaled window still covers the screen: what keeps to its top edge keeps to the screen's (give or
+    // take its margin of 5, which counts in the root's units and so differs from the window's).
+    client.Run("UIManager.SetGmChat('Busy')");
+    client.Step();
+    const Camera* camera = WidgetTools::FindCamera(*UIManager::LoadingUIRoot());
+    const auto bar = SceneObject::Find("ui_chat_sdk_window/top")->GetComponent<Widget>()->WorldCorners();
+    EXPECT_NEAR(camera->WorldToScreenPoint(bar[1]).y, Screen::Height(), 8);
 }
 
 }  // namespace
