@@ -86,9 +86,11 @@ write("ui_splash", window("ui_splash", 10, {"Class": "UISplash"}, [
 write("ui_ko_inform", window("ui_ko_inform", 11, {"Class": "UIKoInform", "TopWidget": "/top/notice",
                                                    "CenterWidget": "/center/emblem"}, [
     mask(0, 1),
-    obj("top", [], [obj("notice", [label(900, 60, 3, 40, GOLD, "알림", alignment="Center")])], y=700),
+    # Kept to the screen's top and middle, from which a notched screen moves them down.
+    obj("top", [], [obj("notice", [label(900, 60, 3, 40, GOLD, "알림", alignment="Center")
+                                   | along("/", 1, -295, -235)])], y=700),
     obj("center", [], [
-        obj("emblem", [sprite("emblem", 240, 240, 2, kind="Simple")], y=160),
+        obj("emblem", [sprite("emblem", 240, 240, 2, kind="Simple") | along("/", 0.5, 40, 280)], y=160),
         obj("text", [label(860, 200, 3, 36, LIGHT, "이 게임은 인터넷에 연결되어 있어야 합니다.\n"
                            "일부 아이템은 유료로 구매할 수 있습니다.", alignment="Center")], y=-120),
     ]),
