@@ -86,9 +86,11 @@ write("ui_splash", window("ui_splash", 10, {"Class": "UISplash"}, [
 write("ui_ko_inform", window("ui_ko_inform", 11, {"Class": "UIKoInform", "TopWidget": "/top/notice",
                                                    "CenterWidget": "/center/emblem"}, [
     mask(0, 1),
-    obj("top", [], [obj("notice", [label(900, 60, 3, 40, GOLD, "알림", alignment="Center")])], y=700),
+    # Kept to the screen's top and middle, from which a notched screen moves them down.
+    obj("top", [], [obj("notice", [label(900, 60, 3, 40, GOLD, "알림", alignment="Center")
+                                   | along("/", 1, -295, -235)])], y=700),
     obj("center", [], [
-        obj("emblem", [sprite("emblem", 240, 240, 2, kind="Simple")], y=160),
+        obj("emblem", [sprite("emblem", 240, 240, 2, kind="Simple") | along("/", 0.5, 40, 280)], y=160),
         obj("text", [label(860, 200, 3, 36, LIGHT, "이 게임은 인터넷에 연결되어 있어야 합니다.\n"
                            "일부 아이템은 유료로 구매할 수 있습니다.", alignment="Center")], y=-120),
     ]),
@@ -102,20 +104,28 @@ def loading_children(wide):
     n = lambda v: round(v * k)
     half_w, half_h = (1707, 960) if wide else (540, 960)
     bar_w = n(700) if wide else 900
+    # A phone's screen may be taller than 9:16: the blocks keep to its edges (the window reaches 5 past them).
+    # The desktop's layout is not anchored, and keeps its 16:9.
+    edge = (lambda relative, bottom, top: {}) if wide else (lambda relative, bottom, top: along(
+        "/", relative, bottom + (5 if relative == 0 else -5), top + (5 if relative == 0 else -5)))
     return [
-        obj("top", [{"Class": "WidgetContainer", "width": 2 * half_w, "height": n(120), "depth": 10}], [
+        obj("top", [{"Class": "WidgetContainer", "width": 2 * half_w, "height": n(120), "depth": 10}
+                    | edge(1, -120, 0)], [
             obj("version", [label(n(600), n(40), 12, n(28), DIM, overflow="ResizeFreely", pivot="Left")],
                 x=-half_w + n(40)),
         ], y=half_h - n(60)),
-        obj("logo_anchor", [{"Class": "WidgetContainer", "width": n(400), "height": n(400), "depth": 10}], [
+        obj("logo_anchor", [{"Class": "WidgetContainer", "width": n(400), "height": n(400), "depth": 10}
+                            | edge(1, -728, -328)], [
             obj("logo", [sprite("emblem", n(220) if wide else 300, n(220) if wide else 300, 12, kind="Simple")]),
         ], y=half_h * 0.45),
-        obj("account", [sprite("account", n(96), n(96), 14, kind="Simple"), {"Class": "WidgetCollider"},
+        obj("account", [sprite("account", n(96), n(96), 14, kind="Simple") | edge(1, -138, -42),
+                        {"Class": "WidgetCollider"},
                         {"Class": "ButtonScale", "hover": [1.1, 1.1, 1.1], "pressed": [0.95, 0.95, 0.95]}],
             [obj("account_label", [label(n(300), n(36), 15, n(26), LIGHT, overflow="ResizeFreely",
                                           effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=-n(72))],
             x=half_w - n(90), y=half_h - n(90)),
-        obj("bottom", [{"Class": "WidgetContainer", "width": bar_w + n(80), "height": n(260), "depth": 10}], [
+        obj("bottom", [{"Class": "WidgetContainer", "width": bar_w + n(80), "height": n(260), "depth": 10}
+                       | edge(0, 100, 360)], [
             obj("message", [label(bar_w, n(50), 13, n(34), LIGHT, overflow="ShrinkContent", alignment="Center",
                                   effectStyle="Shadow", effectColor=[0, 0, 0, 0.7])], y=n(70)),
             obj("slider", [{"Class": "WidgetSlider", "foregroundWidget": "/bottom/slider/fill",
@@ -312,9 +322,13 @@ write("ui_auto_repair_res", dialog("ui_auto_repair_res", 110, {
 # The customer-service frame: a top bar with the title and a close button; the native view fills the rest.
 write("ui_chat_sdk_window", window("ui_chat_sdk_window", 130, {
     "Class": "UISdkChat", "TitleLabel": "/top/title", "spTop": "/top", "spBot": "/bottom", "version": "1"}, [
-    obj("top", [sprite("white", 8000, 114, 1, (0.1, 0.11, 0.14, 1), "Simple"), {"Class": "WidgetCollider"}], [
+    # The bar keeps to the screen's top, however tall the screen, since the native view starts 114 below it.
+    obj("top", [sprite("white", 8000, 114, 1, (0.1, 0.11, 0.14, 1), "Simple") | along("/", 1, -119, -5),
+                {"Class": "WidgetCollider"}], [
         obj("title", [label(600, 60, 3, 44, GOLD, "Support", overflow="ShrinkContent", alignment="Center")]),
         close_button(470, 0, 4),
     ], y=903),
-    obj("bottom", [sprite("white", 8000, 1806, 0, (0.93, 0.94, 0.96, 1), "Simple")], y=-57),
+    obj("bottom", [sprite("white", 8000, 1806, 0, (0.93, 0.94, 0.96, 1), "Simple")
+                   | {"bottomAnchor": {"target": "/", "relative": 0, "absolute": 5},
+                      "topAnchor": {"target": "/", "relative": 1, "absolute": -119}}], y=-57),
 ]))

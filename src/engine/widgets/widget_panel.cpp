@@ -188,9 +188,12 @@ void WidgetPanel::OnDestroy() {
 }
 
 void WidgetPanel::OnAnchor(const Vector4& sides) {
-    const Vector3 position = GetTransform().LocalPosition();
-    SetBaseClipRegion({(sides.x + sides.z) / 2 - position.x, (sides.y + sides.w) / 2 - position.y,
-                       sides.z - sides.x, sides.w - sides.y});
+    // The sides are in the parent's units, the region in the panel's own, which a scaled panel makes differ.
+    const Vector3 position = GetTransform().LocalPosition(), scale = GetTransform().LocalScale();
+    const float sx = scale.x != 0 ? scale.x : 1, sy = scale.y != 0 ? scale.y : 1;
+    SetBaseClipRegion({((sides.x + sides.z) / 2 - position.x) / sx,
+                       ((sides.y + sides.w) / 2 - position.y) / sy, (sides.z - sides.x) / sx,
+                       (sides.w - sides.y) / sy});
 }
 
 bool WidgetPanel::SkipsThisFrame(int frame) {

@@ -4,6 +4,7 @@
 #include "engine/world/scene_object.h"
 #include "framework/core/main_thread_detect.h"
 #include "framework/core/stream_prefs.h"
+#include "framework/ui/windows/ui_manager.h"
 
 namespace qel {
 
@@ -19,6 +20,7 @@ void QelApp::Update() {
     }
     CheckFiveFingers();
     CheckResolutionRequests();
+    UIManager::FitLoadingUIRoot();
 }
 
 void QelApp::OnApplicationPause(bool paused) {

@@ -221,8 +221,11 @@ UILogin::RecordInfo UILogin::RecordInfo::Load() {
         record.playerID = JsonUtils::IntegerOf(json["playerID"]);
         record.openTimes = JsonUtils::IntegerOf(json["openTimes"]);
         record.closeTimes = JsonUtils::IntegerOf(json["closeTimes"]);
-        for (const std::string_view tp : Text::Split(JsonUtils::TextOf(json["clickedTps"]), "|")) {
-            record.clickedTps.emplace_back(tp);
+        // An empty text is one empty click; a record without clicks has none.
+        if (const Json& clicked = json["clickedTps"]; !clicked.IsNull()) {
+            for (const std::string_view tp : Text::Split(JsonUtils::TextOf(clicked), "|")) {
+                record.clickedTps.emplace_back(tp);
+            }
         }
     }
     if (record.playerID == 0) record.playerID = Preferences::GetInt(UILoading::PlayerIdKey, 0);

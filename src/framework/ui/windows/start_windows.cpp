@@ -1,12 +1,14 @@
 #include "framework/ui/windows/start_windows.h"
 
 #include "engine/host/screen.h"
+#include "engine/particles/particle_system.h"
 #include "engine/widgets/widget.h"
 #include "engine/widgets/widget_root.h"
 #include "engine/widgets/widget_tools.h"
 #include "engine/world/application.h"
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
+#include "engine/world/time.h"
 #include "framework/core/device_identity.h"
 #include "framework/ui/windows/notch.h"
 
@@ -84,6 +86,32 @@ void LoadingAnimation::Update() {
     nudge(*LoadingMan, (_finalManPosition.x - ManPosition().x) / 10);
     for (const Ref<SceneObject>& pendant : Pendants) {
         if (pendant) nudge(*pendant, back);
+    }
+}
+
+void LoadingFlash::Start() {
+    if (particleSys) startPos_ = particleSys->GetTransform().LocalPosition();
+}
+
+void LoadingFlash::Update() {
+    ParticleSystem* system = particleSys;
+    if (!system || !reachTransform) return;
+    SceneObject& flash = system->GetSceneObject();
+    if (passTime < timeInterval) {
+        passTime += float(Time::DeltaTime());
+        flash.SetActive(false);
+        return;
+    }
+    flash.SetActive(true);
+    Transform& transform = system->GetTransform();
+    Vector3 position = transform.LocalPosition();
+    if (position.x < reachTransform->LocalPosition().x - deltaX) {
+        position.x += moveSpeed * float(Time::DeltaTime());
+        transform.SetLocalPosition(position);
+    } else {
+        transform.SetLocalPosition(startPos_);
+        flash.SetActive(false);
+        passTime = 0;
     }
 }
 

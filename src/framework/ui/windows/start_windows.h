@@ -8,6 +8,7 @@
 namespace qel {
 
 class AudioSource;
+class ParticleSystem;
 class Widget;
 class WidgetLabel;
 class WidgetProgressBar;
@@ -68,6 +69,8 @@ public:
     void SetProgress(float progress, float step, bool notify);
     void SetBottomActive(bool active);
     void SetIconAccountActive(bool active);
+    /// Plays, or stops, every particle system below the window, the inactive ones too.
+    void PlayParticleAll(bool play);
     void OnIconAccountClick(SceneObject* clicked);
 
     float Progress() const { return _progress; }
@@ -112,6 +115,23 @@ public:
 private:
     void Update() override;
     Vector3 _finalBackPosition{}, _finalManPosition{};
+};
+
+/// A light that sweeps across the layout: every `timeInterval` seconds its particles run from where they
+/// start, rightwards at `moveSpeed`, until they are `deltaX` short of `reachTransform`.
+class LoadingFlash final : public Component {
+public:
+    Vector3 startPos_{};
+    float timeInterval = 1;
+    Ref<ParticleSystem> particleSys;
+    Ref<Transform> reachTransform;
+    float moveSpeed = 500;
+    float passTime = 0;
+    float deltaX = 25;
+
+private:
+    void Start() override;
+    void Update() override;
 };
 
 /// Stretches a widget, keeping its aspect, until it covers the screen.

@@ -1,6 +1,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/preferences.h"
 #include "engine/host/screen.h"
+#include "engine/particles/particle_system.h"
 #include "engine/sound/audio_clip.h"
 #include "engine/sound/audio_source.h"
 #include "engine/widgets/controls/widget_progress_bar.h"
@@ -148,7 +149,15 @@ void UILoading::Init() {
             if (self) self->OnIconAccountClick(clicked);
         };
     }
+    PlayParticleAll(true);
     WindowTools::SetText(AccountLabel, QelConf::AccountDesc);
+}
+
+void UILoading::PlayParticleAll(bool play) {
+    for (ParticleSystem* system :
+         GetSceneObject().GetComponents<ParticleSystem>(SceneObject::Reach::Children, true)) {
+        play ? system->Play(true) : system->Stop(true);
+    }
 }
 
 void UILoading::ApplyAnchorRule() {
@@ -190,7 +199,7 @@ void UILoading::Update() {
     const float v = bar->GetValue(), t = _progress;
     if (0 < t - v && t < 0.99f && t - v < 0.1f) _progressStep = t - v;
     const float scale = std::max(std::abs(v), std::abs(t));
-    if (std::abs(t - v) < std::max(1e-6f * scale, std::numeric_limits<float>::min() * 8)) return;
+    if (std::abs(t - v) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8)) return;
     const float s = _progressStep, dt = float(Time::DeltaTime());
     float value = v;
     if (s > 0) value = std::min(v + s * dt, t);

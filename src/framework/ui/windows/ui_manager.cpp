@@ -1,5 +1,6 @@
 #include "framework/ui/windows/ui_manager.h"
 
+#include "engine/host/screen.h"
 #include "engine/widgets/widget_panel.h"
 #include "engine/widgets/widget_root.h"
 #include "engine/world/scene_object.h"
@@ -64,6 +65,7 @@ T* InitUIComponent(const std::string& ui) {
     WidgetRoot* root = LoadingUIRoot();
     // Without the root there is nowhere to show it, so nothing is loaded.
     if (!root) return nullptr;
+    FitLoadingUIRoot();
     SceneObject* parent = &root->GetSceneObject();
     SceneObject* instance =
         Place(parent, AssetFolder + (pcLoading ? std::string("ui_pc_loading") : ui), pcLayout, !pcLoading);
@@ -91,6 +93,18 @@ WidgetRoot* LoadingUIRoot() {
         }
     }
     return _loadingRoot;
+}
+
+void FitLoadingUIRoot() {
+    WidgetRoot* root = LoadingUIRoot();
+    if (!root) return;
+    auto* panel = root->GetSceneObject().GetComponent<WidgetPanel>();
+    if (!panel || panel->HasClipping()) return;
+    // An unclipped panel otherwise reaches as far as anything could; this one draws the same either way.
+    const float height = float(root->ActiveHeight());
+    const float width = height * float(std::max(Screen::Width(), 1)) / float(std::max(Screen::Height(), 1));
+    if (panel->GetBaseClipRegion() != Vector4(0, 0, width, height))
+        panel->SetBaseClipRegion({0, 0, width, height});
 }
 
 UIBase* GetUIComponent(const std::string& ui) {

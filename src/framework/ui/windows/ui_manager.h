@@ -39,6 +39,10 @@ inline constexpr char DrawCallShadersPath[] = "Materials/Common/UIDrawCallShader
 inline constexpr char LoadingRootTag[] = "LoadingUIRoot";
 WidgetRoot* LoadingUIRoot();
 
+/// Gives the loading root the size of the screen, so that a window anchored to it covers the screen, and the
+/// parts of a window anchored to the window keep to the screen's edges. The root calls it every frame.
+void FitLoadingUIRoot();
+
 /// The registered window, or null.
 UIBase* GetUIComponent(const std::string& ui);
 

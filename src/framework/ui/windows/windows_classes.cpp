@@ -1,5 +1,6 @@
 #include "framework/ui/windows/windows_classes.h"
 
+#include "engine/particles/particle_system.h"
 #include "engine/reflect/classes.h"
 #include "engine/widgets/controls/widget_button.h"
 #include "engine/widgets/controls/widget_progress_bar.h"
@@ -36,6 +37,8 @@ void DeclareManager(Classes& classes) {
         .Function<&Close>("Close", "ui", Arg("esc", false))
         .Function<&CloseAll>("CloseAll")
         .Function<&IsOpen>("IsOpen", "ui")
+        .Function<&ShowSplash>("ShowSplash", "callback")
+        .Function<&ShowKoInform>("ShowKoInform", "callback")
         .Function<&ShowLoading>("ShowLoading")
         .Function<&ShowConfirmAlert>("ShowConfirmAlert", "title", "message", "yesText", "showClose",
                                      "callback", Arg("closeCallback", nullptr), Arg("ignoreClose", false))
@@ -117,6 +120,15 @@ void DeclareStartWindows(Classes& classes) {
         .Field<&LoadingAnimation::BackGround>("BackGround")
         .Field<&LoadingAnimation::LoadingMan>("LoadingMan")
         .Field<&LoadingAnimation::Pendants>("Pendants");
+    classes.Add<LoadingFlash, Component>("LoadingFlash")
+        .WithoutGlobal()
+        .Field<&LoadingFlash::startPos_>("startPos_")
+        .Field<&LoadingFlash::timeInterval>("timeInterval")
+        .Field<&LoadingFlash::particleSys>("particleSys")
+        .Field<&LoadingFlash::reachTransform>("reachTransform")
+        .Field<&LoadingFlash::moveSpeed>("moveSpeed")
+        .Field<&LoadingFlash::passTime>("passTime")
+        .Field<&LoadingFlash::deltaX>("deltaX");
     classes.Add<ResizeToFullScreen, Component>("ResizeToFullScreen")
         .WithoutGlobal()
         .Field<&ResizeToFullScreen::widget>("widget");

@@ -79,6 +79,14 @@ TEST(Login, ARowStartsItsLoginAndTheRecordKeepsTheClicksOfAnOpeningClosedWithEsc
     client.Run("UIManager.SetLogin() UIManager.Close('ui_login_window', true)");
     EXPECT_EQ(Preferences::GetString("__RECORD_LOGIN_INFO__"),
               R"({"playerID":42,"openTimes":1,"closeTimes":1,"clickedTps":""})");
+
+    // A record without clicks has no empty one to keep.
+    Preferences::SetString("__RECORD_LOGIN_INFO__", R"({"closeTimes": 2})");
+    client.Run("UIManager.SetLogin()");
+    client.Tap("ui_login_window/dialog/top/grid/google");
+    client.Run("UIManager.Close('ui_login_window', true)");
+    EXPECT_EQ(Preferences::GetString("__RECORD_LOGIN_INFO__"),
+              R"({"playerID":42,"openTimes":1,"closeTimes":3,"clickedTps":"google"})");
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 

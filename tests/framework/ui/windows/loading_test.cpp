@@ -4,6 +4,7 @@
 #include "framework/core/qel_def.h"
 #include "framework/core/stream_prefs.h"
 #include "framework/resources/res_module.h"
+#include "framework/ui/windows/start_windows.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -53,6 +54,11 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
         backgrounds += child->GetSceneObject().Name() == "loading_bg";
     }
     EXPECT_EQ(backgrounds, 1);
+
+    // Its account icon opens the account switch.
+    client.Tap("ui_loading/account");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_login_window')"), "true");
+    client.Run("UIManager.Close('ui_login_window')");
 
     client.Run(R"(
         UIManager.SetLoadingVersion("1.0.0") UIManager.SetLoadingMessage("Fetching the map")
@@ -132,6 +138,42 @@ TEST(Loading, TheBarEasesTowardsItsTarget) {
     client.Run("UIManager.SetLoadingProgress(0.2, -1, false)");
     EXPECT_NEAR(valueAfter(0.5), 0.495, 0.01);
     EXPECT_NEAR(valueAfter(1), 0.2, 1e-6);
+}
+
+TEST(Loading, PlaysItsParticlesAndSweepsItsLightAcross) {
+    // A light below "sweep" runs from x 0 towards the edge at 200, and an idle glow lies switched off.
+    WindowClient client({.Files = {{"assets/Loading/Dawn/loading_bg.object", R"({"Children": [
+        {"Name": "glow", "Active": false,
+         "Components": [{"Class": "ParticleSystem", "main": {"playOnAwake": false}}]},
+        {"Name": "edge", "Transform": {"LocalPosition": [200, 0, 0]}},
+        {"Name": "light", "Components": [{"Class": "ParticleSystem", "main": {"playOnAwake": false}}]},
+        {"Name": "sweep", "Components": [{"Class": "LoadingFlash", "particleSys": "/light",
+                                          "reachTransform": "/edge", "moveSpeed": 100}]}]})"}}});
+    ChoosePlayerTheme("Dawn", 0, 0);
+    client.Run(R"(
+        UIManager.ShowLoading()
+        bg = window("ui_loading").Transform:Find("loading_bg")
+        glow = bg:Find("glow"):GetComponent(ParticleSystem)
+        light = bg:Find("light")
+    )");
+    client.TakeErrors();  // Dawn has no music.
+    EXPECT_EQ(client.Eval("glow.isPlaying, light:GetComponent(ParticleSystem).isPlaying"), "true, true");
+
+    // Hidden for the first second, then moving right at its speed until 25 short of the edge.
+    const auto light = [&] { return client.Eval("light.SceneObject.IsActiveSelf, light.LocalPosition.x"); };
+    client.Step(10);
+    EXPECT_EQ(light(), "false, 0");
+    client.Step(45);
+    EXPECT_EQ(client.Eval("light.SceneObject.IsActiveSelf"), "true");
+    const double start = std::stod(client.Eval("light.LocalPosition.x"));
+    EXPECT_LE(start, 10);
+    client.Step(50);
+    EXPECT_NEAR(std::stod(client.Eval("light.LocalPosition.x")) - start, 100, 0.01);
+    client.Step(45);  // 175 reached: back to the start, hidden, and waiting again.
+    EXPECT_EQ(light(), "false, 0");
+
+    dynamic_cast<UILoading*>(UIManager::GetUIComponent("ui_loading"))->PlayParticleAll(false);
+    EXPECT_EQ(client.Eval("glow.isPlaying, glow.isEmitting"), "false, false");
 }
 
 TEST(Loading, WithTheMusicOffNoSourceIsAdded) {

@@ -1,6 +1,11 @@
+#include "engine/gfx/camera.h"
 #include "engine/host/activity.h"
 #include "engine/host/screen.h"
+#include "engine/widgets/widget.h"
+#include "engine/widgets/widget_tools.h"
+#include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
+#include "framework/ui/windows/ui_manager.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -81,6 +86,13 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"),
                 ElementsAre(HasSubstr(R"x("(e:1001)", "e:1001")x")));
     EXPECT_EQ(client.Eval("window('ui_chat_sdk_window').TitleLabel.text"), "GM");
+
+    // On this screen, taller than the layout's, the bar still covers the top 152 pixels that the view leaves.
+    client.Step();
+    const Camera* camera = WidgetTools::FindCamera(*UIManager::LoadingUIRoot());
+    const auto bar = SceneObject::Find("ui_chat_sdk_window/top")->GetComponent<Widget>()->WorldCorners();
+    EXPECT_NEAR(camera->WorldToScreenPoint(bar[1]).y, 3200, 1);
+    EXPECT_NEAR(camera->WorldToScreenPoint(bar[0]).y, 3200 - 152, 1);
 
     client.Tap("ui_chat_sdk_window/top/btn_close");
     EXPECT_THAT(client.Native.TakeCalls("hideGMChatView"), SizeIs(1));

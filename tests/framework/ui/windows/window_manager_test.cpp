@@ -1,3 +1,7 @@
+#include "engine/gfx/camera.h"
+#include "engine/host/screen.h"
+#include "engine/widgets/widget.h"
+#include "engine/widgets/widget_tools.h"
 #include "engine/world/scene_object.h"
 #include "framework/ui/windows/ui_manager.h"
 #include "window_driver.h"
@@ -41,6 +45,15 @@ TEST(WindowManager, KeepsOneWindowANameAndClosesWithOrWithoutItsReaction) {
     )");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_tip')"), "false");
     EXPECT_EQ(client.Eval("UIManager.ShowTip('Oil') ~= first, UIManager.IsOpen('ui_tip')"), "true, true");
+
+    // The start-up windows open from scripts as well: the splash answers at once, the notice 90 frames on.
+    client.Run("UIManager.ShowSplash(say('splash')) UIManager.ShowKoInform(say('notice'))");
+    EXPECT_EQ(client.Heard(), "splash");
+    client.Step(91);
+    EXPECT_EQ(client.Heard(), "notice");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_splash'), UIManager.IsOpen('ui_ko_inform')"), "false, true");
+    client.Step();
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_ko_inform')"), "false");
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 
@@ -77,6 +90,14 @@ TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayou
     client.Run("alert = UIManager.ShowConfirmAlert('a', 'b', 'c', false, nil)");
     EXPECT_EQ(client.Eval("alert.Transform:GetLocalScale()"), "0.31640625, 0.31640625, 0.31640625");
     EXPECT_EQ(client.Eval("alert:GetComponent(WidgetPanel).leftAnchor.absolute"), "-5");
+
+    // A scaled window still covers the screen: what keeps to its top edge keeps to the screen's (give or
+    // take its margin of 5, which counts in the root's units and so differs from the window's).
+    client.Run("UIManager.SetGmChat('Busy')");
+    client.Step();
+    const Camera* camera = WidgetTools::FindCamera(*UIManager::LoadingUIRoot());
+    const auto bar = SceneObject::Find("ui_chat_sdk_window/top")->GetComponent<Widget>()->WorldCorners();
+    EXPECT_NEAR(camera->WorldToScreenPoint(bar[1]).y, Screen::Height(), 8);
 }
 
 }  // namespace
