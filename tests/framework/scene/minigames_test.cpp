@@ -128,6 +128,9 @@ TEST_F(Racing, AHitPushesTheCarAndTheOtherBodyApart) {
     Client.Run("crate.Layer = 0 control.collisionSnapRatio = 1 body.Velocity = Vector3.New()");
     listener.OnCollisionStay(collision);
     EXPECT_EQ(Client.Eval("('%.4f'):format(body.Velocity.y)"), "-0.0304");
+    // Without its body, a counted contact fails.
+    Client.Run("control.carBody = nil");
+    EXPECT_THROW(listener.OnCollisionStay(collision), Failure);
 }
 
 TEST_F(Racing, TriggersCallTheCarsLuaTableByName) {
@@ -200,6 +203,10 @@ TEST_F(Racing, TheCameraTurnsTheLongWayAndStopsNearItsTarget) {
     Client.Step(5);
     EXPECT_EQ(Client.Eval("('%.1f'):format(nodeTransform.LocalEulerAngles.y)"), "30.0")
         << "within 0.1 it does not snap";
+
+    Client.Run("SceneObject.New('lost'):AddComponent(RacingCarCameraController)");
+    Client.Step();
+    EXPECT_THAT(Client.TakeErrors(), testing::Contains(HasSubstr("the racing camera has no node to turn")));
 }
 
 TEST_F(Racing, SceneDressingPlacesTurnsAndSpins) {
