@@ -470,7 +470,8 @@ void Step(float step) {
 }
 
 const Delegate<> fixedStep = [] {
-    if (autoSimulation && !(colliders.empty() && bodies.empty())) Step(Time::FixedDeltaTime());
+    if (autoSimulation && !(colliders.empty() && bodies.empty() && changedBodies.empty()))
+        Step(Time::FixedDeltaTime());
 };
 
 }  // namespace

@@ -144,6 +144,13 @@ TEST_F(PhysicsScene, AListenerMayDestroyABodyDuringItsContact) {
     EXPECT_EQ(Client.Eval("math.abs(again.SceneObject.Transform.Position.y - 0.5) < 0.05"), "true");
 }
 
+TEST(Physics, ABodyFallsInAWorldWithoutColliders) {
+    TestClient client;
+    client.Run("body = SceneObject.New('lone'):AddComponent(RigidBody)");
+    client.Step(10);
+    EXPECT_EQ(client.Eval("body.Velocity.y < -1"), "true");
+}
+
 // A ball put in the place of a destroyed one before the next step is a new contact, even in the memory that the
 // old one had.
 TEST_F(PhysicsScene, AReplacedBallEntersAfresh) {
