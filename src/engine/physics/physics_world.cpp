@@ -393,8 +393,15 @@ void ReportContacts() {
         }
     }
     std::vector<Report> reports;
+    // A pair goes on only while both of the colliders that began it live: a new collider at a freed address
+    // enters afresh.
+    const auto wasTouching = [&](const std::pair<Collider*, Collider*>& key) {
+        const auto found = touching.find(key);
+        return found != touching.end() && found->second.A.Get() == key.first &&
+               found->second.B.Get() == key.second;
+    };
     for (auto& [key, value] : now) {
-        Report report{touching.contains(key) ? Phase::Stay : Phase::Enter, value.first, {}, {}};
+        Report report{wasTouching(key) ? Phase::Stay : Phase::Enter, value.first, {}, {}};
         Describe(report, value.second, body0IsA[key]);
         reports.push_back(std::move(report));
     }
@@ -463,7 +470,8 @@ void Step(float step) {
 }
 
 const Delegate<> fixedStep = [] {
-    if (autoSimulation && !(colliders.empty() && bodies.empty())) Step(Time::FixedDeltaTime());
+    if (autoSimulation && !(colliders.empty() && bodies.empty() && changedBodies.empty()))
+        Step(Time::FixedDeltaTime());
 };
 
 }  // namespace

@@ -144,6 +144,24 @@ TEST_F(PhysicsScene, AListenerMayDestroyABodyDuringItsContact) {
     EXPECT_EQ(Client.Eval("math.abs(again.SceneObject.Transform.Position.y - 0.5) < 0.05"), "true");
 }
 
+TEST(Physics, ABodyFallsInAWorldWithoutColliders) {
+    TestClient client;
+    client.Run("body = SceneObject.New('lone'):AddComponent(RigidBody)");
+    client.Step(10);
+    EXPECT_EQ(client.Eval("body.Velocity.y < -1"), "true");
+}
+
+// A ball put in the place of a destroyed one before the next step is a new contact, even in the memory that the
+// old one had.
+TEST_F(PhysicsScene, AReplacedBallEntersAfresh) {
+    Witness& witness = Watch("ground");
+    Client.Run("Physics.AutoSimulation = false first = ball('first', 0, 0.5, 0) Physics.Simulate(0.02)");
+    Client.Run("Object.Destroy(first.SceneObject)");
+    Client.Step();
+    Client.Run("second = ball('second', 0, 0.5, 0) Physics.Simulate(0.02)");
+    EXPECT_THAT(witness.Heard, testing::ElementsAre("enter first", "enter second"));
+}
+
 TEST_F(PhysicsScene, KinematicBodiesPushAndForcesMove) {
     Client.Run(R"(
         crate = SceneObject.New("crate")

@@ -128,6 +128,9 @@ TEST_F(Racing, AHitPushesTheCarAndTheOtherBodyApart) {
     Client.Run("crate.Layer = 0 control.collisionSnapRatio = 1 body.Velocity = Vector3.New()");
     listener.OnCollisionStay(collision);
     EXPECT_EQ(Client.Eval("('%.4f'):format(body.Velocity.y)"), "-0.0304");
+    // Without its body, a counted contact fails.
+    Client.Run("control.carBody = nil");
+    EXPECT_THROW(listener.OnCollisionStay(collision), Failure);
 }
 
 TEST_F(Racing, TriggersCallTheCarsLuaTableByName) {
@@ -154,6 +157,37 @@ TEST_F(Racing, TriggersCallTheCarsLuaTableByName) {
     EXPECT_THAT(Client.TakeErrors(), testing::Contains(HasSubstr("the lap counter broke")));
 }
 
+TEST_F(Racing, TheCarDrivesOnItsWheelsThroughAGateThatCallsLua) {
+    Client.Run(R"(
+        calls = {}
+        control.luaTable = {}
+        function control.luaTable:inGate() calls[#calls + 1] = "in" end
+        function control.luaTable:outGate() calls[#calls + 1] = "out" end
+        gate = SceneObject.New("gate")
+        gate.Transform.Position = Vector3.New(0, 1, 6)
+        local box = gate:AddComponent(BoxCollider)
+        box.Size, box.IsTrigger = Vector3.New(8, 2, 0.5), true
+        function speed() return body.Velocity:Dot(car.Transform.Forward) end)");
+    auto& trigger = Global<SceneObject>("gate").AddComponent<RacingGameTriggerFunc>();
+    trigger.enterFunc = "inGate";
+    trigger.exitFunc = "outGate";
+    Client.Step(50);  // onto its springs
+    Client.Run("control:SetVerticalAxis(1)");
+    ASSERT_TRUE(Client.StepUntil("#calls >= 2"));
+    EXPECT_EQ(Client.Eval("calls[1], calls[2], #calls"), "in, out, 2");
+    EXPECT_EQ(Client.Eval("speed() > 2, math.abs(car.Transform.Position.x) < 0.2"), "true, true");
+
+    Client.Run("x = car.Transform.Position.x control:SetTargetAngle(30)");
+    Client.Step(50);
+    EXPECT_EQ(Client.Eval("car.Transform.Position.x > x + 0.5"), "true") << "it turns right";
+    Client.Run("control:SetTargetAngle(0) control:SetVerticalAxis(0) control:SetBrake(true)");
+    Client.Step(150);
+    EXPECT_EQ(Client.Eval("body.Velocity:Length() < 0.3"), "true") << "the front brakes stop it";
+    Client.Run("control:SetBrake(false) control:SetDriveBack(true, 60)");
+    Client.Step(50);
+    EXPECT_EQ(Client.Eval("speed() < -1"), "true") << "it reverses";
+}
+
 TEST_F(Racing, TheCameraTurnsTheLongWayAndStopsNearItsTarget) {
     Client.Run(R"(
         local node = SceneObject.New("node")
@@ -169,6 +203,10 @@ TEST_F(Racing, TheCameraTurnsTheLongWayAndStopsNearItsTarget) {
     Client.Step(5);
     EXPECT_EQ(Client.Eval("('%.1f'):format(nodeTransform.LocalEulerAngles.y)"), "30.0")
         << "within 0.1 it does not snap";
+
+    Client.Run("SceneObject.New('lost'):AddComponent(RacingCarCameraController)");
+    Client.Step();
+    EXPECT_THAT(Client.TakeErrors(), testing::Contains(HasSubstr("the racing camera has no node to turn")));
 }
 
 TEST_F(Racing, SceneDressingPlacesTurnsAndSpins) {

@@ -82,12 +82,13 @@ void WheelController::Update() {
 }
 
 void WheelController::Push(const Collision& collision) {
-    RigidBody* car = carBody.Get();
-    if (!car || !collision.collider) return;
+    Collider* other = collision.collider;
+    if (!other) return;
     for (const ContactPoint& contact : collision.contacts) {
-        Collider* other = collision.collider;
         const int32_t layer = other->GetSceneObject().Layer();
         if (!(static_cast<uint32_t>(collisionLayerMask) & (1u << (layer & 31)))) continue;
+        RigidBody* car = carBody.Get();
+        if (!car) throw Failure("the wheel controller on '{}' has no car body", Name());
         const Vector3 n = contact.normal;
         const float f = std::max(glm::dot(car->Velocity(), n), minCollisionForce);
         const float u = std::max(-(f * n.y * collisionRatio), 3.f);
@@ -125,7 +126,9 @@ void WheelController::CallLuaFunction(const std::string& function) {
 
 void RacingCarCameraController::Start() {
     _targetAngle = _realAngle = startAngle;
-    if (Transform* node = rotationNode.Get()) node->SetLocalEulerAngles({0, startAngle, 0});
+    Transform* node = rotationNode.Get();
+    if (!node) throw Failure("the racing camera has no node to turn");
+    node->SetLocalEulerAngles({0, startAngle, 0});
 }
 
 void RacingCarCameraController::Update() {
