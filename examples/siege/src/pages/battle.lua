@@ -1,6 +1,7 @@
 -- A battle framed by both battle cameras: the left half follows each soldier's box, the right half the
 -- armies' middle on the ground, and both climb and tilt as the armies spread. Beside it a duel plays as a
--- kill-cam: the bullet flies through four shots of its own, filmed by a virtual-camera brain in the inset below.
+-- kill-cam: the bullet flies through four shots of its own, filmed by a virtual-camera brain in the inset
+-- below.
 local Scenery = require("scenery")
 
 local Page = { Title = "A battle under two cameras, and a kill-cam" }
@@ -34,7 +35,8 @@ local function duel()
     local find = function(path) return shot.Transform:Find(path) end
     dress(find("Shooter"))
     dress(find("Target"))
-    scene:Place("Sphere", scene:Paint("Qel/Unlit", 1, 0.85, 0.3), V(0, 0, 0), V(0.12, 0.12, 0.3), find("Aim/Bullet"))
+    local brass = scene:Paint("Qel/Unlit", 1, 0.85, 0.3)
+    scene:Place("Sphere", brass, V(0, 0, 0), V(0.12, 0.12, 0.3), find("Aim/Bullet"))
     scene:Place("Sphere", scene:Paint("Qel/Unlit", 1, 0.6, 0.1), V(0, 0, 0), V(0.4, 0.4, 0.4), find("Flash"))
 
     local view = scene:Node("kill-cam view")
