@@ -81,6 +81,7 @@ void DeclareBrain(Classes& classes) {
                                                           {"ManualUpdate", BrainUpdateMethod::ManualUpdate}});
     classes.DelegateType("CameraBrainDelegate");
     using B = VirtualCameraBrain;
+    // The events are for scripts only: a copy of the brain must not call the listeners of the original.
     classes.Add<B, Component>("VirtualCameraBrain")
         .Field<&B::DefaultBlend>("DefaultBlend")
         .Field<&B::CustomBlends>("CustomBlends")
@@ -88,9 +89,9 @@ void DeclareBrain(Classes& classes) {
         .Property<&B::OutputCamera>("OutputCamera")
         .Property<&B::ActiveVirtualCamera>("ActiveVirtualCamera")
         .Property<&B::IsBlending>("IsBlending")
-        .Field<&B::CameraCutEvent>("CameraCutEvent")
-        .Field<&B::CameraActivatedEvent>("CameraActivatedEvent")
-        .Field<&B::CameraUpdatedEvent>("CameraUpdatedEvent")
+        .Property<&B::CameraCutEvent, &B::CameraCutEvent>("CameraCutEvent")
+        .Property<&B::CameraActivatedEvent, &B::CameraActivatedEvent>("CameraActivatedEvent")
+        .Property<&B::CameraUpdatedEvent, &B::CameraUpdatedEvent>("CameraUpdatedEvent")
         .Method<&B::BlendBetween>("BlendBetween", "from", "to")
         .Method<&B::SetCameraOverride>("SetCameraOverride", "overrideId", "camA", "camB", "weightB")
         .Method<&B::ReleaseCameraOverride>("ReleaseCameraOverride", "overrideId")
