@@ -1,3 +1,4 @@
+#include "framework/scene/animation/sheet_anim.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -134,7 +135,8 @@ TEST_F(BattleCameras, ADestroyedUnitIsReportedAndNothingMoves) {
                 HasSubstr("Transform"));
 }
 
-TEST_F(BattleCameras, TheWarCameraStartsMirroredForTheOtherSideAndShakesForAFifthOfASecond) {
+TEST_F(BattleCameras,
+       TheWarCameraStartsMirroredForTheOtherSideShakesForAFifthOfASecondAndReleasesTheSoldiers) {
     Client.Run(R"(
         war = mount(WarCamera, 720, 1280)
         war:InitCamera(units({ { -2, 0 }, { 6, 1 } }), true)
@@ -155,6 +157,11 @@ TEST_F(BattleCameras, TheWarCameraStartsMirroredForTheOtherSideAndShakesForAFift
     Client.Step(2);
     Client.Run("war:UpdateCamera({}) war:UpdateCamera({}) at = war:GetPosition() war:UpdateCamera({})");
     EXPECT_EQ(Client.Eval("war:GetPosition() == at"), "true");
+
+    // Its end releases the baked soldiers.
+    SheetAnimInfo::Instance().meshList2["baked"] = 1;
+    Client.Run("Object.DestroyNow(war.SceneObject)");
+    EXPECT_FALSE(SheetAnimInfo::Instance().ContainMesh("baked"));
 }
 
 }  // namespace
