@@ -1,3 +1,6 @@
+#include "engine/cameras/virtual_camera.h"
+#include "engine/reflect/lua_types.h"
+#include "engine/world/scene_object.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -6,6 +9,16 @@ namespace qel::test {
 namespace {
 
 using testing::HasSubstr;
+
+/// A stage that raises the shot by its height, scaled by the frame's time so that a zero-time update shows.
+class Lift final : public CameraPipelineStage {
+public:
+    float Height = 0;
+
+    void Apply(VirtualCamera&, CameraState& state, float deltaTime) override {
+        state.Position.y += deltaTime > 0 ? Height : 0;
+    }
+};
 
 /// A brain on a real camera, and two shots: "wide" up high and "close" near the ground. Frames last 0.02 s.
 class Brain : public testing::Test {
@@ -138,6 +151,19 @@ TEST_F(Brain, ItsEventsReachTheLuaTableOfTheEventComponentBesideIt) {
     Client.Run("calls = {} camera.SceneObject:GetComponent(CameraBrainLuaEvent).Enabled = false");
     Client.Step();
     EXPECT_EQ(Client.Eval("#calls"), "0");
+}
+
+TEST_F(Brain, PipelineStagesChangeTheStateOfTheirShotInOrder) {
+    lua_getglobal(Lua::State(), "wide");
+    VirtualCamera& wide = *Lua::Type<VirtualCamera*>::Get(Lua::State(), -1);
+    lua_pop(Lua::State(), 1);
+    wide.GetSceneObject().AddComponent<Lift>().Height = 1;
+    wide.GetSceneObject().AddComponent<Lift>().Height = 2;
+    Client.Step();
+    EXPECT_EQ(Client.Eval("#wide:GetPipelineComponents(), camera.Transform.Position.y"), "2, 23");
+    Client.Run("wide:GetPipelineComponents()[1].Enabled = false");
+    Client.Step();
+    EXPECT_EQ(Client.Eval("camera.Transform.Position.y"), "22");
 }
 
 }  // namespace
