@@ -18,6 +18,7 @@ return {
     "lake",
     "gpu_particles",
     "armies",
+    "battle",
     "hero",
     "sparks",
     "widget_gallery",

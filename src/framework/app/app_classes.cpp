@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_classes.h"
 #include "engine/assets/asset_classes.h"
+#include "engine/cameras/cameras_classes.h"
 #include "engine/gfx/gfx_classes.h"
 #include "engine/host/device.h"
 #include "engine/host/host_classes.h"
@@ -84,6 +85,7 @@ void DeclareAllClasses() {
     DeclareTweenClasses(classes);
     DeclareAnimationClasses(classes);
     DeclareParticleClasses(classes);
+    DeclareCameraClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 

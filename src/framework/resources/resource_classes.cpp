@@ -2,6 +2,7 @@
 
 #include "engine/reflect/classes.h"
 #include "framework/resources/attach/animation_calls.h"
+#include "framework/resources/attach/camera_calls.h"
 #include "framework/resources/attach/object_calls.h"
 #include "framework/resources/attach/release_on_destroy.h"
 #include "framework/resources/res_cache.h"
@@ -85,6 +86,7 @@ void DeclareAnimationCalls(Classes& classes) {
         .Function<&AddAnimationClipAsync>("AddAnimationClipAsync", "anim", "path", noCallback)
         .Function<&LoadAnimationClip>("LoadAnimationClip", "go", "path")
         .Function<&LoadAnimationClipAsync>("LoadAnimationClipAsync", "go", "path", noCallback)
+        .Function<&LoadCameraBlend>("LoadCameraBlend", "brain", "path")
         .Function<&SetAnimatorController>("SetAnimatorController", "anim", "path")
         .Function<&SetAnimatorControllerAsync>("SetAnimatorControllerAsync", "anim", "path", noCallback);
 }

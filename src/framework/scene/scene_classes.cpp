@@ -2,6 +2,7 @@
 
 #include "engine/reflect/classes.h"
 #include "framework/scene/animation/animation_classes.h"
+#include "framework/scene/cameras/cameras_classes.h"
 #include "framework/scene/effects/effects_classes.h"
 #include "framework/scene/minigames/minigames_classes.h"
 
@@ -11,6 +12,7 @@ void DeclareSceneClasses(Classes& classes) {
     DeclareSceneAnimationClasses(classes);
     DeclareMinigameClasses(classes);
     DeclareSceneEffectClasses(classes);
+    DeclareSceneCameraClasses(classes);
 }
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/cameras/camera_brain.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/lua_value.h"
 
@@ -34,8 +35,10 @@ private:
     void Call(const std::string& function) { CallLuaFunction(*this, "LuaBehaviourEvent", function); }
 };
 
-/// The same for the virtual-camera brain's events, which scene content wires to these four operations. It
-/// keeps its table as long as it lives.
+/// The same for the virtual-camera brain's events. While enabled it listens to the brain on its object: a cut
+/// calls "cameraCut" at once and "cameraLateCut" once the brain has placed the camera, a new live camera calls
+/// "cameraActivated", and the end of each update "cameraUpdate". Scene content may call the four operations
+/// as well. It keeps its table as long as it lives.
 class CameraBrainLuaEvent final : public Component, public LuaTableCaller {
 public:
     void CallLuaCameraCutFunc() { Call("cameraCut"); }
@@ -44,7 +47,14 @@ public:
     void CallLuaCameraUpdateFunc() { Call("cameraUpdate"); }
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
     void Call(const std::string& function) { CallLuaFunction(*this, "CameraBrainLuaEvent", function); }
+
+    Ref<VirtualCameraBrain> _brain;
+    Delegate<VirtualCameraBrain*> _onCut, _onUpdated;
+    Delegate<VirtualCamera*, VirtualCamera*> _onActivated;
+    bool _cutPending = false;
 };
 
 }  // namespace qel
