@@ -108,13 +108,32 @@ TEST_F(KillCam, AShotThatCannotStartSaysWhyAndStaysIdle) {
                 testing::ThrowsMessage<std::exception>(HasSubstr("3 sections and needs 4")));
     EXPECT_FALSE(Sequence->m_excuting);
 
-    Client.Run("Object.DestroyNow(find('Target').SceneObject)");
+    // A missing anchor is found before the shot changes anything.
     Sequence->SectionList.emplace_back();
+    EXPECT_THAT([&] { Sequence->Excute(); },
+                testing::ThrowsMessage<std::exception>(HasSubstr("SectionNode of section 4")));
+    EXPECT_FALSE(Sequence->m_excuting);
+    EXPECT_EQ(Client.Eval("active('PlayerCam'), active('Flash')"), "true, false");
+
+    Client.Run("Object.DestroyNow(find('Target').SceneObject)");
+    Sequence->SectionList.back().SectionNode = Sequence->SectionList[0].SectionNode;
     EXPECT_THAT([&] { Sequence->Excute(); },
                 testing::ThrowsMessage<std::exception>(HasSubstr("'NpcAnimator' is not set")));
     EXPECT_FALSE(Sequence->m_excuting);
     Client.Step(5);
     EXPECT_EQ(Client.Eval("active('PlayerCam')"), "true");
+}
+
+TEST_F(KillCam, ABulletDestroyedInFlightIsReportedOnceAndTheShotStops) {
+    ASSERT_NE(Sequence, nullptr);
+    Sequence->Excute();
+    Client.Step(5);
+    Client.Run("Object.DestroyNow(find('Aim/Bullet').SceneObject)");
+    Client.Step(5);
+    EXPECT_FALSE(Sequence->m_excuting);
+    const auto errors = Client.TakeErrors();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_THAT(testing::PrintToString(errors), HasSubstr("'Bullet' is not set"));
 }
 
 }  // namespace

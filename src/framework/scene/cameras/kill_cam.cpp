@@ -7,6 +7,8 @@
 #include "engine/world/time.h"
 #include "engine/world/transform.h"
 
+#include <utility>
+
 namespace qel {
 namespace {
 
@@ -50,6 +52,18 @@ void KillCamSequence::Excute() {
 void KillCamSequence::Run() {
     if (SectionList.size() < Sections) {
         throw Failure("it has {} sections and needs {}", SectionList.size(), Sections);
+    }
+    // Everything the shot touches is checked first, so that one that cannot start changes nothing in the scene.
+    Need(PlayerAnimator, "PlayerAnimator");
+    Need(NpcAnimator, "NpcAnimator");
+    Need(PlayerCamera, "PlayerCamera");
+    const std::pair<const Ref<SceneObject>*, const char*> objects[] = {
+        {&StartPoint, "StartPoint"},       {&EndPoint, "EndPoint"}, {&MuzzlePoint, "MuzzlePoint"},
+        {&FpsGameBullet, "FpsGameBullet"}, {&Bullet, "Bullet"},     {&MuzzleFire, "MuzzleFire"}};
+    for (const auto& [object, field] : objects) Need(*object, field);
+    for (int i = 0; i < Sections; ++i) {
+        if (!SectionList[i].SectionNode.Get())
+            throw Failure("the SectionNode of section {} is not set", i + 1);
     }
     Animator& npc = Need(NpcAnimator, "NpcAnimator");
     npc.Play("idle");
@@ -121,20 +135,35 @@ void KillCamSequence::EndKillCam() {
     Need(PlayerCamera, "PlayerCamera").GetSceneObject().SetActive(true);
 }
 
+template <class Step>
+void KillCamSequence::Guarded(Step step) {
+    // A reference that goes away during the shot is reported once, and the shot stops where it is.
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        m_excuting = false;
+        throw Failure("the kill-cam '{}' stopped: {}", Name(), failure.what());
+    }
+}
+
 void KillCamSequence::Update() {
     if (!m_excuting) return;
-    m_sectionTime += Time::DeltaTime();
-    const KillCamSection& playing = SectionList.at(m_section - 1);
-    if (playing.HaveSlowMotion && m_sectionTime >= playing.SlowMotionTime) {
-        Need(NpcAnimator, "NpcAnimator").speed = playing.slowMotionTimeScale;
-    }
-    if (m_sectionTime >= m_sectionTotalTime) StartNextSection();
+    Guarded([&] {
+        m_sectionTime += Time::DeltaTime();
+        const KillCamSection& playing = SectionList.at(m_section - 1);
+        if (playing.HaveSlowMotion && m_sectionTime >= playing.SlowMotionTime) {
+            Need(NpcAnimator, "NpcAnimator").speed = playing.slowMotionTimeScale;
+        }
+        if (m_sectionTime >= m_sectionTotalTime) StartNextSection();
+    });
 }
 
 void KillCamSequence::LateUpdate() {
     if (!m_excuting) return;
-    Transform& bullet = Need(Bullet, "Bullet").GetTransform();
-    bullet.SetPosition(bullet.Position() + bullet.Forward() * (m_bulletSpeed * Time::DeltaTime()));
+    Guarded([&] {
+        Transform& bullet = Need(Bullet, "Bullet").GetTransform();
+        bullet.SetPosition(bullet.Position() + bullet.Forward() * (m_bulletSpeed * Time::DeltaTime()));
+    });
 }
 
 }  // namespace qel

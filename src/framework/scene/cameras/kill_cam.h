@@ -52,7 +52,8 @@ public:
     Vector3 m_direction{0, 0, 0};
 
     /// Starts the shot, or starts it again from its first section. A failure (a missing reference, fewer
-    /// than four sections) is thrown with its reason and leaves the sequence idle.
+    /// than four sections) is thrown with its reason before anything moves, and leaves the sequence idle; so
+    /// does a reference that goes away while the shot plays.
     void Excute();
     void StartNextSection();
     void EndKillCam();
@@ -62,6 +63,8 @@ private:
     void Update() override;
     void LateUpdate() override;
     void Run();
+    template <class Step>
+    void Guarded(Step step);
 };
 
 }  // namespace qel
