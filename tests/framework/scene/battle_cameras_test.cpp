@@ -114,6 +114,24 @@ TEST_F(BattleCameras, TheHeightStaysInItsRangeAndAnEmptyRangeKeepsTheGreatestPit
     EXPECT_EQ(Client.Eval("pitch(), battle:GetPosition().x == battle:GetPosition().x"), "43.00, true");
 }
 
+TEST_F(BattleCameras, TheCentreSpeedsUpWithItsLagBetweenTheTwoMagnitudes) {
+    // With the height held, the camera moves exactly as its centre does in a frame of 0.02 s.
+    const std::pair<double, double> cases[] = {{0.1, 2}, {0.5, 5}, {0.8, 8}, {3, 10}};
+    for (const auto& [lag, speed] : cases) {
+        Client.Run(fmt::format(R"(
+            local list = units({{ {{ {0}, 0 }} }})
+            battle = mount(BattleCamera, 720, 1280)
+            battle.HeightMoveSpeed = 0
+            battle:InitCamera(Vector3.New(0, 0, 0), true)
+            battle:AddData(list[1], 0.5, 1)
+            local before = battle:GetPosition()
+            battle:UpdateCamera()
+            moved = Vector3.Distance(before, battle:GetPosition()))",
+                               lag));
+        EXPECT_NEAR(std::stod(Client.Eval("moved")), speed * 0.02, 1e-4) << "lagging by " << lag;
+    }
+}
+
 TEST_F(BattleCameras, ADestroyedUnitIsReportedAndNothingMoves) {
     Client.Run(R"(
         list = units({ { 0, 0 }, { 3, 0 } })
