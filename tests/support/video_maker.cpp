@@ -67,7 +67,7 @@ std::string MakeVideo(const VideoRecipe& recipe) {
         first = false;
     }
 
-    const bool withSound = recipe.ToneFrequency > 0;
+    const bool withSound = recipe.ToneFrequency > 0 || recipe.Wave;
     vorbis_info vorbis;
     vorbis_comment vorbisComment;
     vorbis_dsp_state dsp;
