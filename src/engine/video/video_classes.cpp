@@ -32,9 +32,11 @@ void DeclareVideoClasses(Classes& classes) {
 
     classes.Enum<VideoSource>("VideoSource",
                               {{"VideoClip", VideoSource::VideoClip}, {"Url", VideoSource::Url}});
-    classes.Enum<VideoRenderMode>(
-        "VideoRenderMode",
-        {{"APIOnly", VideoRenderMode::APIOnly}, {"MaterialOverride", VideoRenderMode::MaterialOverride}});
+    classes.Enum<VideoRenderMode>("VideoRenderMode",
+                                  {{"APIOnly", VideoRenderMode::APIOnly},
+                                   {"CameraNearPlane", VideoRenderMode::CameraNearPlane},
+                                   {"RenderTexture", VideoRenderMode::RenderTexture},
+                                   {"MaterialOverride", VideoRenderMode::MaterialOverride}});
     using P = VideoPlayer;
     classes.Add<P, Component>("VideoPlayer")
         .Field<&P::Source>("Source")
@@ -43,6 +45,8 @@ void DeclareVideoClasses(Classes& classes) {
         .Field<&P::IsLooping>("IsLooping")
         .Field<&P::PlayOnAwake>("PlayOnAwake")
         .Field<&P::RenderMode>("RenderMode")
+        .Field<&P::TargetCamera>("TargetCamera")
+        .Field<&P::TargetTexture>("TargetTexture")
         .Field<&P::TargetMaterialRenderer>("TargetMaterialRenderer")
         .Field<&P::TargetMaterialProperty>("TargetMaterialProperty")
         .Field<&P::PlaybackSpeed, &P::SetPlaybackSpeed>("PlaybackSpeed")

@@ -3,6 +3,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/gfx/graphics.h"
 #include "engine/gfx/material.h"
 #include "engine/sound/sound_output.h"
 #include "engine/video/video_file.h"
@@ -24,10 +25,13 @@ void VideoPlayer::SetClip(VideoClip* clip) {
 }
 
 void VideoPlayer::Wake() {
+    _drawOver = [this](Camera* camera) { DrawOver(camera); };
+    Camera::EndRendering += _drawOver;
     if (PlayOnAwake) Play();
 }
 
 void VideoPlayer::OnDestroy() {
+    if (_drawOver) Camera::EndRendering -= _drawOver;
     _voice.Stop();
     if (_texture) Destroy(_texture.Get());
 }
@@ -89,12 +93,22 @@ void VideoPlayer::Show(int64_t frame) {
     std::memcpy(raw.data(), _pixels.data(), std::min(raw.size(), _pixels.size()));
     _texture->Apply();
     _shown = frame;
+    if (RenderMode == VideoRenderMode::RenderTexture && TargetTexture) {
+        Graphics::Blit(_texture.Get(), TargetTexture.Get());
+    }
     if (RenderMode == VideoRenderMode::MaterialOverride && TargetMaterialRenderer) {
         if (Material* material = TargetMaterialRenderer->OwnMaterial()) {
             material->Values.SetTexture(TargetMaterialProperty, _texture.Get());
         }
     }
     FrameReady(this, frame);
+}
+
+void VideoPlayer::DrawOver(Camera* camera) {
+    if (RenderMode == VideoRenderMode::CameraNearPlane && camera == TargetCamera.Get() && _file && _texture &&
+        IsActiveAndEnabled()) {
+        Graphics::Blit(_texture.Get(), &camera->Target());
+    }
 }
 
 void VideoPlayer::StartSound() {

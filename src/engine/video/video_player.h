@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/base/delegate.h"
+#include "engine/gfx/camera.h"
 #include "engine/gfx/pixel_texture.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/gfx/renderer.h"
 #include "engine/sound/voice.h"
 #include "engine/video/video_clip.h"
@@ -16,6 +18,8 @@ enum class VideoSource { VideoClip, Url };
 /// Where the pictures go. The player's Texture always holds the current one.
 enum class VideoRenderMode {
     APIOnly,           ///< Only into Texture.
+    CameraNearPlane,   ///< Also over all that TargetCamera has drawn, filling its target.
+    RenderTexture,     ///< Also copied, stretched, into TargetTexture.
     MaterialOverride,  ///< Also onto a texture property of TargetMaterialRenderer's own material.
 };
 
@@ -29,6 +33,8 @@ public:
     bool IsLooping = false;
     bool PlayOnAwake = false;
     VideoRenderMode RenderMode = VideoRenderMode::APIOnly;
+    Ref<Camera> TargetCamera;
+    Ref<qel::RenderTexture> TargetTexture;
     Ref<Renderer> TargetMaterialRenderer;
     std::string TargetMaterialProperty = "_MainTex";
 
@@ -82,6 +88,7 @@ private:
     void Update() override;
     void OnDisable() override { Pause(); }
     void OnDestroy() override;
+    void DrawOver(Camera* camera);
 
     bool Open();
     void Fail(const std::string& reason);
@@ -96,6 +103,7 @@ private:
     std::shared_ptr<const Recording> _sound;
     Ref<Texture2D> _texture;
     Voice _voice;
+    Delegate<Camera*> _drawOver;
     std::vector<uint8_t> _pixels;
     double _time = 0;
     int64_t _shown = -1;

@@ -11,7 +11,9 @@
 namespace qel::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::ThrowsMessage;
 
 /// Frame i is a left half of red i/20 and a blue right half, so its number can be read back off the texture.
 std::string Counting(int frames, double tone = 0) {
@@ -87,6 +89,42 @@ TEST_F(Video, FramesArriveInTimeOrderAtThePlaybackSpeed) {
     EXPECT_NEAR(std::stoi(Client.Eval("player.Frame")), 2, 1);
 }
 
+TEST_F(Video, EachRenderModeShowsTheFrame) {
+    Define(Counting(20));
+    Client.Run(R"(
+        function red(target)
+            RenderTexture.Active = target
+            local copy = Texture2D.New(32, 16)
+            copy:ReadPixels(Rect.New(0, 0, 32, 16))
+            RenderTexture.Active = nil
+            return copy:GetPixel(2, 2).r
+        end
+        target = RenderTexture.New(32, 16, 24)
+        camera = SceneObject.New():AddComponent(Camera)
+        camera.TargetTexture, camera.BackgroundColor = target, Color.New(0, 1, 0, 1)
+        camera.ClearFlags = ClearFlags.SolidColor
+        renderer = SceneObject.New():AddComponent(MeshRenderer)
+        renderer.Material = Material.New(Shader.Find('Unlit/Transparent Colored'))
+        player.Frame = 10)");
+    EXPECT_EQ(Client.Eval("player.IsPrepared, player.Texture"), "false, nil");
+    Client.Run("player:Prepare() player.Frame = 10");
+
+    Client.Run(
+        "player.RenderMode, player.TargetTexture = VideoRenderMode.RenderTexture, target player.Frame = 12");
+    EXPECT_NEAR(std::stod(Client.Eval("red(target)")), 0.6, 0.03);
+
+    Client.Run("camera:Render()");
+    EXPECT_NEAR(std::stod(Client.Eval("red(target)")), 0, 0.03);
+    Client.Run(
+        "player.RenderMode, player.TargetCamera = VideoRenderMode.CameraNearPlane, camera camera:Render()");
+    EXPECT_NEAR(std::stod(Client.Eval("red(target)")), 0.6, 0.03);
+
+    Client.Run(R"(player.RenderMode = VideoRenderMode.MaterialOverride
+        player.TargetMaterialRenderer = renderer
+        player.Frame = 5)");
+    EXPECT_EQ(Client.Eval("renderer.Material:GetTexture('_MainTex') == player.Texture"), "true");
+}
+
 TEST_F(Video, TheSoundIsMixedWithItsVolumeAndMute) {
     Ears hear{Client};
     Define(Counting(30, 1000));
@@ -152,6 +190,21 @@ TEST_F(Video, ADamagedVideoFailsCleanly) {
     EXPECT_GT(opened, 50);
     EXPECT_GT(played, 20);
     Client.TakeErrors();
+}
+
+TEST(VideoClips, ArePackedAndBoundToAnObjectsLife) {
+    TestClient client({.Files = {{"assets/video/intro.ogv", Counting(8, 500)}}});
+    EXPECT_EQ(client.Eval(R"(ResCache.LoadVideoClip(SceneObject.New("holder"), "video/intro").FrameCount,
+        ResCache.LoadVideoClip(SceneObject.New("other"), "video/missing"))"),
+              "8, nil");
+    client.TakeErrors();
+
+    const TempDirectory directory;
+    EXPECT_THAT(
+        [&] {
+            Pack(directory, {{"assets/video/intro.ogv", Counting(8).substr(0, 300)}});
+        },
+        ThrowsMessage<Failure>(AllOf(HasSubstr("video/intro.ogv"), HasSubstr("picture stream"))));
 }
 
 }  // namespace
