@@ -8,13 +8,13 @@ namespace qel {
 namespace {
 
 void ImportClip(AssetImport& import) {
-    const VideoClip checked(import.Bytes);
+    VideoClip::Contents::Read(import.Bytes);
     import.Provides(ClassOf<VideoClip>());
 }
 
 AssetType::Finish DecodeClip(std::string bytes) {
-    return [clip = std::make_shared<std::string>(std::move(bytes))](AssetBuild& build) {
-        build.Create<VideoClip>(std::move(*clip));
+    return [contents = VideoClip::Contents::Read(std::move(bytes))](AssetBuild& build) {
+        build.Create<VideoClip>(contents);
     };
 }
 

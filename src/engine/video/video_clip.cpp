@@ -4,13 +4,16 @@
 
 namespace qel {
 
-VideoClip::VideoClip(std::string bytes) : _bytes(std::move(bytes)) {
-    const VideoFile file(_bytes);
-    _width = file.Width();
-    _height = file.Height();
-    _frameRate = file.FrameRate();
-    _frameCount = file.FrameCount();
-    if (!file.Sound().empty()) _sound = std::make_shared<const Recording>(file.Sound());
+std::shared_ptr<const VideoClip::Contents> VideoClip::Contents::Read(std::string bytes) {
+    auto contents = std::make_shared<Contents>();
+    contents->Bytes = std::move(bytes);
+    const VideoFile file(contents->Bytes);
+    contents->Width = file.Width();
+    contents->Height = file.Height();
+    contents->FrameRate = file.FrameRate();
+    contents->FrameCount = file.FrameCount();
+    if (!file.Sound().empty()) contents->Sound = std::make_shared<const Recording>(file.Sound());
+    return contents;
 }
 
 }  // namespace qel

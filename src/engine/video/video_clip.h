@@ -10,25 +10,33 @@ namespace qel {
 /// A video as an asset: the file's bytes, checked, and its sound track.
 class VideoClip final : public Object {
 public:
-    /// Throws when the video or its sound is damaged.
-    explicit VideoClip(std::string bytes);
+    /// What a clip holds. It never changes, so any thread may read it.
+    struct Contents {
+        std::string Bytes;
+        std::shared_ptr<const Recording> Sound;
+        int Width = 0, Height = 0;
+        double FrameRate = 0;
+        int64_t FrameCount = 0;
 
-    const std::string& Bytes() const { return _bytes; }
-    const std::shared_ptr<const Recording>& Sound() const { return _sound; }
+        /// On any thread. Throws when the video or its sound is damaged.
+        static std::shared_ptr<const Contents> Read(std::string bytes);
+    };
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    double FrameRate() const { return _frameRate; }
-    int64_t FrameCount() const { return _frameCount; }
-    double Length() const { return static_cast<double>(_frameCount) / _frameRate; }
-    int AudioTrackCount() const { return _sound ? 1 : 0; }
+    explicit VideoClip(std::shared_ptr<const Contents> contents) : _contents(std::move(contents)) {}
+    explicit VideoClip(std::string bytes) : VideoClip(Contents::Read(std::move(bytes))) {}
+
+    const std::string& Bytes() const { return _contents->Bytes; }
+    const std::shared_ptr<const Recording>& Sound() const { return _contents->Sound; }
+
+    int Width() const { return _contents->Width; }
+    int Height() const { return _contents->Height; }
+    double FrameRate() const { return _contents->FrameRate; }
+    int64_t FrameCount() const { return _contents->FrameCount; }
+    double Length() const { return static_cast<double>(FrameCount()) / FrameRate(); }
+    int AudioTrackCount() const { return Sound() ? 1 : 0; }
 
 private:
-    std::string _bytes;
-    std::shared_ptr<const Recording> _sound;
-    int _width = 0, _height = 0;
-    double _frameRate = 0;
-    int64_t _frameCount = 0;
+    std::shared_ptr<const Contents> _contents;
 };
 
 }  // namespace qel
