@@ -31,4 +31,5 @@ return {
     "sea_hero",
     "blur_window",
     "drawing_pad",
+    "video",
 }

@@ -13,6 +13,7 @@
 #include "engine/script/script_classes.h"
 #include "engine/sound/sound_classes.h"
 #include "engine/tween/tween_classes.h"
+#include "engine/video/video_classes.h"
 #include "engine/widgets/controls/controls_classes.h"
 #include "engine/widgets/events/events_classes.h"
 #include "engine/widgets/input/input_classes.h"
@@ -78,6 +79,7 @@ void DeclareAllClasses() {
     DeclarePipelineClasses(classes);
     DeclareSoundClasses(classes);
     DeclarePhysicsClasses(classes);
+    DeclareVideoClasses(classes);
     DeclareWidgetClasses(classes);
     DeclareWidgetEventClasses(classes);
     DeclareWidgetControlClasses(classes);

@@ -103,6 +103,7 @@ void DeclareAttachCalls(Classes& classes) {
         .Function<&LoadTextureAsync>("LoadTextureAsync", "go", "path", noCallback)
         .Function<&LoadRenderTexture>("LoadRenderTexture", "go", "path")
         .Function<&LoadCubemap>("LoadCubemap", "go", "path")
+        .Function<&LoadVideoClip>("LoadVideoClip", "go", "path")
         .Function<&SetCubemapAsync>("SetCubemapAsync", "go", "path", noCallback)
         .Function<&LoadMeshes>("LoadMeshes", "go", "path")
         .Function<&LoadMeshesAsync>("LoadMeshesAsync", "go", "path", noCallback);

@@ -93,6 +93,10 @@ Cubemap* LoadCubemap(Target<SceneObject> go, const std::string& path) {
     return Attach<Cubemap>(go, path, HandBack);
 }
 
+VideoClip* LoadVideoClip(Target<SceneObject> go, const std::string& path) {
+    return Attach<VideoClip>(go, path, HandBack);
+}
+
 std::optional<std::vector<Object*>> LoadMeshes(Target<SceneObject> go, const std::string& path) {
     return AttachAll(go, path, ClassOf<Mesh>());
 }

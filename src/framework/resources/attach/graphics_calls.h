@@ -2,10 +2,11 @@
 
 #include "engine/gfx/pixel_texture.h"
 #include "engine/gfx/render_texture.h"
+#include "engine/video/video_clip.h"
 #include "framework/resources/attach/attach.h"
 #include "framework/resources/sprite_atlas.h"
 
-/// The attach calls on sprites, textures, materials, meshes and post-processing.
+/// The attach calls on sprites, textures, video clips, materials, meshes and post-processing.
 namespace qel::ResCache {
 
 /// `path` is a template with a MulSpriteAtlas, whose SetSprite gets the other arguments.
@@ -37,6 +38,7 @@ Texture* LoadTexture(Target<SceneObject> go, const std::string& path);
 void LoadTextureAsync(Target<SceneObject> go, const std::string& path, LoadDelegate callback = nullptr);
 RenderTexture* LoadRenderTexture(Target<SceneObject> go, const std::string& path);
 Cubemap* LoadCubemap(Target<SceneObject> go, const std::string& path);
+VideoClip* LoadVideoClip(Target<SceneObject> go, const std::string& path);
 std::optional<std::vector<Object*>> LoadMeshes(Target<SceneObject> go, const std::string& path);
 void LoadMeshesAsync(Target<SceneObject> go, const std::string& path, LoadAllDelegate callback = nullptr);
 
