@@ -130,6 +130,29 @@ TEST(Road, KilledAnywhereItStartsAgainOnOneWholeRelease) {
     EXPECT_GT(step, 5);
 }
 
+TEST(Road, AStartDropsAStagedUpdateThatIsDamagedOrIncomplete) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Update/version.json", "{\"resources\": "},
+        {"Update/version.json", R"({"resources": [{"path": "src/banner.lua", "md5": "ff", "type": 1}]})"},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(text);
+        const TempDirectory data;
+        data.Write(file, text);
+        data.Write("Update/ready", "");
+        InChildProcess([&] {
+            setenv("ROAD_CDN", "http://127.0.0.1:1/", true);
+            TestClient client({.Files = Release("1.0.0"), .DataDirectory = data.Path()});
+            EXPECT_EQ(
+                client.Eval("FileUtils.IsFileInData('Update/ready'), FileUtils.IsResInData('version.json'), "
+                            "require('banner')"),
+                "false, false, banner of 1.0.0");
+            EXPECT_THAT(client.TakeErrors(),
+                        testing::Contains(testing::HasSubstr("The staged update is dropped")));
+        });
+    }
+}
+
 TEST(Road, ANewerPackageClearsTheScriptsOfTheLastUpdate) {
     const TempDirectory data;
     InChildProcess([&] {
