@@ -1,4 +1,5 @@
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "framework/ui/windows/ui_manager.h"
 #include "support/disk_faults.h"
 #include "support/process.h"
@@ -12,13 +13,21 @@
 namespace qel::test {
 namespace {
 
-/// A game on the sample's road, in the release `version`, with two scripts that change between releases.
+const std::string Tale = "tales/tale.txt.bytes";
+
+/// A game on the sample's road, in the release `version`, with two scripts that change between releases. Each
+/// start adds the releases of those scripts to the file "starts". The tale of 1.0.0 is in the package; later
+/// ones are lazy.
 GameFiles Release(const std::string& version) {
+    const std::string lazy = version == "1.0.0" ? "" : R"(, "lazy": ["tales/*"])";
     GameFiles files = {
-        {"app.json", R"({"identifier": "com.example.road", "version": ")" + version + R"("})"},
+        {"app.json", R"({"identifier": "com.example.road", "version": ")" + version + R"(")" + lazy + "}"},
+        {"assets/tales/tale.txt", "tale of " + version},
         {"src/release.lua", "return { version = '" + version + "' }"},
         {"src/banner.lua", "return 'banner of " + version + "'"},
         {"src/main.lua", R"(
+            local seen = require("release").version .. " " .. require("banner")
+            FileUtils.WriteFile("starts", FileUtils.ReadFileStringInData("starts") .. seen .. "\n")
             local Road = require("road")
             function main()
                 Routine.Start(function()
@@ -62,6 +71,21 @@ TEST(Road, UpdatesUnderTheLoadingWindowAndOffersARetryForACorruptFile) {
     EXPECT_EQ(client.Eval("running"), "1.0.1, banner of 1.0.1");
     EXPECT_EQ(client.Eval("FileUtils.IsFileInData('Update/ready'), FileUtils.IsResInData('version.json')"),
               "false, true");
+
+    // The tale became lazy: its record is of the new list, and the first load fetches it from there.
+    const std::string record = "StreamPrefs.GetString(QelDef.LazyWebDownloadPrefix .. '" + Tale + "')";
+    EXPECT_EQ(
+        client.Run(
+            "local cjson = require('cjson.safe') "
+            "for _, entry in ipairs(cjson.decode(FileUtils.ReadResString('version.json')).resources) do "
+            "if entry.path == '" +
+            Tale + "' then return entry.type, entry.md5 == cjson.decode(" + record + ").md5 end end"),
+        "4, true");
+    client.Run("ResManager.TryLoadRes('" + Tale + "', function(ok) fetched = ok end)");
+    ASSERT_TRUE(client.StepUntil("fetched ~= nil"));
+    EXPECT_EQ(client.Eval("fetched, FileUtils.IsResInData('" + Tale +
+                          "'), StreamPrefs.HasKey(QelDef.LazyWebDownloadPrefix .. '" + Tale + "')"),
+              "true, true, false");
 }
 
 TEST(Road, KilledAnywhereItStartsAgainOnOneWholeRelease) {
@@ -95,9 +119,38 @@ TEST(Road, KilledAnywhereItStartsAgainOnOneWholeRelease) {
             EXPECT_EQ(client.Eval("running"), "1.0.1, banner of 1.0.1");
             client.TakeErrors();
         });
+        // No start, also none that was cut short, saw the scripts of two releases.
+        const std::string starts = Files::Read(data / "data/starts");
+        for (const std::string_view start : Text::Split(starts, "\n")) {
+            EXPECT_THAT(std::string(start),
+                        testing::AnyOf("", "1.0.0 banner of 1.0.0", "1.0.1 banner of 1.0.1"));
+        }
         ASSERT_LT(step, 200);
     }
     EXPECT_GT(step, 5);
+}
+
+TEST(Road, AStartDropsAStagedUpdateThatIsDamagedOrIncomplete) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Update/version.json", "{\"resources\": "},
+        {"Update/version.json", R"({"resources": [{"path": "src/banner.lua", "md5": "ff", "type": 1}]})"},
+    };
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(text);
+        const TempDirectory data;
+        data.Write(file, text);
+        data.Write("Update/ready", "");
+        InChildProcess([&] {
+            setenv("ROAD_CDN", "http://127.0.0.1:1/", true);
+            TestClient client({.Files = Release("1.0.0"), .DataDirectory = data.Path()});
+            EXPECT_EQ(
+                client.Eval("FileUtils.IsFileInData('Update/ready'), FileUtils.IsResInData('version.json'), "
+                            "require('banner')"),
+                "false, false, banner of 1.0.0");
+            EXPECT_THAT(client.TakeErrors(),
+                        testing::Contains(testing::HasSubstr("The staged update is dropped")));
+        });
+    }
 }
 
 TEST(Road, ANewerPackageClearsTheScriptsOfTheLastUpdate) {

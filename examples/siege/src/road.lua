@@ -1,11 +1,11 @@
 -- The road from the loading window to the game, for use inside a routine: bring the scripts and resources up
 -- to the CDN's version list, then log in. A game can copy this module as it stands.
 --
--- An update is fetched into a staging folder of the data directory and verified there. Only when every file
--- has arrived does it mark the folder ready and move the files into the hot-update directory, the list
--- last, and restart into the new scripts. A start that finds a ready folder finishes the move first, and one
--- that finds an unfinished folder drops it: killed anywhere, the game starts again wholly on the old files or
--- the new.
+-- An update is fetched into the staging folder of the data directory and verified there. Only when every
+-- file has arrived does it mark the folder ready and restart. The framework moves a ready folder into the
+-- hot-update directory before any script runs, records the changed lazy bundles so that they are fetched
+-- when first used, and drops a folder that is not ready: killed anywhere, the game starts again wholly on the
+-- old files or the new.
 local await = require("await")
 local cjson = require("cjson.safe")
 local Session = require("protocol")
@@ -50,41 +50,22 @@ local function entries(text)
     return byPath, list
 end
 
---- Moves a ready update into place. Running it again after a kill does no harm.
-local function switch()
-    local text = FileUtils.ReadFileStringInData(STAGED_LIST)
-    local staged = entries(text)
-    local current = entries(FileUtils.ReadResString("version.json")) or {}
-    for path, entry in pairs(staged) do
-        local old = current[path]
-        if not old or old.md5 ~= entry.md5 then
-            if entry.type == 1 and FileUtils.IsFileInData(STAGING .. "/" .. path) then
-                FileUtils.CopyFile2Res(STAGING .. "/" .. path, path)
-            elseif entry.type == 4 then
-                -- A lazy bundle comes when it is first asked for; its old copy and record go now.
-                FileUtils.DeleteRes(path)
-            end
-            StreamPrefs.DeleteKey(QelDef.LazyWebDownloadPrefix .. path)
-        end
-    end
-    FileUtils.WriteRes("version.json", text)
-    StreamPrefs.Save()
-    FileUtils.DeleteFile(READY)
-    FileUtils.DeleteFileDirectory(STAGING)
-end
-
 --- Downloads what differs from the local list into the staging folder; false when a file did not come.
 local function download(cdn, remote, remoteText)
     local current = entries(FileUtils.ReadResString("version.json")) or {}
-    local wanted, total = {}, 0
+    local wanted, total, changed = {}, 0, false
     for path, entry in pairs(remote) do
         local old = current[path]
-        if entry.type == 1 and (not old or old.md5 ~= entry.md5) then
-            wanted[#wanted + 1] = entry
-            total = total + (entry.size or 0)
+        if not old or old.md5 ~= entry.md5 then
+            changed = true
+            -- A lazy bundle only gets a record, when the update is moved into place.
+            if entry.type == 1 then
+                wanted[#wanted + 1] = entry
+                total = total + (entry.size or 0)
+            end
         end
     end
-    if #wanted == 0 and next(current) then
+    if not changed and next(current) then
         return true, false
     end
     UIManager.SetLoadingMessage(("Downloading %d files"):format(#wanted))
@@ -111,6 +92,8 @@ local function download(cdn, remote, remoteText)
     end
     if failed then
         FileUtils.DeleteFileDirectory(STAGING)
+    -- Lazy bundles come from the same server, when they are first needed.
+    QelUtils.SetCdnUrl(cdn .. "res/")
         return false
     end
     FileUtils.WriteFile(STAGED_LIST, remoteText)
@@ -121,12 +104,9 @@ end
 --- Brings the game up to the CDN's list. Gives true when it asked for a restart into the new files.
 function Road.Update(cdn)
     UIManager.SetLoadingVersion(Application.Version)
-    if FileUtils.IsFileInData(READY) then
-        switch()
-        QelApp.NeedRestart = true
-        return true
-    end
     FileUtils.DeleteFileDirectory(STAGING)
+    -- Lazy bundles come from the same server, when they are first needed.
+    QelUtils.SetCdnUrl(cdn .. "res/")
     -- Without it, the next start would take the downloads for those of an older package.
     StreamPrefs.SetString("__version__", Application.Version, true)
     while true do
@@ -139,7 +119,6 @@ function Road.Update(cdn)
             if ok and changed then
                 print("Updated to the CDN's " .. (cjson.decode(text).version or "list"))
                 UIManager.SetLoadingMessage("Starting the new version")
-                switch()
                 QelApp.NeedRestart = true
                 return true
             elseif ok then

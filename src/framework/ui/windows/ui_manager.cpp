@@ -3,6 +3,7 @@
 #include "engine/host/screen.h"
 #include "engine/widgets/widget_panel.h"
 #include "engine/widgets/widget_root.h"
+#include "engine/world/component.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/app_flags.h"
 #include "framework/resources/attach/object_calls.h"
@@ -45,11 +46,15 @@ SceneObject* Place(SceneObject* parent, const std::string& path, bool pcLayout, 
     position.z = -5000;
     transform.SetLocalPosition(position);
     if (pcLayout) transform.SetLocalScale(Vector3(PcScale));
-    if (anchored && parent) {
-        if (auto* panel = instance->GetComponent<WidgetPanel>()) {
-            panel->SetAnchor(&parent->GetTransform(), -5, -5, 5, 5);
-        }
+    // A window that a click or a routine opens in the middle of a frame is drawn in that frame, laid out as it
+    // stays: its panel does not wait for the next one, and its anchors are placed now.
+    if (auto* panel = instance->GetComponent<WidgetPanel>()) {
+        panel->ignoreSkipLateUpdate = true;
+        panel->mSkipLateUpdateFrame = -1;
+        if (anchored && parent) panel->SetAnchor(&parent->GetTransform(), -5, -5, 5, 5);
     }
+    for (WidgetRect* rect : instance->GetComponents<WidgetRect>(SceneObject::Reach::Children))
+        rect->UpdateAnchors();
     return instance;
 }
 

@@ -1,5 +1,7 @@
 #include "window_driver.h"
 
+#include "support/picture.h"
+
 #include <gmock/gmock.h>
 
 namespace qel::test {
@@ -107,6 +109,10 @@ TEST(Windows, ACallbackMayOpenItsOwnWindowAgain) {
     )");
     client.Tap("ui_alert/dialog/btn_yes");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert'), first.MessageLabel.text"), "true, Round 2");
+    // Drawn in the frame of the tap already, and as it will stay.
+    const Picture atOnce = Picture::OfScreen();
+    client.Step(3);
+    EXPECT_EQ(atOnce.CountDifferences(Picture::OfScreen()), 0);
     client.Tap("ui_alert/dialog/btn_yes");
     EXPECT_EQ(client.Heard(), "round 1; round 2");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert')"), "false");

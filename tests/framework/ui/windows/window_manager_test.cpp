@@ -98,6 +98,11 @@ TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayou
     const Camera* camera = WidgetTools::FindCamera(*UIManager::LoadingUIRoot());
     const auto bar = SceneObject::Find("ui_chat_sdk_window/top")->GetComponent<Widget>()->WorldCorners();
     EXPECT_NEAR(camera->WorldToScreenPoint(bar[1]).y, Screen::Height(), 8);
+    // The native view starts where the bar ends.
+    const int top = int(camera->WorldToScreenPoint(bar[1]).y - camera->WorldToScreenPoint(bar[0]).y);
+    EXPECT_THAT(client.Native.TakeCalls("initGMChatSystem"),
+                ElementsAre(fmt::format("initGMChatSystem({}, {}, {}, \"1\")", Screen::Width(),
+                                        Screen::Height() - top, top)));
 }
 
 }  // namespace
