@@ -1,6 +1,7 @@
 #include "framework/scene/sequencer/sequencer_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "engine/tween/tweens.h"
 #include "framework/scene/sequencer/lua_playable.h"
 
 namespace qel {
@@ -17,8 +18,11 @@ void DeclareLuaBehaviour(Classes& classes) {
                                                               "inputCount", "luaTable")
         .Function<&TimelineCalls::SetTimelineSpeed>("SetTimelineSpeed", "director", "speed")
         .Function<&TimelineCalls::SetTimelineBinding>("SetTimelineBinding", "director", "bindingName", "go")
-        .Function<&TimelineCalls::SetTimelineControlTrackBinding>(
-            "SetTimelineControlTrackBinding", "director", "bindingName", "clipName", "go");
+        .Function<&TimelineCalls::SetTimelineControlTrackBinding>("SetTimelineControlTrackBinding",
+                                                                  "director", "bindingName", "clipName", "go")
+        .Function<&Tweens::NewSequence>("CreateTweenSequence")
+        .Function<&Tweens::ClearCachedTweens>("ClearCachedTweens")
+        .Function<[](bool complete) { Tweens::KillAll(complete); }>("KillAllTweens", "complete");
 }
 
 /// Graph editing, offered to Lua as methods of a graph.
