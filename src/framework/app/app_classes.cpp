@@ -11,6 +11,7 @@
 #include "engine/pipeline/pipeline_classes.h"
 #include "engine/reflect/classes.h"
 #include "engine/script/script_classes.h"
+#include "engine/sequencer/sequencer_classes.h"
 #include "engine/sound/sound_classes.h"
 #include "engine/tween/tween_classes.h"
 #include "engine/video/video_classes.h"
@@ -88,6 +89,7 @@ void DeclareAllClasses() {
     DeclareAnimationClasses(classes);
     DeclareParticleClasses(classes);
     DeclareCameraClasses(classes);
+    DeclareSequencerClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 

@@ -5,6 +5,7 @@
 #include "framework/scene/cameras/cameras_classes.h"
 #include "framework/scene/effects/effects_classes.h"
 #include "framework/scene/minigames/minigames_classes.h"
+#include "framework/scene/sequencer/sequencer_classes.h"
 
 namespace qel {
 
@@ -13,6 +14,7 @@ void DeclareSceneClasses(Classes& classes) {
     DeclareMinigameClasses(classes);
     DeclareSceneEffectClasses(classes);
     DeclareSceneCameraClasses(classes);
+    DeclareSceneSequencerClasses(classes);
 }
 
 }  // namespace qel

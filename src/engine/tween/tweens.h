@@ -1,0 +1,208 @@
+#pragma once
+
+#include "engine/base/delegate.h"
+#include "engine/base/math.h"
+#include "engine/reflect/object.h"
+#include "engine/tween/easing.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class Camera;
+class SceneObject;
+class Transform;
+
+/// What a tween does at the end of each loop but the last: start again, turn round, or go on from where it is.
+enum class LoopType { Restart, Yoyo, Incremental };
+
+/// Which part of the frame moves a tween.
+enum class UpdateType { Normal, Late, Fixed };
+
+/// How a rotation tween turns: the shortest way, the whole way even beyond a turn, or by the angles added
+/// about the world's or the object's own axes.
+enum class RotateMode { Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd };
+
+/// A timed change: a delay, then `loops` runs of its duration, shaped by its ease. It belongs to the tween
+/// runner from its creation until it is killed; a killed tween that may be recycled goes back to the pool and
+/// is handed out again, so a script must not touch it after its kill.
+class Tween : public Shared {
+public:
+    virtual ~Tween() = default;
+
+    Ease ease = Ease::Linear;
+    int32_t loops = 1;  ///< -1 for ever.
+    LoopType loopType = LoopType::Restart;
+    float delay = 0;
+    float timeScale = 1;
+    bool speedBased = false;  ///< The duration is a speed in units per second.
+    bool relative = false;    ///< The end value is added to the start value.
+    bool autoKill = true;     ///< Killed once complete.
+    bool recyclable = false;
+    UpdateType updateType = UpdateType::Normal;
+    bool ignoreTimeScale = false;
+    std::string id;
+    Ref<Object> target;     ///< Killed when it is destroyed.
+    Ref<SceneObject> link;  ///< Killed when this object is destroyed, once set with SetLink.
+
+    void SetLink(SceneObject* object);
+
+    Delegate<> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
+
+    void Play();
+    void Pause();
+    void Restart(bool includeDelay = true);
+    void Rewind(bool includeDelay = true);
+    /// Goes to the end first when `complete`.
+    void Kill(bool complete = false);
+    void Complete();
+    /// To a time within the loops, delay excluded.
+    void Goto(float to, bool andPlay = false);
+
+    float Duration(bool includeLoops = true) const;
+    float Elapsed(bool includeLoops = true) const;
+    float ElapsedPercentage(bool includeLoops = true) const;
+    int32_t CompletedLoops() const;
+    bool IsActive() const { return !_killed; }
+    bool IsPlaying() const { return _playing && !_killed; }
+    bool IsComplete() const;
+    bool IsInSequence() const { return _inSequence; }
+
+    /// Moves on by the frame's time, for the runner. Gives false once the tween is to be dropped.
+    bool Step(float deltaTime);
+
+protected:
+    /// Shows the value at `eased` (0 at the start, 1 at the end) of loop number `loop`.
+    virtual void Apply(float eased, int32_t loop) = 0;
+    /// Takes the start values, the first time it moves.
+    virtual void Begin() {}
+    virtual bool TargetGone() const;
+    /// Back to the state of a new tween, for recycling.
+    virtual void Reset();
+
+    float _duration = 0;
+
+private:
+    friend class Sequence;
+    friend class Tweens;
+
+    /// Shows the tween at `position` and sends the callbacks of what that passed.
+    void Render(float position, bool fromSequence);
+    float Total() const;
+
+    float _position = 0, _waited = 0;
+    bool _playing = true, _begun = false, _started = false, _killed = false, _inSequence = false;
+    bool _completeSent = false, _linked = false;
+};
+
+/// Moves one value of a target from a start to an end value: a position, an angle, a scale, a size. The value
+/// is read and written through two plain functions, so every kind shares one class and no frame allocates.
+class Tweener final : public Tween {
+public:
+    using Getter = Vector4 (*)(Object&);
+    using Setter = void (*)(Object&, Vector4);
+
+    enum class Shape { Straight, Jump, Shake };
+
+    Getter Get = nullptr;
+    Setter Set = nullptr;
+    Shape Form = Shape::Straight;
+    Vector4 startValue{0}, endValue{0};
+    bool startGiven = false;
+    float jumpPower = 0;
+    int32_t numJumps = 1;
+    Vector3 shakeStrength{0};
+    int32_t vibrato = 10;         ///< Shakes per second.
+    bool shortestAngles = false;  ///< Turns each angle the short way round.
+
+    Vector4 StartValue() const { return startValue; }
+    Vector4 EndValue() const { return endValue; }
+    /// A new start; with a duration above 0, a new duration too.
+    void ChangeStartValue(Vector4 value, float duration = -1);
+    void ChangeEndValue(Vector4 value, float duration = -1, bool snapStartValue = false);
+    void SetDuration(float duration) { _duration = duration; }
+
+protected:
+    void Apply(float eased, int32_t loop) override;
+    void Begin() override;
+    void Reset() override;
+};
+
+/// Tweens, intervals and callbacks laid out on one time line and played as one tween.
+class Sequence final : public Tween {
+public:
+    void Append(const std::shared_ptr<Tween>& tween);
+    void Prepend(const std::shared_ptr<Tween>& tween);
+    void Insert(float at, const std::shared_ptr<Tween>& tween);
+    /// At the start of the last tween appended or joined.
+    void Join(const std::shared_ptr<Tween>& tween);
+    void AppendInterval(float seconds);
+    void PrependInterval(float seconds);
+    void AppendCallback(Delegate<> callback);
+    void PrependCallback(Delegate<> callback);
+    void InsertCallback(float at, Delegate<> callback);
+
+protected:
+    void Apply(float eased, int32_t loop) override;
+    bool TargetGone() const override { return false; }
+    void Reset() override;
+
+private:
+    struct Entry {
+        float At = 0;
+        std::shared_ptr<Tween> Child;
+        Delegate<> Callback;
+    };
+    void Adopt(const std::shared_ptr<Tween>& tween);
+    void Shift(float seconds);
+
+    std::vector<Entry> _entries;
+    float _lastAt = 0, _shown = -1;
+};
+
+/// Runs every tween: creates them (from the pool when it can), moves them each frame, kills them.
+class Tweens {
+public:
+    static std::shared_ptr<Tweener> NewTweener(Object& target, Tweener::Getter get, Tweener::Setter set,
+                                               Vector4 endValue, float duration);
+    static std::shared_ptr<Sequence> NewSequence();
+
+    /// Moves the tweens of one kind of update on.
+    static void Update(UpdateType type, float deltaTime, float unscaledDeltaTime);
+
+    static void KillAll(bool complete = false);
+    /// Kills those of a target or of an id; gives how many.
+    static int32_t Kill(const Object* target, bool complete = false);
+    static int32_t KillById(const std::string& id, bool complete = false);
+    /// Empties the pool of recycled tweens.
+    static void ClearCachedTweens();
+    static int32_t PlayingCount();
+    static int32_t PooledCount();
+    /// Room for this many tweens and this many in the pool, so that they need no allocation later.
+    static void SetCapacity(int32_t tweens, int32_t pooled);
+};
+
+/// The ready-made tweens of transforms and cameras.
+namespace TweenShortcuts {
+
+std::shared_ptr<Tweener> Move(Transform& transform, Vector3 to, float duration);
+std::shared_ptr<Tweener> LocalMove(Transform& transform, Vector3 to, float duration);
+std::shared_ptr<Tweener> Rotate(Transform& transform, Vector3 degrees, float duration,
+                                RotateMode mode = RotateMode::Fast);
+std::shared_ptr<Tweener> LocalRotate(Transform& transform, Vector3 degrees, float duration,
+                                     RotateMode mode = RotateMode::Fast);
+std::shared_ptr<Tweener> Scale(Transform& transform, Vector3 to, float duration);
+/// Arcs to `to` in `numJumps` hops of `jumpPower` height.
+std::shared_ptr<Tweener> Jump(Transform& transform, Vector3 to, float jumpPower, int32_t numJumps,
+                              float duration);
+/// Shakes about the position it has and comes back to it.
+std::shared_ptr<Tweener> ShakePosition(Transform& transform, float duration, Vector3 strength,
+                                       int32_t vibrato = 10);
+std::shared_ptr<Tweener> OrthoSize(Camera& camera, float to, float duration);
+std::shared_ptr<Tweener> FieldOfView(Camera& camera, float to, float duration);
+
+}  // namespace TweenShortcuts
+
+}  // namespace qel

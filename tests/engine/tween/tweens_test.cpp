@@ -1,0 +1,154 @@
+#include "support/test_client.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr char Pieces[] = R"(
+    function piece(name)
+        return SceneObject.New(name or "piece").Transform
+    end
+    function at(t)
+        local p = t.LocalPosition
+        return string.format("%.9g %.9g %.9g", p.x, p.y, p.z)
+    end
+    heard = {}
+    function note(text) return function() heard[#heard + 1] = text end end
+    function said() local s = table.concat(heard, ", ") heard = {} return s end
+)";
+
+TEST(Tweens, EndExactlyOnTheirValueWhateverTheEaseLoopsAndFrames) {
+    TestClient client;
+    client.Run(Pieces);
+    // Durations that no number of 0.02 s frames meets, every ease, and each kind of loop.
+    EXPECT_EQ(client.Run(R"(
+        local cases = {}
+        for _, ease in ipairs({ Ease.Linear, Ease.EaseIn, Ease.EaseOut, Ease.EaseInOut, Ease.BounceIn, Ease.BounceOut }) do
+            local t = piece()
+            t.LocalPosition = Vector3.New(0.1, 0.2, 0.3)
+            local tween = t:LocalMoveTo(Vector3.New(1.1, 2.3, 3.7), 0.333)
+            tween.ease = ease
+            cases[#cases + 1] = { t = t, want = "1.10000002 2.29999995 3.70000005" }
+        end
+        local yoyo = piece()
+        local tween = yoyo:LocalMoveTo(Vector3.New(5, 0, 0), 0.11)
+        tween.loops, tween.loopType = 2, LoopType.Yoyo
+        cases[#cases + 1] = { t = yoyo, want = "0 0 0" }
+        local step = piece()
+        tween = step:LocalMoveTo(Vector3.New(0.7, 0, 0), 0.07)
+        tween.loops, tween.loopType = 3, LoopType.Incremental
+        cases[#cases + 1] = { t = step, want = "2.0999999 0 0" }
+        local jump = piece()
+        jump:JumpTo(Vector3.New(3, 0, 0), 2, 3, 0.25)
+        cases[#cases + 1] = { t = jump, want = "3 0 0" }
+        local shake = piece()
+        shake.LocalPosition = Vector3.New(1, 1, 1)
+        shake:ShakePosition(0.3, Vector3.New(1, 1, 1))
+        cases[#cases + 1] = { t = shake, want = "1 1 1" }
+        checks = cases)"),
+              "");
+    client.Step(30);
+    EXPECT_EQ(client.Run(R"(
+        local wrong = {}
+        for i, c in ipairs(checks) do
+            if at(c.t) ~= c.want then wrong[#wrong + 1] = i .. ": " .. at(c.t) end
+        end
+        return table.concat(wrong, "; "), Tweens.PlayingCount())"),
+              ", 0");
+}
+
+TEST(Tweens, DieWithTheirTargetOrLink) {
+    TestClient client;
+    client.Run(Pieces);
+    client.Run(R"(
+        local t = piece("moved")
+        moved = t:LocalMoveTo(Vector3.New(1, 0, 0), 1)
+        moved.onKill = note("moved killed")
+        local camera = SceneObject.New("eye"):AddComponent(Camera)
+        zoom = camera:FieldOfViewTo(30, 1)
+        linked = piece("other"):ScaleTo(Vector3.New(2, 2, 2), 1)
+        keeper = SceneObject.New("keeper")
+        linked.link = keeper
+        linked.onKill = note("linked killed"))");
+    client.Step(2);
+    client.Run("Object.Destroy(moved.target.SceneObject) Object.Destroy(zoom.target.SceneObject) "
+               "Object.Destroy(keeper)");
+    client.Step(2);
+    EXPECT_EQ(
+        client.Eval("moved:IsActive(), zoom:IsActive(), linked:IsActive(), said(), Tweens.PlayingCount()"),
+        "false, false, false, moved killed, linked killed, 0");
+    EXPECT_THAT(client.TakeErrors(), IsEmpty());
+}
+
+TEST(Tweens, SequencesLayOutTweensIntervalsAndCallbacks) {
+    TestClient client;
+    client.Run(Pieces);
+    client.Run(R"(
+        a, b = piece("a"), piece("b")
+        seq = QelUtils.CreateTweenSequence()
+        seq:AppendCallback(note("begin"))
+        local first = a:LocalMoveTo(Vector3.New(1, 0, 0), 0.1)
+        first.onComplete = note("a done")
+        seq:Append(first)
+        seq:Join(b:LocalMoveTo(Vector3.New(0, 1, 0), 0.2))
+        seq:AppendInterval(0.1)
+        seq:AppendCallback(note("after the gap"))
+        seq:Append(a:LocalMoveTo(Vector3.New(2, 0, 0), 0.1))
+        seq:PrependInterval(0.05)
+        seq.onComplete = note("sequence done"))");
+    EXPECT_EQ(client.Eval("seq:Duration()"), "0.45000001788139");
+    client.Step(9);  // 0.18 s
+    EXPECT_EQ(client.Eval("said(), at(a), seq:IsPlaying()"), "begin, a done, 1 0 0, true");
+    client.Step(20);
+    EXPECT_EQ(client.Eval("said(), at(a), at(b), seq:IsActive()"),
+              "after the gap, sequence done, 2 0 0, 0 1 0, false");
+}
+
+TEST(Tweens, PlayPauseGoToRewindAndKillByHand) {
+    TestClient client;
+    client.Run(Pieces);
+    client.Run(R"(
+        t = piece()
+        tween = t:LocalMoveTo(Vector3.New(10, 0, 0), 1)
+        tween.autoKill = false
+        tween.onRewind = note("rewind")
+        tween.onPause = note("pause")
+        tween.onPlay = note("play")
+        tween.onComplete = note("complete"))");
+    client.Step(10);
+    client.Run("tween:Pause()");
+    client.Step(10);
+    EXPECT_EQ(client.Eval("string.format('%.3f %.2f', t.LocalPosition.x, tween:Elapsed()), said()"),
+              "2.000 0.20, pause");
+    client.Run("tween:Goto(0.75)");
+    EXPECT_EQ(client.Eval("at(t), tween:IsPlaying()"), "7.5 0 0, false");
+    client.Run("tween:Complete()");
+    EXPECT_EQ(client.Eval("at(t), tween:IsComplete(), tween:IsActive(), said()"),
+              "10 0 0, true, true, complete");
+    client.Run("tween:Rewind()");
+    EXPECT_EQ(client.Eval("at(t), said()"), "0 0 0, rewind");
+    client.Run("tween:Play() QelUtils.KillAllTweens(true)");
+    EXPECT_EQ(client.Eval("at(t), tween:IsActive(), said()"), "10 0 0, false, play, complete");
+}
+
+TEST(Tweens, KilledRecyclableTweensAreHandedOutAgain) {
+    TestClient client;
+    client.Run(Pieces);
+    client.Run(R"(
+        local first = piece():LocalMoveTo(Vector3.New(1, 0, 0), 0.02)
+        first.recyclable = true
+        first.id = "old")");
+    client.Step(3);
+    EXPECT_EQ(client.Eval("Tweens.PooledCount()"), "1");
+    EXPECT_EQ(client.Eval("piece():LocalMoveTo(Vector3.New(1, 0, 0), 1).id, Tweens.PooledCount()"), ", 0");
+    client.Run("piece():LocalMoveTo(Vector3.New(1, 0, 0), 0.02).recyclable = true");
+    client.Step(3);
+    client.Run("QelUtils.ClearCachedTweens()");
+    EXPECT_EQ(client.Eval("Tweens.PooledCount()"), "0");
+}
+
+}  // namespace
+}  // namespace qel::test
