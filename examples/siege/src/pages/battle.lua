@@ -52,7 +52,8 @@ local function duel()
     return shot:GetComponent(Animation)
 end
 
---- The opening cut-scene: a timeline flies a camera down over the armies, then hides it for the battle cameras.
+--- The opening cut-scene: a timeline flies a camera down over the armies, then hides it for the
+--- battle cameras.
 local function opening()
     local node = scene:Node("opening camera")
     node:AddComponent(Camera).Depth = 2
