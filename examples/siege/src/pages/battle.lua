@@ -52,6 +52,29 @@ local function duel()
     return shot:GetComponent(Animation)
 end
 
+--- The opening cut-scene: a timeline flies a camera down over the armies, then hides it for the
+--- battle cameras.
+local function opening()
+    local node = scene:Node("opening camera")
+    node:AddComponent(Camera).Depth = 2
+    local fly = AnimationClip.New()
+    fly.Name = "fly"
+    fly:SetCurve("", "localPosition.y", AnimationCurve.Linear(0, 26, 1.5, 6))
+    fly:SetCurve("", "localPosition.z", AnimationCurve.Linear(0, -30, 1.5, -15))
+    fly:SetCurve("", "localEulerAngles.x", AnimationCurve.Linear(0, 45, 1.5, 18))
+    local timeline = TimelineAsset.New()
+    local moves = timeline:CreateAnimationTrack("moves")
+    local flight = AnimationPlayableAsset.New()
+    flight.clip = fly
+    moves:CreateClip(flight, 0, 1.5, "fly")
+    local show = ControlPlayableAsset.New()
+    show.sourceGameObject = { exposedName = "", defaultValue = node }
+    timeline:CreateControlTrack("shows"):CreateClip(show, 0, 1.5, "show")
+    local director = scene:Node("opening"):AddComponent(PlayableDirector)
+    director.playableAsset = timeline
+    director:SetGenericBinding(moves, node:AddComponent(Animation))
+end
+
 function Page.Show(pageRoot)
     scene = Scenery.New(pageRoot)
     local ground = scene:Place("Plane", scene:Paint("Qel/Lit", 0.45, 0.55, 0.32), V(0, 0, 0), V(30, 1, 30))
@@ -86,7 +109,7 @@ function Page.Show(pageRoot)
     war:GetCamera().Viewport = Rect.New(0.5, 0, 0.5, 1)
     war:InitCamera(units, false)
 
-    local marching = true
+    local marching = false
     onUpdate = function(deltaTime)
         for _, unit in ipairs(units) do
             local at = unit.LocalPosition
@@ -100,6 +123,9 @@ function Page.Show(pageRoot)
     UpdateBeat:Add(onUpdate)
 
     local fire = duel()
+    opening()
+    Routine.WaitSeconds(1.5)
+    marching = true
     Routine.WaitSeconds(2.5)
     marching = false
     war:Shake(true)
