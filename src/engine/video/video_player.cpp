@@ -27,7 +27,6 @@ void VideoPlayer::SetClip(VideoClip* clip) {
 void VideoPlayer::Wake() {
     _drawOver = [this](Camera* camera) { DrawOver(camera); };
     Camera::EndRendering += _drawOver;
-    if (PlayOnAwake) Play();
 }
 
 void VideoPlayer::OnDestroy() {

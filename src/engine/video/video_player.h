@@ -31,7 +31,6 @@ public:
     VideoSource Source = VideoSource::VideoClip;
     std::string Url;  ///< A file's path, or a file:// URL, read when the player prepares.
     bool IsLooping = false;
-    bool PlayOnAwake = false;
     VideoRenderMode RenderMode = VideoRenderMode::APIOnly;
     Ref<Camera> TargetCamera;
     Ref<qel::RenderTexture> TargetTexture;
