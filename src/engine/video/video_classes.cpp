@@ -43,7 +43,6 @@ void DeclareVideoClasses(Classes& classes) {
         .Field<&P::Url>("Url")
         .Field<&P::Clip, &P::SetClip>("Clip")
         .Field<&P::IsLooping>("IsLooping")
-        .Field<&P::PlayOnAwake>("PlayOnAwake")
         .Field<&P::RenderMode>("RenderMode")
         .Field<&P::TargetCamera>("TargetCamera")
         .Field<&P::TargetTexture>("TargetTexture")

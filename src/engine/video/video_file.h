@@ -10,8 +10,8 @@ struct th_setup_info;
 
 namespace qel {
 
-/// An Ogg file with one Theora picture stream and at most one Vorbis sound stream, which lies in memory.
-/// It decodes the pictures one after another, and hands the sound on as an Ogg file of its own.
+/// An Ogg file with one Theora picture stream and at most one Vorbis sound stream. It copies what it needs out
+/// of the bytes, decodes the pictures one after another, and hands the sound on as an Ogg file of its own.
 class VideoFile {
 public:
     /// Throws when the bytes hold no picture stream, or its headers are damaged.

@@ -27,7 +27,6 @@ void VideoPlayer::SetClip(VideoClip* clip) {
 void VideoPlayer::Wake() {
     _drawOver = [this](Camera* camera) { DrawOver(camera); };
     Camera::EndRendering += _drawOver;
-    if (PlayOnAwake) Play();
 }
 
 void VideoPlayer::OnDestroy() {
@@ -39,15 +38,12 @@ void VideoPlayer::OnDestroy() {
 bool VideoPlayer::Open() {
     if (_file) return true;
     try {
-        std::string name;
         if (Source == VideoSource::Url) {
-            name = Url;
-            _urlBytes = Files::Read(Url);
-            _file = std::make_unique<VideoFile>(_urlBytes);
+            _file =
+                std::make_unique<VideoFile>(Files::Read(Url.starts_with("file://") ? Url.substr(7) : Url));
             if (!_file->Sound().empty()) _sound = std::make_shared<const Recording>(_file->Sound());
         } else {
             if (!_clip) throw Failure("it has no clip");
-            name = _clip->Name();
             _file = std::make_unique<VideoFile>(_clip->Bytes());
             _sound = _clip->Sound();
         }
@@ -74,7 +70,6 @@ bool VideoPlayer::Prepare() {
 void VideoPlayer::Fail(const std::string& reason) {
     _file.reset();
     _sound.reset();
-    _urlBytes.clear();
     _voice.Stop();
     _playing = false;
     _time = 0;
@@ -102,6 +97,11 @@ void VideoPlayer::Show(int64_t frame) {
         }
     }
     FrameReady(this, frame);
+}
+
+int64_t VideoPlayer::FrameAt(double seconds) const {
+    // The frame clock adds up steps that are not exact in binary, so a frame's own start must not round down.
+    return static_cast<int64_t>(std::floor(seconds * FrameRate() + 1e-6));
 }
 
 void VideoPlayer::DrawOver(Camera* camera) {
@@ -144,7 +144,6 @@ void VideoPlayer::Stop() {
     _playing = false;
     _file.reset();
     _sound.reset();
-    _urlBytes.clear();
     _time = 0;
     _shown = -1;
 }
@@ -159,7 +158,7 @@ void VideoPlayer::SetTime(double seconds) {
     if (!_file) return;
     _time = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, Length());
     try {
-        Show(static_cast<int64_t>(std::floor(_time * FrameRate())));
+        Show(FrameAt(_time));
     } catch (const std::exception& error) {
         return Fail(error.what());
     }
@@ -202,7 +201,7 @@ void VideoPlayer::Update() {
         }
     }
     try {
-        Show(static_cast<int64_t>(std::floor(_time * FrameRate())));
+        Show(FrameAt(_time));
     } catch (const std::exception& error) {
         return Fail(error.what());
     }

@@ -29,9 +29,8 @@ enum class VideoRenderMode {
 class VideoPlayer final : public Component {
 public:
     VideoSource Source = VideoSource::VideoClip;
-    std::string Url;  ///< A file's path, read when the player prepares.
+    std::string Url;  ///< A file's path, or a file:// URL, read when the player prepares.
     bool IsLooping = false;
-    bool PlayOnAwake = false;
     VideoRenderMode RenderMode = VideoRenderMode::APIOnly;
     Ref<Camera> TargetCamera;
     Ref<qel::RenderTexture> TargetTexture;
@@ -93,13 +92,13 @@ private:
     bool Open();
     void Fail(const std::string& reason);
     void Show(int64_t frame);
+    int64_t FrameAt(double seconds) const;
     void StartSound();
     void ApplySound();
     void RequireTrack(int track) const;
 
     Ref<VideoClip> _clip;
     std::unique_ptr<VideoFile> _file;
-    std::string _urlBytes;
     std::shared_ptr<const Recording> _sound;
     Ref<Texture2D> _texture;
     Voice _voice;
