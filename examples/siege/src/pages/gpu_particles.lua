@@ -1,21 +1,13 @@
 -- A field of braziers, fountains and rings whose particles the graphics processor simulates: one manager,
 -- a few dispatches and one draw per sorting group however many emitters burn.
-local Page = { Title = "A field of GPU particle emitters" }
-
 local Scenery = require("scenery")
+local gradient = require("gradients")
+
+local Page = { Title = "A field of GPU particle emitters" }
 
 local V = Vector3.New
 local G = GPUParticles
 local scene
-
-local function gradient(keys)
-    local g = Gradient.New()
-    for _, key in ipairs(keys) do
-        g:AddColorKey(Color.New(key[2], key[3], key[4], 1), key[1])
-        g:AddAlphaKey(key[5], key[1])
-    end
-    return g
-end
 
 local function burst(count, at, cycles, interval)
     local b = G.ParticleBrustParamClass.New()

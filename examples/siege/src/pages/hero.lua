@@ -1,6 +1,8 @@
 -- A hero who paces before two torches. His cape is a chain of spring bones that swings as he turns and
 -- stays off his back; one torch burns with particles and swaying sparks that leave trails, all run as one by
 -- a controller that a gust speeds up, the other is a sprite animation whose frame events reach Lua.
+local gradient = require("gradients")
+
 local Page = { Title = "A hero with a swinging cape, particle fire and a sprite flame" }
 
 local V = Vector3.New
@@ -30,15 +32,6 @@ local function block(kind, parent, position, scale, material)
     object.Transform.LocalPosition, object.Transform.LocalScale = position, scale
     object:GetComponent(MeshRenderer).SharedMaterial = material
     return object
-end
-
-local function gradient(keys)
-    local g = Gradient.New()
-    for _, key in ipairs(keys) do
-        g:AddColorKey(Color.New(key[2], key[3], key[4], 1), key[1])
-        g:AddAlphaKey(key[5], key[1])
-    end
-    return g
 end
 
 --- A cape of `count` cloth strips from the shoulders down, each hanging from a bone of its own.

@@ -2,6 +2,8 @@
 -- sparks are scene particles that take their place in the interface's draw order between the row and its
 -- icons, and a stencil keeps them inside the list, so the rows cut off at its edges cut their sparks off too.
 local Interface = require("interface")
+local gradient = require("gradients")
+
 local Page = { Title = "Sparks between widgets inside a clipped list" }
 
 local V = Vector3.New
@@ -32,15 +34,6 @@ local function stencilMask(parent)
     mask:SetDimensions(Width, Height)
     mask.stencilRef, mask.stencilComp, mask.stencilOp = 1, 8, 2 -- always, and replace
     return mask
-end
-
-local function gradient(keys)
-    local g = Gradient.New()
-    for _, key in ipairs(keys) do
-        g:AddColorKey(Color.New(key[2], key[3], key[4], 1), key[1])
-        g:AddAlphaKey(key[5], key[1])
-    end
-    return g
 end
 
 --- Sparks from `from` to `to`, in the row's pixels, with short trails.
