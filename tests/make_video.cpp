@@ -70,5 +70,5 @@ int main(int argc, char** argv) {
                                              .FramesPerSecond = Rate,
                                              .Frames = static_cast<int>(Rate * Seconds),
                                              .Picture = Picture,
-                                             .Wave = Horn}));
+                                             .Tracks = {Horn}}));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -34,7 +35,84 @@ uint8_t Byte(double value) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+/// One audio track's encoder and stream.
+class SoundTrack {
+public:
+    SoundTrack(int serial, std::function<float(double)> wave) : _wave(std::move(wave)) {
+        ogg_stream_init(&_stream, serial);
+        vorbis_info_init(&_info);
+        vorbis_encode_init_vbr(&_info, 1, SoundRate, 0.6f);
+        vorbis_comment_init(&_comment);
+        vorbis_analysis_init(&_dsp, &_info);
+        vorbis_block_init(&_dsp, &_block);
+    }
+    SoundTrack(const SoundTrack&) = delete;
+    SoundTrack& operator=(const SoundTrack&) = delete;
+    ~SoundTrack() {
+        vorbis_block_clear(&_block);
+        vorbis_dsp_clear(&_dsp);
+        vorbis_comment_clear(&_comment);
+        vorbis_info_clear(&_info);
+        ogg_stream_clear(&_stream);
+    }
+
+    /// The first page, which must come before any page that is not one; then the other headers.
+    void WriteFirstPage(std::string& out) {
+        ogg_packet identification;
+        vorbis_analysis_headerout(&_dsp, &_comment, &identification, &_comments, &_codebooks);
+        ogg_stream_packetin(&_stream, &identification);
+        Flush(out, _stream);
+    }
+    void WriteHeaders(std::string& out) {
+        ogg_stream_packetin(&_stream, &_comments);
+        ogg_stream_packetin(&_stream, &_codebooks);
+        Flush(out, _stream);
+    }
+
+    /// Encodes the samples up to the frame `until`.
+    void Feed(std::string& out, int64_t until) {
+        const int64_t frames = until - _done;
+        if (frames <= 0) return;
+        float** buffer = vorbis_analysis_buffer(&_dsp, static_cast<int>(frames));
+        for (int64_t i = 0; i < frames; ++i) buffer[0][i] = _wave(static_cast<double>(_done + i) / SoundRate);
+        _done = until;
+        Encode(static_cast<int>(frames));
+        PageOut(out, _stream);
+    }
+
+    void Finish(std::string& out) {
+        Encode(0);  // No more samples: the stream ends.
+        Flush(out, _stream);
+    }
+
+private:
+    void Encode(int frames) {
+        vorbis_analysis_wrote(&_dsp, frames);
+        while (vorbis_analysis_blockout(&_dsp, &_block) == 1) {
+            vorbis_analysis(&_block, nullptr);
+            vorbis_bitrate_addblock(&_block);
+            for (ogg_packet sent; vorbis_bitrate_flushpacket(&_dsp, &sent) == 1;)
+                ogg_stream_packetin(&_stream, &sent);
+        }
+    }
+
+    std::function<float(double)> _wave;
+    ogg_stream_state _stream;
+    vorbis_info _info;
+    vorbis_comment _comment;
+    vorbis_dsp_state _dsp;
+    vorbis_block _block;
+    ogg_packet _comments{}, _codebooks{};
+    int64_t _done = 0;
+};
+
 }  // namespace
+
+std::function<float(double seconds)> ToneWave(double frequency) {
+    return [frequency](double seconds) {
+        return static_cast<float>(Amplitude * std::sin(2 * std::numbers::pi * frequency * seconds));
+    };
+}
 
 std::string MakeVideo(const VideoRecipe& recipe) {
     th_info info;
@@ -53,68 +131,33 @@ std::string MakeVideo(const VideoRecipe& recipe) {
     th_enc_ctx* encoder = th_encode_alloc(&info);
     if (!encoder) throw Failure("the picture encoder does not start");
 
-    ogg_stream_state pictures, sound;
+    ogg_stream_state pictures;
     ogg_stream_init(&pictures, 1);
-    ogg_stream_init(&sound, 2);
+    std::vector<std::unique_ptr<SoundTrack>> tracks;
+    for (size_t i = 0; i < recipe.Tracks.size(); ++i)
+        tracks.push_back(std::make_unique<SoundTrack>(static_cast<int>(i) + 2, recipe.Tracks[i]));
     std::string out;
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet packet;
+    // Every stream's first page comes before all other pages.
     bool first = true;
     while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
         ogg_stream_packetin(&pictures, &packet);
-        if (first) Flush(out, pictures);
+        if (first) {
+            Flush(out, pictures);
+            for (const auto& track : tracks) track->WriteFirstPage(out);
+        }
         first = false;
     }
-
-    const bool withSound = recipe.ToneFrequency > 0 || recipe.Wave;
-    vorbis_info vorbis;
-    vorbis_comment vorbisComment;
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    if (withSound) {
-        vorbis_info_init(&vorbis);
-        vorbis_encode_init_vbr(&vorbis, 1, SoundRate, 0.6f);
-        vorbis_comment_init(&vorbisComment);
-        vorbis_analysis_init(&dsp, &vorbis);
-        vorbis_block_init(&dsp, &block);
-        ogg_packet identification, comments, codebooks;
-        vorbis_analysis_headerout(&dsp, &vorbisComment, &identification, &comments, &codebooks);
-        ogg_stream_packetin(&sound, &identification);
-        Flush(out, sound);
-        ogg_stream_packetin(&sound, &comments);
-        ogg_stream_packetin(&sound, &codebooks);
-        Flush(out, sound);
-    }
+    for (const auto& track : tracks) track->WriteHeaders(out);
     Flush(out, pictures);
-
-    int64_t done = 0;
-    const auto feedSound = [&](int64_t frames) {
-        if (frames > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(frames));
-            for (int64_t i = 0; i < frames; ++i) {
-                buffer[0][i] =
-                    static_cast<float>(Amplitude * std::sin(2 * std::numbers::pi * recipe.ToneFrequency *
-                                                            (done + i) / SoundRate));
-            }
-            done += frames;
-        }
-        vorbis_analysis_wrote(&dsp, static_cast<int>(frames));
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            for (ogg_packet sent; vorbis_bitrate_flushpacket(&dsp, &sent) == 1;)
-                ogg_stream_packetin(&sound, &sent);
-        }
-        PageOut(out, sound);
-    };
 
     std::vector<uint8_t> planes[3];
     const int width = static_cast<int>(info.frame_width), height = static_cast<int>(info.frame_height);
     planes[0].resize(static_cast<size_t>(width) * height);
     planes[1].resize(static_cast<size_t>(width / 2) * (height / 2));
     planes[2].resize(planes[1].size());
-    int64_t soundFrames = 0;
     for (int frame = 0; frame < recipe.Frames; ++frame) {
         std::fill(planes[1].begin(), planes[1].end(), 0);
         std::vector<double> blue(planes[1].size()), red(planes[1].size());
@@ -143,23 +186,12 @@ std::string MakeVideo(const VideoRecipe& recipe) {
             ogg_stream_packetin(&pictures, &packet);
         }
         PageOut(out, pictures);
-        if (withSound) {
-            const int64_t until = static_cast<int64_t>(frame + 1) * SoundRate / recipe.FramesPerSecond;
-            feedSound(until - soundFrames);
-            soundFrames = until;
-        }
+        const int64_t until = static_cast<int64_t>(frame + 1) * SoundRate / recipe.FramesPerSecond;
+        for (const auto& track : tracks) track->Feed(out, until);
     }
     Flush(out, pictures);
-    if (withSound) {
-        feedSound(0);
-        Flush(out, sound);
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-        vorbis_comment_clear(&vorbisComment);
-        vorbis_info_clear(&vorbis);
-    }
+    for (const auto& track : tracks) track->Finish(out);
     ogg_stream_clear(&pictures);
-    ogg_stream_clear(&sound);
     th_comment_clear(&comment);
     th_encode_free(encoder);
     th_info_clear(&info);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qel::test {
 
@@ -13,11 +14,14 @@ struct VideoRecipe {
     int FramesPerSecond = 10;
     int Frames = 20;
     std::function<Color(int frame, int x, int y)> Picture;
-    double ToneFrequency = 0;  ///< A mono tone as loud as those of Wav, for the whole length; 0 is silent.
-    std::function<float(double seconds)> Wave;  ///< Takes the tone's place: the mono samples, from -1 to 1.
+    /// One Vorbis stream, an audio track, for each: its mono samples, from -1 to 1, at a time in seconds.
+    std::vector<std::function<float(double seconds)>> Tracks;
 };
 
-/// An Ogg file with a Theora picture stream and, with a tone, a Vorbis sound stream.
+/// A tone of `frequency` as loud as those of Wav, for a track.
+std::function<float(double seconds)> ToneWave(double frequency);
+
+/// An Ogg file with a Theora picture stream and the recipe's audio tracks.
 std::string MakeVideo(const VideoRecipe& recipe);
 
 }  // namespace qel::test

@@ -53,20 +53,6 @@ std::string Decompress(std::string_view frame) {
     return bytes;
 }
 
-/// The bundles of one package share it, because opening it reads its whole directory.
-std::shared_ptr<const Package> SharePackage(const std::string& path) {
-    static std::mutex mutex;
-    static std::string openPath;
-    static std::weak_ptr<const Package> open;
-    std::lock_guard lock(mutex);
-    auto package = path == openPath ? open.lock() : nullptr;
-    if (!package) {
-        open = package = std::make_shared<Package>(path);
-        openPath = path;
-    }
-    return package;
-}
-
 void WriteRecord(ByteWriter& index, const BundleRecord& record) {
     index.WriteSized(record.Path);
     index.Write(record.Offset);
@@ -142,11 +128,8 @@ std::string BundleFile::Read(const BundleRecord& record) const {
 }
 
 void BundleFile::Open(const std::string& path) {
-    constexpr std::string_view Scheme = "jar:file://", Root = "!/assets/";
-    const size_t root = path.rfind(Root);
-    if (path.starts_with(Scheme) && root != path.npos) {
-        const auto package = SharePackage(path.substr(Scheme.size(), root - Scheme.size()));
-        const std::string name = path.substr(root + Root.size());
+    if (std::string packagePath, name; Package::SplitUrl(path, packagePath, name)) {
+        const auto package = Package::Share(packagePath);
         _size = package->Size(name);
         _read = [package, name](uint64_t offset, uint64_t count) {
             return package->ReadPart(name, offset, count);

@@ -17,6 +17,28 @@ Package::Package(std::string path) : _path(std::move(path)), _archive(nullptr, z
     throw Failure("cannot open the package '{}': {}", _path, reason);
 }
 
+std::shared_ptr<const Package> Package::Share(const std::string& path) {
+    static std::mutex mutex;
+    static std::string openPath;
+    static std::weak_ptr<const Package> open;
+    std::lock_guard lock(mutex);
+    auto package = path == openPath ? open.lock() : nullptr;
+    if (!package) {
+        open = package = std::make_shared<Package>(path);
+        openPath = path;
+    }
+    return package;
+}
+
+bool Package::SplitUrl(std::string_view url, std::string& package, std::string& name) {
+    constexpr std::string_view Scheme = "jar:file://", Root = "!/assets/";
+    const size_t root = url.rfind(Root);
+    if (!url.starts_with(Scheme) || root == url.npos || root < Scheme.size()) return false;
+    package = url.substr(Scheme.size(), root - Scheme.size());
+    name = url.substr(root + Root.size());
+    return true;
+}
+
 int64_t Package::FileCount() const {
     std::lock_guard lock(_mutex);
     return zip_get_num_entries(_archive.get(), 0);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 struct zip;
 struct zip_file;
@@ -18,6 +19,14 @@ public:
     static constexpr const char* PathVariable = "QEL_PACKAGE";
 
     explicit Package(std::string path);
+
+    /// The package at `path`, shared with everyone who asks for it while it is open, because opening it reads
+    /// its whole directory.
+    static std::shared_ptr<const Package> Share(const std::string& path);
+
+    /// Takes "jar:file://<package>!/assets/<file>" apart into the package's path and the file's name below
+    /// "assets/". False for anything else.
+    static bool SplitUrl(std::string_view url, std::string& package, std::string& name);
 
     int64_t FileCount() const;
     bool Contains(const std::string& name) const;

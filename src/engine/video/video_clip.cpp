@@ -12,7 +12,8 @@ std::shared_ptr<const VideoClip::Contents> VideoClip::Contents::Read(std::string
     contents->Height = file.Height();
     contents->FrameRate = file.FrameRate();
     contents->FrameCount = file.FrameCount();
-    if (!file.Sound().empty()) contents->Sound = std::make_shared<const Recording>(file.Sound());
+    for (const std::string& sound : file.Sounds())
+        contents->Sounds.push_back(std::make_shared<const Recording>(sound));
     return contents;
 }
 

@@ -46,7 +46,8 @@ VideoFile::VideoFile(const std::string& bytes)
     th_comment comment;
     th_info_init(&info);
     th_comment_init(&comment);
-    std::optional<int> pictureSerial, soundSerial;
+    std::optional<int> pictureSerial;
+    std::map<int, size_t> soundTracks;  // Each sound stream's serial and its track.
     int headersLeft = 3;
     try {
         char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -69,8 +70,9 @@ VideoFile::VideoFile(const std::string& bytes)
                     pictureSerial = serial;
                     --headersLeft;
                     _headers.push_back({std::string(reinterpret_cast<char*>(packet.packet), packet.bytes)});
-                } else if (packet.b_o_s && !soundSerial && IsVorbisHeader(packet)) {
-                    soundSerial = serial;
+                } else if (packet.b_o_s && !soundTracks.contains(serial) && IsVorbisHeader(packet)) {
+                    soundTracks.emplace(serial, _sounds.size());
+                    _sounds.emplace_back();
                 } else if (serial == pictureSerial) {
                     std::string copy(reinterpret_cast<char*>(packet.packet), packet.bytes);
                     if (headersLeft > 0) {
@@ -87,9 +89,10 @@ VideoFile::VideoFile(const std::string& bytes)
                     _frames.push_back({std::move(copy), th_packet_iskeyframe(&packet) == 1});
                 }
             }
-            if (serial == soundSerial) {
-                _sound.append(reinterpret_cast<char*>(page.header), page.header_len);
-                _sound.append(reinterpret_cast<char*>(page.body), page.body_len);
+            if (const auto track = soundTracks.find(serial); track != soundTracks.end()) {
+                std::string& sound = _sounds[track->second];
+                sound.append(reinterpret_cast<char*>(page.header), page.header_len);
+                sound.append(reinterpret_cast<char*>(page.body), page.body_len);
             }
         }
         if (!pictureSerial) throw Failure("there is no Theora picture stream in it");

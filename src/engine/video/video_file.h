@@ -10,8 +10,9 @@ struct th_setup_info;
 
 namespace qel {
 
-/// An Ogg file with one Theora picture stream and at most one Vorbis sound stream. It copies what it needs out
-/// of the bytes, decodes the pictures one after another, and hands the sound on as an Ogg file of its own.
+/// An Ogg file with one Theora picture stream and any number of Vorbis sound streams, its audio tracks. It
+/// copies what it needs out of the bytes, decodes the pictures one after another, and hands each track on as
+/// an Ogg file of its own.
 class VideoFile {
 public:
     /// Throws when the bytes hold no picture stream, or its headers are damaged.
@@ -25,8 +26,8 @@ public:
     double FrameRate() const { return _frameRate; }
     int64_t FrameCount() const { return static_cast<int64_t>(_frames.size()); }
 
-    /// The sound's own Ogg file; empty when the video is silent.
-    const std::string& Sound() const { return _sound; }
+    /// Each audio track's own Ogg file, in the order the tracks begin; none when the video is silent.
+    const std::vector<std::string>& Sounds() const { return _sounds; }
 
     /// Decodes frame `index` into RGBA pixels, rows from the bottom up. Going back starts again at the key
     /// frame before it. Throws when the frame is damaged.
@@ -42,7 +43,7 @@ private:
     void DecodeNext(bool convert, std::vector<uint8_t>& rgba);
 
     std::vector<Packet> _headers, _frames;
-    std::string _sound;
+    std::vector<std::string> _sounds;
     int _width = 0, _height = 0, _pictureX = 0, _pictureY = 0, _format = 0;
     double _frameRate = 0;
     std::unique_ptr<th_setup_info, void (*)(th_setup_info*)> _setup;

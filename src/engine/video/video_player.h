@@ -11,6 +11,7 @@
 
 namespace qel {
 
+class HttpTransfer;
 class VideoFile;
 
 enum class VideoSource { VideoClip, Url };
@@ -23,13 +24,15 @@ enum class VideoRenderMode {
     MaterialOverride,  ///< Also onto a texture property of TargetMaterialRenderer's own material.
 };
 
-/// Plays a video's pictures into a texture, and its sound through the sound output. Time runs with the scaled
-/// frame clock, times PlaybackSpeed, and the sound is played at that speed. Errors of a damaged video go to
-/// ErrorReceived, and leave the player stopped.
+/// Plays a video's pictures into a texture, and its audio tracks through the sound output. Time runs with the
+/// scaled frame clock, times PlaybackSpeed, and the sound is played at that speed. Errors of a damaged or
+/// missing video go to ErrorReceived, and leave the player stopped.
 class VideoPlayer final : public Component {
 public:
     VideoSource Source = VideoSource::VideoClip;
-    std::string Url;  ///< A file's path, or a file:// URL, read when the player prepares.
+    /// Read when the player prepares: a file's path, a file:// URL, or a jar:file:// URL of a file in the
+    /// application package; or fetched then, in the background, from an http:// or https:// URL.
+    std::string Url;
     bool IsLooping = false;
     VideoRenderMode RenderMode = VideoRenderMode::APIOnly;
     Ref<Camera> TargetCamera;
@@ -47,13 +50,15 @@ public:
     VideoClip* Clip() const { return _clip; }
     void SetClip(VideoClip* clip);
 
-    /// Opens the video and shows its first frame. False, after ErrorReceived, when it cannot be opened.
+    /// Opens the video and shows its first frame. False, after ErrorReceived, when it cannot be opened. A video
+    /// on the web is fetched first: the call starts that and gives false, and Prepared follows.
     bool Prepare();
     bool IsPrepared() const { return _file != nullptr; }
 
+    /// Prepares first; a video that is still being fetched starts once it is there.
     void Play();
     void Pause();
-    /// Goes back to the start, and gives the video up.
+    /// Goes back to the start, and gives the video up (and a fetch of it).
     void Stop();
     /// Pauses and shows the next frame.
     void StepForward();
@@ -76,6 +81,8 @@ public:
     /// The texture that shows the video; null until it is prepared.
     Texture2D* Texture() const { return _texture; }
 
+    /// The prepared video's tracks; before that, those of the clip when it plays one, else 0. A track's volume
+    /// and mute stay set across videos.
     int AudioTrackCount() const;
     float GetDirectAudioVolume(int track) const;
     void SetDirectAudioVolume(int track, float volume);
@@ -90,24 +97,36 @@ private:
     void DrawOver(Camera* camera);
 
     bool Open();
+    void Fetch();
+    void OpenBytes(const std::string& bytes, std::vector<std::shared_ptr<const Recording>> sounds);
     void Fail(const std::string& reason);
     void Show(int64_t frame);
     int64_t FrameAt(double seconds) const;
     void StartSound();
     void ApplySound();
+    void StopSound();
     void RequireTrack(int track) const;
+
+    /// What a track is set to, whether or not a video is open.
+    struct TrackSettings {
+        float Volume = 1;
+        bool Mute = false;
+    };
+    TrackSettings& SettingsOf(int track);
 
     Ref<VideoClip> _clip;
     std::unique_ptr<VideoFile> _file;
-    std::shared_ptr<const Recording> _sound;
+    std::shared_ptr<HttpTransfer> _fetch;
+    std::vector<std::shared_ptr<const Recording>> _sounds;
+    std::vector<std::unique_ptr<Voice>> _voices;  ///< One for each of the open video's tracks.
+    std::vector<TrackSettings> _tracks;
     Ref<Texture2D> _texture;
-    Voice _voice;
     Delegate<Camera*> _drawOver;
     std::vector<uint8_t> _pixels;
     double _time = 0;
     int64_t _shown = -1;
-    float _speed = 1, _volume = 1;
-    bool _playing = false, _mute = false;
+    float _speed = 1;
+    bool _playing = false, _playWhenPrepared = false;
 };
 
 }  // namespace qel

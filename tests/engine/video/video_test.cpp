@@ -1,9 +1,11 @@
 #include "engine/base/failure.h"
+#include "engine/base/files.h"
 #include "engine/reflect/lua_types.h"
 #include "engine/video/video_player.h"
 #include "engine/world/scene_object.h"
 #include "support/ears.h"
 #include "support/mutation.h"
+#include "support/scripted_server.h"
 #include "support/video_maker.h"
 
 #include <gmock/gmock.h>
@@ -17,14 +19,13 @@ using testing::HasSubstr;
 using testing::ThrowsMessage;
 
 /// Frame i is a left half of red i/20 and a blue right half, so its number can be read back off the texture.
-std::string Counting(int frames, double tone = 0) {
-    return MakeVideo({.FramesPerSecond = 10,
-                      .Frames = frames,
-                      .Picture =
-                          [](int frame, int x, int) {
-                              return x < 16 ? Color{frame / 20.0f, 0, 0} : Color{0, 0, 1};
-                          },
-                      .ToneFrequency = tone});
+/// Each of `tones` is a track of its own.
+std::string Counting(int frames, std::vector<double> tones = {}) {
+    VideoRecipe recipe{.FramesPerSecond = 10, .Frames = frames, .Picture = [](int frame, int x, int) {
+                           return x < 16 ? Color{frame / 20.0f, 0, 0} : Color{0, 0, 1};
+                       }};
+    for (double tone : tones) recipe.Tracks.push_back(ToneWave(tone));
+    return MakeVideo(recipe);
 }
 
 class Video : public testing::Test {
@@ -126,28 +127,32 @@ TEST_F(Video, EachRenderModeShowsTheFrame) {
     EXPECT_EQ(Client.Eval("renderer.Material:GetTexture('_MainTex') == player.Texture"), "true");
 }
 
-TEST_F(Video, TheSoundIsMixedWithItsVolumeAndMute) {
+TEST_F(Video, EachAudioTrackIsMixedWithItsOwnVolumeAndMute) {
     Ears hear{Client};
-    Define(Counting(30, 1000));
-    EXPECT_EQ(Client.Eval("player.AudioTrackCount"), "1");
-    Client.Run("player:Play()");
+    Define(Counting(30, {1000, 1600}));
+    EXPECT_EQ(Client.Eval("clip.AudioTrackCount, player.AudioTrackCount"), "2, 2");
+    // Set before the video is prepared, and kept.
+    Client.Run("player:SetDirectAudioVolume(1, 0.5) player:Play()");
     hear.Listen(0.5);
     EXPECT_NEAR(hear.Level(1000), 1, 0.1);
-    Client.Run("player:SetDirectAudioVolume(0, 0.5)");
-    hear.Listen(0.1);
-    EXPECT_NEAR(hear.Level(1000), 0.5, 0.06);
+    EXPECT_NEAR(hear.Level(1600), 0.5, 0.06);
     Client.Run("player:SetDirectAudioMute(0, true)");
     hear.Listen(0.1);
     EXPECT_NEAR(hear.Level(1000), 0, 0.02);
+    EXPECT_NEAR(hear.Level(1600), 0.5, 0.06);
+    EXPECT_EQ(Client.Eval("player:GetDirectAudioMute(0), player:GetDirectAudioMute(1), "
+                          "player:GetDirectAudioVolume(1)"),
+              "true, false, 0.5");
     Client.Run("player:SetDirectAudioMute(0, false) player:Pause()");
     hear.Listen(0.1);
-    EXPECT_NEAR(hear.Level(1000), 0, 0.02);
-    // At twice the speed the tone is an octave higher.
+    EXPECT_NEAR(hear.Level(1000) + hear.Level(1600), 0, 0.03);
+    // At twice the speed the tones are an octave higher.
     Client.Run("player.PlaybackSpeed = 2 player.Time = 0.5 player:Play()");
     hear.Listen(0.2);
-    EXPECT_NEAR(hear.Level(2000), 0.5, 0.06);
+    EXPECT_NEAR(hear.Level(2000), 1, 0.1);
+    EXPECT_NEAR(hear.Level(3200), 0.5, 0.06);
     EXPECT_NEAR(hear.Level(1000), 0, 0.05);
-    EXPECT_THAT(Client.ErrorOf("player:SetDirectAudioMute(1, true)"), HasSubstr("no audio track 1"));
+    EXPECT_THAT(Client.ErrorOf("player:SetDirectAudioMute(2, true)"), HasSubstr("no audio track 2"));
 }
 
 TEST_F(Video, ADamagedVideoFailsCleanly) {
@@ -168,7 +173,7 @@ TEST_F(Video, ADamagedVideoFailsCleanly) {
                                                 const float wave = (x * 7 + y * 13 + frame * 5) % 17 / 16.0f;
                                                 return Color{wave, 1 - wave, (x ^ y) % 5 / 4.0f};
                                             },
-                                        .ToneFrequency = 700});
+                                        .Tracks = {ToneWave(700)}});
 #ifdef __SANITIZE_ADDRESS__
     // The sound's decoding library loses a few kilobytes over each Ogg file whose headers it refuses.
     const __lsan::ScopedDisabler leaksOfTheLibrary;
@@ -197,8 +202,51 @@ TEST_F(Video, ADamagedVideoFailsCleanly) {
     Client.TakeErrors();
 }
 
+TEST_F(Video, URLsAreFilesPackagedFilesOrFetchedFromTheWeb) {
+    ScriptedServer server;
+    const std::string video = Counting(6, {900});
+    const std::string url = server.ServeHeld("/intro.ogv", video);
+    server.Serve("/broken.ogv", video.substr(0, 200));
+    const TempDirectory directory;
+    Files::Replace(directory.Path() + "/intro.ogv", video);
+    Client.Run(fmt::format(R"(
+        player.Source = VideoSource.Url
+        prepared = 0
+        player.Prepared = function() prepared = prepared + 1 end
+        web, file = "{}", "file://{}/intro.ogv")",
+                           url, directory.Path()));
+
+    // From the web the player prepares in the background, and starts once it can when asked to play.
+    Client.Run("player.Url = web player:Play()");
+    EXPECT_EQ(Client.Eval("player.IsPrepared, player.IsPlaying, prepared"), "false, false, 0");
+    server.Open("/intro.ogv");
+    Client.StepUntil("player.IsPlaying");
+    EXPECT_EQ(Client.Eval("player.FrameCount, player.AudioTrackCount, prepared, #events"), "6, 1, 1, 0");
+
+    Client.Run("player:Stop() player.Url = file");
+    EXPECT_EQ(Client.Eval("player:Prepare(), player.FrameCount, prepared"), "true, 6, 2");
+
+    // Each way fails through the error event, naming the video and the reason.
+    for (const std::string& wrong :
+         {server.Url("/broken.ogv"), server.Url("/missing.ogv"), std::string("ftp://127.0.0.1/intro.ogv")}) {
+        Client.Run(fmt::format(R"(player:Stop() player.Url = "{}" player:Prepare())", wrong));
+        Client.StepUntil("#events > 0 and events[#events]:find(player.Url, 1, true)");
+    }
+    Client.Run(R"(
+        player:Stop() player.Url = Application.StreamingAssetsPath .. "/app.json" player:Prepare()
+        player:Stop() player.Url = Application.StreamingAssetsPath .. "/missing.ogv" player:Prepare())");
+    const auto events = Client.Eval("table.concat(events, '\\n')");
+    EXPECT_THAT(events, AllOf(HasSubstr("broken.ogv\" cannot be played: the picture stream"),
+                              HasSubstr("missing.ogv\" cannot be played: the server answered 404"),
+                              HasSubstr("does not read URLs of that scheme"),
+                              HasSubstr("app.json\" cannot be played: there is no Theora picture stream"),
+                              HasSubstr("cannot read 'missing.ogv' in the package")));
+    EXPECT_EQ(Client.Eval("player.IsPrepared, prepared"), "false, 2");
+    Client.TakeErrors();
+}
+
 TEST(VideoClips, ArePackedAndBoundToAnObjectsLife) {
-    TestClient client({.Files = {{"assets/video/intro.ogv", Counting(8, 500)}}});
+    TestClient client({.Files = {{"assets/video/intro.ogv", Counting(8, {500})}}});
     EXPECT_EQ(client.Eval(R"(ResCache.LoadVideoClip(SceneObject.New("holder"), "video/intro").FrameCount,
         ResCache.LoadVideoClip(SceneObject.New("other"), "video/missing"))"),
               "8, nil");
