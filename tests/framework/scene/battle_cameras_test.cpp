@@ -164,6 +164,20 @@ TEST_F(BattleCameras,
     EXPECT_EQ(Client.Eval("string.format('%.3f %.3f', math.abs(own.x + other.x), math.abs(own.y - other.y)), "
                           "own.y > war.HeightMax"),
               "0.000 0.000, true");
+    // Looking straight along z there is no tangent of the yaw to lift the camera by: it stays at its height.
+    for (const char* yaw : {"0", "180", "-180", "360"}) {
+        EXPECT_EQ(Client.Run(fmt::format(R"(
+            war.CameraAngleY1, war.CameraAngleY2 = {0}, {0}
+            war:InitCamera(units({{ {{ -2, 0 }}, {{ 6, 1 }} }}), true)
+            local own = war:GetPosition()
+            war:InitCamera(units({{ {{ 2, 0 }}, {{ -6, 1 }} }}), false)
+            local other = war:GetPosition()
+            return string.format('%.3f %.3f %.3f', own.y, other.y, math.abs(own.x + other.x)))",
+                                         yaw)),
+                  "45.000 45.000 0.000")
+            << "yaw " << yaw;
+    }
+    Client.Run("war.CameraAngleY1, war.CameraAngleY2 = 77, 283");
 
     Client.Run("war:InitCamera({}, true) at = war:GetPosition() war:Shake(true) moved = 0");
     for (int frame = 0; frame < 9; ++frame) {

@@ -33,6 +33,11 @@ Quaternion Euler(float pitch, float yaw) {
     return FromEulerAngles({pitch, yaw, 0});
 }
 
+/// `d` over tan(yaw). A yaw along z (0 or 180) has no tangent to divide by, and gets no correction.
+float OverTan(float d, float yaw) {
+    return std::fmod(yaw, 180.0f) == 0 ? 0 : d / Tan(yaw);
+}
+
 /// The mapping of the helpers, but an empty range of `d` gives `a2` instead of dividing by zero.
 float Interpolate(float d1, float d2, float a1, float a2, float d) {
     if (d1 == d2) return a2;
@@ -231,12 +236,12 @@ void WarCamera::InitCamera(const std::vector<Transform*>& units, bool isWeSide) 
         const float c = (maxX + minX - ta - tb) * 0.5f;
         const float d = std::abs(minX - (ta + c)) * q;
         targetX = c + d;
-        dy = d / Tan(yaw);
+        dy = OverTan(d, yaw);
     } else {
         const float c = (maxX + minX + ta + tb) * 0.5f;
         const float d = std::abs(c - ta - maxX) * q;
         targetX = c - d;
-        dy = -d / Tan(yaw);
+        dy = -OverTan(d, yaw);
     }
     const Vector3 shift{targetX - placed.x, dy, 0};
     mCenterPosition += shift;
