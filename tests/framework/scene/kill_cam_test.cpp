@@ -1,3 +1,5 @@
+#include "engine/animation/animator.h"
+#include "engine/cameras/virtual_camera.h"
 #include "engine/reflect/lua_types.h"
 #include "engine/world/scene_object.h"
 #include "framework/scene/cameras/kill_cam.h"
@@ -99,6 +101,23 @@ TEST_F(KillCam, RunsThroughItsFourCamerasAndHandsBackToThePlayer) {
     EXPECT_FALSE(Sequence->m_excuting);
     EXPECT_EQ(Client.Eval("active('PlayerCam'), active('Flash'), active('S4/Cam'), table.concat(live, ' ')"),
               "true, false, false, shot S1 S2 S3 S4 shot");
+}
+
+TEST_F(KillCam, AMuzzleOnTheTargetShootsAlongZAndASectionWithoutACameraSwitchesNone) {
+    ASSERT_NE(Sequence, nullptr);
+    Sequence->SectionList[1].SectionCamera = nullptr;
+    for (const char* point : {"Start", "Muzzle"})
+        Client.Run(fmt::format("find('{}').Position = find('End').Position", point));
+    for (KillCamSection& section : Sequence->SectionList) section.SectionLength = 5;
+    Sequence->Excute();
+    EXPECT_EQ(Sequence->m_direction, Vector3(0, 0, 1));
+    EXPECT_FLOAT_EQ(Sequence->SectionList[1].SectionLength, -9) << "1 less the two sections of 5";
+    const Quaternion turn = Sequence->PlayerAnimator->GetTransform().LocalRotation();
+    EXPECT_EQ(turn, Quaternion(1, 0, 0, 0)) << "with nowhere to look, the shooter does not turn";
+    Client.Step(80);  // into the second section, whose bullet flies backwards at 9 / 1.5 units a second
+    EXPECT_FLOAT_EQ(Sequence->m_bulletSpeed, -6);
+    EXPECT_EQ(Client.Eval("active('S1/Cam'), active('S2/Cam'), active('S3/Cam'), active('PlayerCam')"),
+              "false, false, false, false");
 }
 
 TEST_F(KillCam, AShotThatCannotStartSaysWhyAndStaysIdle) {
