@@ -49,6 +49,7 @@ void VirtualCameraBrain::Step(float deltaTime) {
         const CameraState stateB = b ? b->State(deltaTime) : a->State(deltaTime);
         Apply(a && b ? CameraState::Lerp(a->State(deltaTime), stateB, latest->Weight) : stateB);
         CameraUpdatedEvent(this);
+        CallWired(CameraUpdatedCalls);
         return;
     }
 
@@ -70,7 +71,11 @@ void VirtualCameraBrain::Step(float deltaTime) {
             best->Transitions.OnCameraLive(best, outgoing);
         }
         CameraActivatedEvent(best, outgoing);
-        if (cut && best) CameraCutEvent(this);
+        CallWired(CameraActivatedCalls);
+        if (cut && best) {
+            CameraCutEvent(this);
+            CallWired(CameraCutCalls);
+        }
     }
 
     if (VirtualCamera* live = _live.Get()) {
@@ -90,6 +95,7 @@ void VirtualCameraBrain::Step(float deltaTime) {
         Apply(state);
     }
     CameraUpdatedEvent(this);
+    CallWired(CameraUpdatedCalls);
 }
 
 void VirtualCameraBrain::Apply(const CameraState& state) {

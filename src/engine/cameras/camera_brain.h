@@ -2,6 +2,7 @@
 
 #include "engine/cameras/camera_blend.h"
 #include "engine/cameras/virtual_camera.h"
+#include "engine/script/messages.h"
 
 #include <map>
 #include <optional>
@@ -15,7 +16,8 @@ enum class BrainUpdateMethod { LateUpdate, ManualUpdate };
 ///
 /// Its events: a cut when the live camera changes without a blend (also when the first one goes live), the
 /// activation of a new live camera (the new one, then the outgoing one, which may be null), and the end of
-/// each of its updates.
+/// each of its updates. Scripts listen to each through its delegate; scene content wires methods of
+/// components to each through its list of calls, which take no arguments.
 class VirtualCameraBrain final : public Component {
 public:
     BlendDefinition DefaultBlend;
@@ -25,6 +27,7 @@ public:
     Delegate<VirtualCameraBrain*> CameraCutEvent;
     Delegate<VirtualCamera*, VirtualCamera*> CameraActivatedEvent;
     Delegate<VirtualCameraBrain*> CameraUpdatedEvent;
+    std::vector<WiredCall> CameraCutCalls, CameraActivatedCalls, CameraUpdatedCalls;
 
     /// The camera on its object, or null.
     Camera* OutputCamera() const;

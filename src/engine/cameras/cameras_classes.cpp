@@ -81,7 +81,8 @@ void DeclareBrain(Classes& classes) {
                                                           {"ManualUpdate", BrainUpdateMethod::ManualUpdate}});
     classes.DelegateType("CameraBrainDelegate");
     using B = VirtualCameraBrain;
-    // The events are for scripts only: a copy of the brain must not call the listeners of the original.
+    // The delegates are for scripts only: a copy of the brain must not call the listeners of the original. The
+    // wired calls are content, and a copy calls the components of the copy.
     classes.Add<B, Component>("VirtualCameraBrain")
         .Field<&B::DefaultBlend>("DefaultBlend")
         .Field<&B::CustomBlends>("CustomBlends")
@@ -92,6 +93,9 @@ void DeclareBrain(Classes& classes) {
         .Property<&B::CameraCutEvent, &B::CameraCutEvent>("CameraCutEvent")
         .Property<&B::CameraActivatedEvent, &B::CameraActivatedEvent>("CameraActivatedEvent")
         .Property<&B::CameraUpdatedEvent, &B::CameraUpdatedEvent>("CameraUpdatedEvent")
+        .Field<&B::CameraCutCalls>("CameraCutCalls")
+        .Field<&B::CameraActivatedCalls>("CameraActivatedCalls")
+        .Field<&B::CameraUpdatedCalls>("CameraUpdatedCalls")
         .Method<&B::BlendBetween>("BlendBetween", "from", "to")
         .Method<&B::SetCameraOverride>("SetCameraOverride", "overrideId", "camA", "camB", "weightB")
         .Method<&B::ReleaseCameraOverride>("ReleaseCameraOverride", "overrideId")

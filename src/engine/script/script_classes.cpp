@@ -5,6 +5,7 @@
 #include "engine/reflect/classes.h"
 #include "engine/reflect/lua_binder.h"
 #include "engine/script/lua_state.h"
+#include "engine/script/messages.h"
 #include "engine/world/scene_object.h"
 
 #include <atomic>
@@ -63,15 +64,6 @@ void DeclareSupport(Classes& classes) {
         .RawFunction("GuardedCall", GuardedCall)
         .RawFunction("ReportError", ReportError)
         .Function<&StartWait>("StartWait");
-}
-
-/// The component's method of that name, as scripts would call it.
-LuaFunction MethodOf(const Component& component, std::string_view name) {
-    lua_State* L = Lua::State();
-    if (!L) return {};
-    const Lua::StackScope scope(L);
-    Lua::PushClassTable(L, component.Class());
-    return LuaTable(L, -1).Function(name);
 }
 
 template <Reach Where>
@@ -190,6 +182,9 @@ std::string ToErrorText(const LuaValue& error) {
 }
 
 void DeclareScriptClasses(Classes& classes) {
+    classes.Add<WiredCall>("WiredCall")
+        .Field<&WiredCall::Target>("Target")
+        .Field<&WiredCall::Method>("Method");
     DeclareSupport(classes);
     DeclareComponentScripting(classes);
     DeclareDebug(classes);

@@ -137,20 +137,25 @@ TEST_F(Brain, ALensShiftAndAPhysicalSensorShapeTheProjection) {
         "0, true");
 }
 
-TEST_F(Brain, ItsEventsReachTheLuaTableOfTheEventComponentBesideIt) {
+TEST_F(Brain, ItsEventsCallTheMethodsWiredToThem) {
     Client.Run(R"(
         calls = {}
         local record = function(name) return function() calls[#calls + 1] = name end end
         local events = camera.SceneObject:AddComponent(CameraBrainLuaEvent)
         events.luaTable = { cameraCut = record("cut"), cameraLateCut = record("late cut"),
                             cameraActivated = record("activated"), cameraUpdate = record("update") }
+        local function wire(method) return { { Target = camera.SceneObject, Method = method } } end
+        brain.CameraCutCalls = wire("CallLuaCameraCutFunc")
+        brain.CameraActivatedCalls = wire("CallLuaCameraActivatedFunc")
+        brain.CameraUpdatedCalls = wire("CallLuaCameraUpdateFunc")
         brain.DefaultBlend = { Style = CameraBlendStyle.Cut, Time = 0 }
         close.Priority = 20)");
     Client.Step(2);
-    EXPECT_EQ(Client.Eval("table.concat(calls, ', ')"), "activated, cut, late cut, update, update");
-    Client.Run("calls = {} camera.SceneObject:GetComponent(CameraBrainLuaEvent).Enabled = false");
+    EXPECT_EQ(Client.Eval("table.concat(calls, ', ')"), "activated, cut, update, update");
+    Client.Run("calls = {} brain.CameraUpdatedCalls = {}");
     Client.Step();
-    EXPECT_EQ(Client.Eval("#calls"), "0");
+    EXPECT_EQ(Client.Eval("#calls, #brain.CameraCutCalls, brain.CameraCutCalls[1].Method"),
+              "0, 1, CallLuaCameraCutFunc");
 }
 
 TEST_F(Brain, PipelineStagesChangeTheStateOfTheirShotInOrder) {

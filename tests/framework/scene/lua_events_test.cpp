@@ -100,6 +100,42 @@ TEST(CameraBrainLuaEvent, CallsItsTableAsAMethod) {
     EXPECT_EQ(client.Eval("calls[2], depth > 100"), "again, true");
 }
 
+TEST(CameraBrainLuaEvent, HearsTheBrainOnlyThroughTheCallsThatContentWires) {
+    // The brain's cut and activation reach the component's operations because the template wires them; the
+    // brain's updates are wired to nothing.
+    TestClient client({.Files = {{"assets/view.object", R"({"Components": [
+        {"Class": "Camera"},
+        {"Class": "VirtualCameraBrain", "DefaultBlend": {"Style": "Cut", "Time": 0},
+         "CameraCutCalls": [{"Target": "/", "Method": "CallLuaCameraCutFunc"}],
+         "CameraActivatedCalls": [{"Target": "/", "Method": "CallLuaCameraActivatedFunc"},
+                                  {"Target": "/", "Method": "NoSuchMethod"}]},
+        {"Class": "CameraBrainLuaEvent"}]})"}}});
+    client.Run(R"(
+        heard = {}
+        function listen(events, name)
+            local t = {}
+            for _, f in ipairs({ "cameraCut", "cameraActivated", "cameraLateCut", "cameraUpdate" }) do
+                t[f] = function() heard[#heard + 1] = name .. "." .. f end
+            end
+            events.luaTable = t
+        end
+        local stage = SceneObject.New("stage")
+        view = ResCache.AddSceneObject(stage, "view")
+        listen(view:GetComponent(CameraBrainLuaEvent), "view")
+        copy = Object.Instantiate(view)
+        listen(copy:GetComponent(CameraBrainLuaEvent), "copy")
+        copy:GetComponent(CameraBrainLuaEvent).luaTable.cameraCut = nil
+        local bare = SceneObject.New("bare")
+        bare:AddComponent(Camera)
+        bare:AddComponent(VirtualCameraBrain)
+        listen(bare:AddComponent(CameraBrainLuaEvent), "bare")
+        SceneObject.New("shot"):AddComponent(VirtualCamera))");
+    client.Step(3);
+    EXPECT_EQ(client.Eval("table.concat(heard, ' ')"),
+              "view.cameraActivated view.cameraCut copy.cameraActivated");
+    EXPECT_THAT(client.TakeErrors(), IsEmpty()) << "a wired method that no component has is passed over";
+}
+
 TEST(LuaBehaviourEvent, HearsWhenItsObjectComesIntoViewAndLeavesIt) {
     Stage stage;
     stage.Run(R"(seen = {}

@@ -46,7 +46,9 @@ local function duel()
     camera.Viewport = Rect.New(0.34, 0.02, 0.32, 0.36)
     local brain = view:AddComponent(VirtualCameraBrain)
     brain.DefaultBlend = { Style = CameraBlendStyle.EaseInOut, Time = 0.25 }
+    -- The brain's activations reach the event component's table through the call wired to them.
     local events = view:AddComponent(CameraBrainLuaEvent)
+    brain.CameraActivatedCalls = { { Target = view, Method = "CallLuaCameraActivatedFunc" } }
     Page.cuts = 0
     events.luaTable = { cameraActivated = function() Page.cuts = Page.cuts + 1 end }
     return shot:GetComponent(Animation)
@@ -132,6 +134,8 @@ function Page.Show(pageRoot)
     fire:Play("fire")
     -- The picture is taken in the second shot, with the bullet in flight.
     Routine.WaitSeconds(1.3)
+    assert(Page.cuts >= 3, "the kill-cam's brain did not switch to its shots")
+    print(("  The kill-cam's brain has gone live on %d cameras."):format(Page.cuts))
 end
 
 function Page.Hide()

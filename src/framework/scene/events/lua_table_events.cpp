@@ -7,7 +7,6 @@
 #include "engine/world/scene_object.h"
 
 #include <fmt/format.h>
-#include <utility>
 
 namespace qel {
 namespace {
@@ -53,34 +52,6 @@ void LuaTableCaller::CallLuaFunction(const Component& owner, std::string_view ta
 void LuaBehaviourEvent::OnDestroy() {
     Call("onDestroy");
     luaTable = {};
-}
-
-void CameraBrainLuaEvent::OnEnable() {
-    VirtualCameraBrain* brain = GetSceneObject().GetComponent<VirtualCameraBrain>();
-    _brain = brain;
-    if (!brain) return;
-    _onCut = [this](VirtualCameraBrain*) {
-        _cutPending = true;
-        CallLuaCameraCutFunc();
-    };
-    _onActivated = [this](VirtualCamera*, VirtualCamera*) { CallLuaCameraActivatedFunc(); };
-    _onUpdated = [this](VirtualCameraBrain*) {
-        if (std::exchange(_cutPending, false)) CallLuaCameraLateCutFunc();
-        CallLuaCameraUpdateFunc();
-    };
-    brain->CameraCutEvent += _onCut;
-    brain->CameraActivatedEvent += _onActivated;
-    brain->CameraUpdatedEvent += _onUpdated;
-}
-
-void CameraBrainLuaEvent::OnDisable() {
-    if (VirtualCameraBrain* brain = _brain.Get()) {
-        brain->CameraCutEvent -= _onCut;
-        brain->CameraActivatedEvent -= _onActivated;
-        brain->CameraUpdatedEvent -= _onUpdated;
-    }
-    _brain = nullptr;
-    _cutPending = false;
 }
 
 }  // namespace qel

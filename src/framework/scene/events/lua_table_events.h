@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/cameras/camera_brain.h"
 #include "engine/gfx/renderer.h"
 #include "engine/reflect/lua_value.h"
 
@@ -35,10 +34,9 @@ private:
     void Call(const std::string& function) { CallLuaFunction(*this, "LuaBehaviourEvent", function); }
 };
 
-/// The same for the virtual-camera brain's events. While enabled it listens to the brain on its object: a cut
-/// calls "cameraCut" at once and "cameraLateCut" once the brain has placed the camera, a new live camera calls
-/// "cameraActivated", and the end of each update "cameraUpdate". Scene content may call the four operations
-/// as well. It keeps its table as long as it lives.
+/// The same for the virtual-camera brain's events. Scene content wires the brain's events to its four
+/// operations (see VirtualCameraBrain's lists of calls), and Lua may call them too; it listens to nothing by
+/// itself. Each calls its function with the table only. It keeps its table as long as it lives.
 class CameraBrainLuaEvent final : public Component, public LuaTableCaller {
 public:
     void CallLuaCameraCutFunc() { Call("cameraCut"); }
@@ -47,14 +45,7 @@ public:
     void CallLuaCameraUpdateFunc() { Call("cameraUpdate"); }
 
 private:
-    void OnEnable() override;
-    void OnDisable() override;
     void Call(const std::string& function) { CallLuaFunction(*this, "CameraBrainLuaEvent", function); }
-
-    Ref<VirtualCameraBrain> _brain;
-    Delegate<VirtualCameraBrain*> _onCut, _onUpdated;
-    Delegate<VirtualCamera*, VirtualCamera*> _onActivated;
-    bool _cutPending = false;
 };
 
 }  // namespace qel
