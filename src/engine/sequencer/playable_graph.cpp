@@ -1,9 +1,10 @@
 #include "engine/sequencer/playable_graph.h"
 
-#include "engine/animation/animation.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/world/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -123,28 +124,50 @@ void CollectClips(Playable& node, float weight,
             CollectClips(*input, weight * node.GetInputWeight(port), clips);
 }
 
+/// Where a clip stands at a node's time, as its own wrap mode says.
+float ClipTime(const AnimationClip& clip, double time) {
+    const float length = clip.Length();
+    const auto t = static_cast<float>(time);
+    if (!(length > 0)) return 0;
+    switch (clip.wrapMode) {
+    case WrapMode::Loop: {
+        const float within = std::fmod(t, length);
+        return within < 0 ? within + length : within;
+    }
+    case WrapMode::PingPong: {
+        const float within = std::fmod(std::abs(t), 2 * length);
+        return within > length ? 2 * length - within : within;
+    }
+    default: return std::clamp(t, 0.0f, length);
+    }
+}
+
 }  // namespace
 
 void AnimationPlayableOutput::Apply() {
-    auto* component = dynamic_cast<Component*>(Target.Get());
-    Animation* animation = component ? component->GetSceneObject().GetComponent<Animation>() : nullptr;
+    Object* target = Target.Get();
+    Transform* root = nullptr;
+    if (auto* object = dynamic_cast<SceneObject*>(target))
+        root = &object->GetTransform();
+    else if (auto* component = dynamic_cast<Component*>(target))
+        root = &component->GetTransform();
     Playable* source = _source.Get();
-    if (!animation || !source) return;
-    std::vector<std::pair<AnimationClipPlayable*, float>> clips;
-    CollectClips(*source, Weight, clips);
-    for (auto [node, weight] : clips) {
-        AnimationClip* clip = node->Clip.Get();
-        if (!clip) continue;
-        if (!animation->GetClip(clip->Name())) animation->AddClip(*clip, clip->Name());
-        std::shared_ptr<AnimationState> state = animation->GetState(clip->Name());
-        if (!state) continue;
-        const bool on = weight > 0 && node->GetPlayState() == PlayState::Playing;
-        state->SetEnabled(on);
-        state->weight = on ? weight : 0;
-        state->speed = 0;  // The graph owns the time.
-        state->SetTime(static_cast<float>(node->GetTime()));
+    if (!root || !source) return;
+    if (root != _root.Get()) {
+        _root = root;
+        _bindings.clear();
     }
-    animation->Sample();
+    _clips.clear();
+    CollectClips(*source, Weight, _clips);
+    for (auto [node, weight] : _clips) {
+        AnimationClip* clip = node->Clip.Get();
+        if (!clip || !(weight > 0) || node->GetPlayState() != PlayState::Playing) continue;
+        auto binding = std::ranges::find_if(_bindings, [clip](const auto& b) { return b.Clip == clip; });
+        if (binding == _bindings.end()) binding = _bindings.emplace(_bindings.end());
+        if (binding->Clip != clip || binding->CurveCount != clip->curves.size()) clip->Bind(*root, *binding);
+        clip->Sample(_mixer, *binding, ClipTime(*clip, node->GetTime()), weight);
+    }
+    _mixer.Apply();
 }
 
 PlayableGraph& PlayableGraph::Create(std::string name) {

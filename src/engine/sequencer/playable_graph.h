@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/pose_mixer.h"
 #include "engine/reflect/object.h"
 
 #include <memory>
@@ -134,11 +136,19 @@ protected:
     int32_t _port = 0;
 };
 
-/// Poses an Animation component (or the Animation on the Animator's object) from the clip nodes that feed it,
-/// each at its node's time and at the product of the weights on its way.
+/// Poses the object of its target (an Animator, an Animation, any other component or the object itself) from
+/// the clip nodes that feed it, each at its node's time and at the product of the weights on its way. It
+/// poses after the object's own players, so the clips win where they weigh 1 in all, and share with what the
+/// players left where they weigh less.
 class AnimationPlayableOutput final : public PlayableOutput {
 protected:
     void Apply() override;
+
+private:
+    std::vector<std::pair<AnimationClipPlayable*, float>> _clips;  ///< Of this evaluation.
+    std::vector<AnimationClip::Binding> _bindings;                 ///< Each clip's, found once below `_root`.
+    Ref<Transform> _root;
+    PoseMixer _mixer;
 };
 
 /// Nodes and outputs that evaluate together. A playing graph moves on with the frame (unless its update mode

@@ -48,6 +48,37 @@ TEST(SequencerLua, ADirectorDrivesAnimationAndControlClips) {
     EXPECT_EQ(client.Eval("director.state == PlayState.Paused, x()"), "true, 10.00");
 }
 
+TEST(SequencerLua, AnAnimationTrackBoundToAnAnimatorPosesOverItsStatesWhileItsClipPlays) {
+    // The animator holds the object at x = -1, y = 1; the track's clip moves x from 0 to 10 from 0.2 to 0.6 s.
+    TestClient client({.Files = {{"assets/stand.asset", R"({"Class": "AnimationClip", "wrapMode": "Loop",
+        "curves": [{"path": "", "property": "localPosition.x", "keys": [{"time": 0, "value": -1}, {"time": 1, "value": -1}]},
+                   {"path": "", "property": "localPosition.y", "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 1}]}]})"},
+                                 {"assets/stands.asset", R"({"Class": "AnimatorController",
+        "layers": [{"name": "base", "states": [{"name": "stand", "motion": "stand.asset"}]}]})"}}});
+    client.Run(R"(
+        walker = SceneObject.New("walker")
+        local animator = walker:AddComponent(Animator)
+        ResCache.SetAnimatorController(animator, "stands")
+        local walk = AnimationClip.New()
+        walk:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 0.4, 10))
+        local timeline = TimelineAsset.New()
+        local moves = timeline:CreateAnimationTrack("moves")
+        local clip = AnimationPlayableAsset.New()
+        clip.clip = walk
+        moves:CreateClip(clip, 0.2, 0.4, "walk")
+        timeline:CreateControlTrack("tail"):CreateClip(ControlPlayableAsset.New(), 0, 1, "tail")
+        director = SceneObject.New("stage"):AddComponent(PlayableDirector)
+        director.playableAsset = timeline
+        director:SetGenericBinding(moves, animator)
+        function at() local p = walker.Transform.LocalPosition return string.format("%.1f %.1f", p.x, p.y) end)");
+    client.StepUntil("director.time >= 0.1");
+    EXPECT_EQ(client.Eval("at()"), "-1.0 1.0");
+    client.StepUntil("director.time >= 0.4");
+    EXPECT_EQ(client.Eval("at() == string.format('%.1f 1.0', (director.time - 0.2) * 25)"), "true");
+    client.StepUntil("director.time >= 0.8");
+    EXPECT_EQ(client.Eval("at()"), "-1.0 1.0");
+}
+
 TEST(SequencerLua, AGraphOfLuaNodesEvaluatesByHand) {
     TestClient client;
     EXPECT_EQ(client.Run(R"(
