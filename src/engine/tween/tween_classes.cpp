@@ -85,6 +85,11 @@ void DeclareTweens(Classes& classes) {
                                             {"FastBeyond360", RotateMode::FastBeyond360},
                                             {"WorldAxisAdd", RotateMode::WorldAxisAdd},
                                             {"LocalAxisAdd", RotateMode::LocalAxisAdd}});
+    classes.Enum<PathType>("PathType", {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
+    classes.Enum<PathMode>("PathMode", {{"Ignore", PathMode::Ignore},
+                                        {"Full3D", PathMode::Full3D},
+                                        {"TopDown2D", PathMode::TopDown2D},
+                                        {"Sidescroller2D", PathMode::Sidescroller2D}});
     classes.DelegateType("TweenCallback");
     using T = Tween;
     classes.Add<T>("Tween")
@@ -110,6 +115,7 @@ void DeclareTweens(Classes& classes) {
         .Property<&T::onStepComplete, &T::onStepComplete>("onStepComplete")
         .Property<&T::onComplete, &T::onComplete>("onComplete")
         .Property<&T::onKill, &T::onKill>("onKill")
+        .Property<&T::onWaypointChange, &T::onWaypointChange>("onWaypointChange")
         .Method<&T::Play>("Play")
         .Method<&T::Pause>("Pause")
         .Method<&T::Restart>("Restart", Arg("includeDelay", true))
@@ -128,6 +134,7 @@ void DeclareTweens(Classes& classes) {
     classes.Add<W, Tween>("Tweener")
         .Property<&W::StartValue>("startValue")
         .Property<&W::EndValue>("endValue")
+        .Property<&W::PathLength>("pathLength")
         .Method<&W::ChangeStartValue>("ChangeStartValue", "value", Arg("duration", -1.0f))
         .Method<&W::ChangeEndValue>("ChangeEndValue", "value", Arg("duration", -1.0f),
                                     Arg("snapStartValue", false));
@@ -159,7 +166,11 @@ void DeclareTweens(Classes& classes) {
         .Method<&S2::LocalRotate>("LocalRotateTo", "degrees", "duration", Arg("mode", RotateMode::Fast))
         .Method<&S2::Scale>("ScaleTo", "to", "duration")
         .Method<&S2::Jump>("JumpTo", "to", "jumpPower", "numJumps", "duration")
-        .Method<&S2::ShakePosition>("ShakePosition", "duration", "strength", Arg("vibrato", 10));
+        .Method<&S2::ShakePosition>("ShakePosition", "duration", "strength", Arg("vibrato", 10))
+        .Method<&S2::Path>("PathTo", "waypoints", "duration", Arg("pathType", PathType::Linear),
+                           Arg("pathMode", PathMode::Ignore))
+        .Method<&S2::LocalPath>("LocalPathTo", "waypoints", "duration", Arg("pathType", PathType::Linear),
+                                Arg("pathMode", PathMode::Ignore));
     classes.Extend<Camera>()
         .Method<&S2::OrthoSize>("OrthoSizeTo", "to", "duration")
         .Method<&S2::FieldOfView>("FieldOfViewTo", "to", "duration");

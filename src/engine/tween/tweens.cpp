@@ -36,6 +36,16 @@ Vector3 ShakeDirection(uint32_t step) {
     return length > 0 ? direction / length : Vector3{0, 1, 0};
 }
 
+/// Each segment of a path is measured in this many steps, so that a tween moves along it evenly.
+constexpr int PathSteps = 16;
+
+/// The curve from `b` to `c` that passes through its neighbours `a` and `d` smoothly.
+Vector3 CatmullRom(Vector3 a, Vector3 b, Vector3 c, Vector3 d, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return 0.5f * (2.0f * b + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 +
+                   (3.0f * b - a - 3.0f * c + d) * t3);
+}
+
 }  // namespace
 
 bool Tween::TargetGone() const {
@@ -193,6 +203,7 @@ void Tween::Reset() {
     link = nullptr;
     _linked = false;
     onStart = onPlay = onPause = onRewind = onUpdate = onStepComplete = onComplete = onKill = {};
+    onWaypointChange = {};
     _duration = _position = _waited = 0;
     _playing = true;
     _begun = _started = _killed = _inSequence = _completeSent = false;
@@ -220,6 +231,11 @@ void Tweener::Begin() {
     Object* object = target.Get();
     if (!object || !Get) return;
     if (!startGiven) startValue = Get(*object);
+    if (Form == Shape::Path) {
+        BeginPath();
+        if (speedBased && _duration > 0) _duration = PathLength() / _duration;
+        return;
+    }
     if (Form == Shape::Shake)
         endValue = startValue;
     else if (relative)
@@ -234,9 +250,96 @@ void Tweener::Begin() {
     if (speedBased && _duration > 0) _duration = glm::length(endValue - startValue) / _duration;
 }
 
+void Tweener::BeginPath() {
+    _points.clear();
+    _points.emplace_back(startValue);
+    for (const Vector3& point : waypoints) _points.push_back(relative ? Vector3(startValue) + point : point);
+    endValue = Vector4(_points.back(), 0);
+    _lengths.assign(1, 0.0f);
+    for (size_t segment = 0; segment + 1 < _points.size(); ++segment) {
+        Vector3 last = _points[segment];
+        for (int step = 1; step <= PathSteps; ++step) {
+            const Vector3 next = SegmentPoint(segment, static_cast<float>(step) / PathSteps);
+            _lengths.push_back(_lengths.back() + glm::length(next - last));
+            last = next;
+        }
+    }
+    _waypoint = _waypointLoop = -1;
+    _lastEased = 0;
+}
+
+Vector3 Tweener::SegmentPoint(size_t segment, float along) const {
+    const Vector3 b = _points[segment], c = _points[segment + 1];
+    if (along <= 0) return b;
+    if (along >= 1) return c;
+    if (pathType == PathType::Linear) return b + (c - b) * along;
+    // Beyond the ends the path goes on straight, so that it leaves its first point and reaches its last one
+    // without slowing to a stop.
+    const Vector3 a = segment > 0 ? _points[segment - 1] : 2.0f * b - c;
+    const Vector3 d = segment + 2 < _points.size() ? _points[segment + 2] : 2.0f * c - b;
+    return CatmullRom(a, b, c, d, along);
+}
+
+Vector3 Tweener::PathPoint(float distance, float& among) const {
+    const float total = PathLength();
+    if (_points.size() < 2 || distance >= total) {
+        among = static_cast<float>(_points.size() - 1);
+        return _points.back();
+    }
+    if (distance <= 0) {
+        among = 0;
+        return _points.front();
+    }
+    // The step that holds the distance: its start lies at or before it, its end beyond.
+    const auto after = std::upper_bound(_lengths.begin(), _lengths.end(), distance);
+    const auto step = static_cast<size_t>(after - _lengths.begin()) - 1;
+    const float span = _lengths[step + 1] - _lengths[step];
+    const float within = span > 0 ? (distance - _lengths[step]) / span : 0;
+    const size_t segment = step / PathSteps;
+    const float along = (static_cast<float>(step % PathSteps) + within) / PathSteps;
+    among = static_cast<float>(segment) + along;
+    return SegmentPoint(segment, along);
+}
+
+void Tweener::ReachWaypoint(float among, bool forward) {
+    // The last waypoint passed: behind the point, whichever way it goes.
+    const auto waypoint = static_cast<int32_t>(forward ? std::floor(among) : std::ceil(among));
+    if (waypoint == _waypoint) return;
+    const int32_t from = _waypoint;
+    _waypoint = waypoint;
+    // Each waypoint passed in the step, in the order of passing.
+    if (from < waypoint)
+        for (int32_t passed = from + 1; passed <= waypoint; ++passed) onWaypointChange(passed);
+    else
+        for (int32_t passed = from - 1; passed >= waypoint; --passed) onWaypointChange(passed);
+}
+
 void Tweener::Apply(float eased, int32_t loop) {
     Object* object = target.Get();
     if (!object || !Set) return;
+    if (Form == Shape::Path) {
+        if (_points.empty()) return;
+        const float total = PathLength(), distance = eased * total;
+        float among = 0;
+        Vector3 point = PathPoint(distance, among);
+        if (loop > 0) point += Vector3(endValue - startValue) * static_cast<float>(loop);
+        Set(*object, Vector4(point, 0));
+        const bool forward = eased >= _lastEased;
+        if (Turn && pathMode != PathMode::Ignore && total > 0) {
+            const float reach = total * 1e-3f;
+            float ignored = 0;
+            const Vector3 way = PathPoint(std::min(distance + reach, total), ignored) -
+                                PathPoint(std::max(distance - reach, 0.0f), ignored);
+            if (glm::length(way) > 1e-6f) Turn(*object, forward ? way : -way, pathMode);
+        }
+        // A new loop that starts at the start meets the waypoints afresh.
+        const int32_t run = loops < 0 ? CompletedLoops() : std::min(CompletedLoops(), loops - 1);
+        if (run != _waypointLoop && loopType != LoopType::Yoyo && _waypointLoop >= 0) _waypoint = -1;
+        _waypointLoop = run;
+        ReachWaypoint(among, forward);
+        _lastEased = eased;
+        return;
+    }
     Vector4 from = startValue, to = endValue;
     if (loop > 0) {
         const Vector4 shift = (endValue - startValue) * static_cast<float>(loop);
@@ -265,6 +368,14 @@ void Tweener::Reset() {
     numJumps = 1;
     shakeStrength = Vector3(0);
     vibrato = 10;
+    waypoints.clear();
+    pathType = PathType::Linear;
+    pathMode = PathMode::Ignore;
+    Turn = nullptr;
+    _points.clear();
+    _lengths.clear();
+    _waypoint = _waypointLoop = -1;
+    _lastEased = 0;
 }
 
 void Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
@@ -495,7 +606,43 @@ std::shared_ptr<Tweener> Turn(Transform& transform, Vector3 degrees, float durat
     return tween;
 }
 
+Quaternion Facing(Vector3 way, PathMode mode) {
+    switch (mode) {
+    case PathMode::Full3D: return LookRotation(way);
+    case PathMode::TopDown2D: return FromEulerAngles({0, 0, glm::degrees(std::atan2(-way.x, way.y))});
+    case PathMode::Sidescroller2D: return FromEulerAngles({0, 0, glm::degrees(std::atan2(way.y, way.x))});
+    case PathMode::Ignore: break;
+    }
+    return Quaternion(1, 0, 0, 0);
+}
+
+std::shared_ptr<Tweener> FollowPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
+                                    PathType type, PathMode mode, bool local) {
+    if (waypoints.empty()) throw std::invalid_argument("A path needs at least one waypoint");
+    auto tween =
+        Tweens::NewTweener(transform, local ? GetLocalPosition : GetPosition,
+                           local ? SetLocalPosition : SetPosition, Vector4(waypoints.back(), 0), duration);
+    tween->Form = Tweener::Shape::Path;
+    tween->waypoints = std::move(waypoints);
+    tween->pathType = type;
+    tween->pathMode = mode;
+    tween->Turn =
+        local ? +[](Object& o, Vector3 way, PathMode m) { AsTransform(o).SetLocalRotation(Facing(way, m)); }
+              : +[](Object& o, Vector3 way, PathMode m) { AsTransform(o).SetRotation(Facing(way, m)); };
+    return tween;
+}
+
 }  // namespace
+
+std::shared_ptr<Tweener> Path(Transform& transform, std::vector<Vector3> waypoints, float duration,
+                              PathType type, PathMode mode) {
+    return FollowPath(transform, std::move(waypoints), duration, type, mode, false);
+}
+
+std::shared_ptr<Tweener> LocalPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
+                                   PathType type, PathMode mode) {
+    return FollowPath(transform, std::move(waypoints), duration, type, mode, true);
+}
 
 std::shared_ptr<Tweener> Move(Transform& transform, Vector3 to, float duration) {
     return Tweens::NewTweener(transform, GetPosition, SetPosition, Vector4(to, 0), duration);

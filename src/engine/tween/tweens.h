@@ -25,6 +25,14 @@ enum class UpdateType { Normal, Late, Fixed };
 /// about the world's or the object's own axes.
 enum class RotateMode { Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd };
 
+/// How a path runs through its waypoints: in straight lines, or on a smooth curve through each of them.
+enum class PathType { Linear, CatmullRom };
+
+/// How an object on a path turns to face its way: not at all; its forward axis along the path; or, for a path
+/// in the x-y plane, about z only, its up axis (seen from above) or its right axis (seen from the side) along
+/// the path.
+enum class PathMode { Ignore, Full3D, TopDown2D, Sidescroller2D };
+
 /// A timed change: a delay, then `loops` runs of its duration, shaped by its ease. It belongs to the tween
 /// runner from its creation until it is killed; a killed tween that may be recycled goes back to the pool and
 /// is handed out again, so a script must not touch it after its kill.
@@ -50,6 +58,8 @@ public:
     void SetLink(SceneObject* object);
 
     Delegate<> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
+    /// A path tween reached the waypoint of that index; 0 is where it started.
+    Delegate<int32_t> onWaypointChange;
 
     void Play();
     void Pause();
@@ -97,14 +107,17 @@ private:
     bool _completeSent = false, _linked = false;
 };
 
-/// Moves one value of a target from a start to an end value: a position, an angle, a scale, a size. The value
-/// is read and written through two plain functions, so every kind shares one class and no frame allocates.
+/// Moves one value of a target from a start to an end value: a position, an angle, a scale, a size; or a
+/// position along a path of waypoints. The value is read and written through two plain functions, so every
+/// kind shares one class and no frame allocates.
 class Tweener final : public Tween {
 public:
     using Getter = Vector4 (*)(Object&);
     using Setter = void (*)(Object&, Vector4);
+    /// Turns the target to face a direction, for a path.
+    using Turner = void (*)(Object&, Vector3 direction, PathMode mode);
 
-    enum class Shape { Straight, Jump, Shake };
+    enum class Shape { Straight, Jump, Shake, Path };
 
     Getter Get = nullptr;
     Setter Set = nullptr;
@@ -114,8 +127,12 @@ public:
     float jumpPower = 0;
     int32_t numJumps = 1;
     Vector3 shakeStrength{0};
-    int32_t vibrato = 10;         ///< Shakes per second.
-    bool shortestAngles = false;  ///< Turns each angle the short way round.
+    int32_t vibrato = 10;            ///< Shakes per second.
+    bool shortestAngles = false;     ///< Turns each angle the short way round.
+    std::vector<Vector3> waypoints;  ///< For a path, after the start; added to the start when relative.
+    PathType pathType = PathType::Linear;
+    PathMode pathMode = PathMode::Ignore;
+    Turner Turn = nullptr;
 
     Vector4 StartValue() const { return startValue; }
     Vector4 EndValue() const { return endValue; }
@@ -124,10 +141,26 @@ public:
     void ChangeEndValue(Vector4 value, float duration = -1, bool snapStartValue = false);
     void SetDuration(float duration) { _duration = duration; }
 
+    /// The length of the path, once the tween has begun.
+    float PathLength() const { return _lengths.empty() ? 0 : _lengths.back(); }
+
 protected:
     void Apply(float eased, int32_t loop) override;
     void Begin() override;
     void Reset() override;
+
+private:
+    void BeginPath();
+    /// The point at a distance along the path, and where it lies among the waypoints: 1.5 is half way from
+    /// the first after the start to the second.
+    Vector3 PathPoint(float distance, float& among) const;
+    Vector3 SegmentPoint(size_t segment, float along) const;
+    void ReachWaypoint(float among, bool forward);
+
+    std::vector<Vector3> _points;  ///< The start, then the waypoints.
+    std::vector<float> _lengths;   ///< The distance to each step of the path, PathSteps a segment.
+    int32_t _waypoint = -1, _waypointLoop = -1;
+    float _lastEased = 0;
 };
 
 /// Tweens, intervals and callbacks laid out on one time line and played as one tween.
@@ -200,6 +233,11 @@ std::shared_ptr<Tweener> Jump(Transform& transform, Vector3 to, float jumpPower,
 /// Shakes about the position it has and comes back to it.
 std::shared_ptr<Tweener> ShakePosition(Transform& transform, float duration, Vector3 strength,
                                        int32_t vibrato = 10);
+/// Through `waypoints`, from where it is, in the world or in its parent's space.
+std::shared_ptr<Tweener> Path(Transform& transform, std::vector<Vector3> waypoints, float duration,
+                              PathType type = PathType::Linear, PathMode mode = PathMode::Ignore);
+std::shared_ptr<Tweener> LocalPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
+                                   PathType type = PathType::Linear, PathMode mode = PathMode::Ignore);
 std::shared_ptr<Tweener> OrthoSize(Camera& camera, float to, float duration);
 std::shared_ptr<Tweener> FieldOfView(Camera& camera, float to, float duration);
 

@@ -60,6 +60,57 @@ TEST(Tweens, EndExactlyOnTheirValueWhateverTheEaseLoopsAndFrames) {
               ", 0");
 }
 
+TEST(Tweens, FollowPathsThroughTheirWaypointsAndTellEachOneInOrder) {
+    TestClient client;
+    client.Run(Pieces);
+    // Legs of 1, 2 and 2 units, so that a second's path moves 5 units a second.
+    client.Run(R"(
+        V = Vector3.New
+        corner = { V(1, 0, 0), V(1, 2, 0), V(1, 2, 2) }
+        function reached(tween) tween.onWaypointChange = function(i) heard[#heard + 1] = tostring(i) end end
+        walker = piece("walker")
+        walk = walker:PathTo(corner, 1, PathType.Linear, PathMode.Full3D)
+        reached(walk)
+        dash = piece("dash")
+        reached(dash:PathTo(corner, 0.02)))");
+    client.Step(1);
+    EXPECT_EQ(client.Eval("said(), at(dash)"), "0, 0, 1, 2, 3, 1 2 2") << "a path run in one frame";
+    client.Step(14);
+    EXPECT_EQ(client.Eval("said(), string.format('%.4f %.4f %.4f', walker.Position.x, walker.Position.y, "
+                          "walker.Position.z)"),
+              "1, 1.0000 0.5000 0.0000");
+    EXPECT_EQ(client.Eval("Vector3.Distance(walker.Forward, V(0, 1, 0)) < 1e-3, walk.pathLength"), "true, 5");
+    client.Step(40);
+    EXPECT_EQ(client.Eval("said(), at(walker)"), "2, 3, 1 2 2");
+
+    // Back and forth, the waypoints come again the other way, and it ends exactly where it began.
+    client.Run(R"(
+        local there = piece("there")
+        back = there:LocalPathTo({ V(0, 3, 0), V(4, 3, 0) }, 0.1, PathType.Linear, PathMode.TopDown2D)
+        back.loops, back.loopType = 2, LoopType.Yoyo
+        reached(back)
+        side = piece("side")
+        side:PathTo({ V(0, 3, 0) }, 1, PathType.Linear, PathMode.Sidescroller2D))");
+    client.Step(3);  // on the second leg, along x
+    EXPECT_EQ(client.Eval("Vector3.Distance(back.target.Up, V(1, 0, 0)) < 1e-3, "
+                          "Vector3.Distance(side.Right, V(0, 1, 0)) < 1e-3"),
+              "true, true");
+    client.Step(12);
+    EXPECT_EQ(client.Eval("said(), at(back.target)"), "0, 1, 2, 1, 0, 0 0 0");
+
+    // A curve passes through each waypoint, and is longer than the straight legs.
+    client.Run(R"(
+        round = piece("round")
+        curve = round:PathTo({ V(1, 1, 0), V(2, 0, 0) }, 0.5, PathType.CatmullRom)
+        highest = 0
+        curve.onUpdate = function() highest = math.max(highest, round.Position.y) end)");
+    client.Step(30);
+    EXPECT_EQ(client.Eval("at(round), math.abs(highest - 1) < 0.02, curve.pathLength > 2 * math.sqrt(2)"),
+              "2 0 0, true, true");
+    EXPECT_THAT(client.ErrorOf("piece():PathTo({}, 1)"), testing::HasSubstr("at least one waypoint"));
+    EXPECT_THAT(client.TakeErrors(), IsEmpty());
+}
+
 TEST(Tweens, DieWithTheirTargetOrLink) {
     TestClient client;
     client.Run(Pieces);
