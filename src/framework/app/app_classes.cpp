@@ -85,11 +85,12 @@ void DeclareAllClasses() {
     DeclareWidgetEventClasses(classes);
     DeclareWidgetControlClasses(classes);
     DeclareWidgetLayoutClasses(classes);
-    DeclareTweenClasses(classes);
     DeclareAnimationClasses(classes);
     DeclareParticleClasses(classes);
     DeclareCameraClasses(classes);
     DeclareSequencerClasses(classes);
+    // After the animators and the sequencer, whose frame steps go first: a tween has the last word.
+    DeclareTweenClasses(classes);
     DeclareTextClasses(classes);
     DeclareInputClasses(classes);
 

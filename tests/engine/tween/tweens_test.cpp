@@ -111,6 +111,21 @@ TEST(Tweens, FollowPathsThroughTheirWaypointsAndTellEachOneInOrder) {
     EXPECT_THAT(client.TakeErrors(), IsEmpty());
 }
 
+TEST(Tweens, MoveAfterTheAnimatorsAndTheSequencerSoTheyHaveTheLastWord) {
+    TestClient client({.Files = {{"assets/hold.asset", R"({"Class": "AnimationClip", "wrapMode": "Loop",
+        "curves": [{"path": "", "property": "localPosition.x", "keys": [{"time": 0, "value": -1}, {"time": 1, "value": -1}]}]})"},
+                                 {"assets/holds.asset", R"({"Class": "AnimatorController",
+        "layers": [{"name": "base", "states": [{"name": "hold", "motion": "hold.asset"}]}]})"}}});
+    client.Run(Pieces);
+    client.Run(R"(
+        local held = piece("held")
+        ResCache.SetAnimatorController(held.SceneObject:AddComponent(Animator), "holds")
+        tween = held:LocalMoveTo(Vector3.New(5, 0, 0), 0.2))");
+    client.Step(5);
+    // From where the animator holds it, -1, half way to 5.
+    EXPECT_EQ(client.Eval("string.format('%.2f', tween.target.LocalPosition.x)"), "2.00");
+}
+
 TEST(Tweens, DieWithTheirTargetOrLink) {
     TestClient client;
     client.Run(Pieces);
