@@ -45,7 +45,7 @@ QEL_BENCHMARK(RunningTweens) {
                  0);
     const double tenThousand = Frames(100);
     // Linear: ten times the tweens cost no more than ten times the time, within a margin.
-    ReportRatio("a frame of 10,000 tweens, per tween", tenThousand / 10, "a frame of 1,000 tweens, per tween",
+    ReportRatio("100 frames of 10,000 tweens, a tenth", tenThousand / 10, "100 frames of 1,000 tweens",
                 thousand, 1.3);
 }
 

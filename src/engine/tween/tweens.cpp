@@ -231,8 +231,9 @@ void Tweener::Begin() {
     Object* object = target.Get();
     if (!object || !Get) return;
     if (!startGiven) startValue = Get(*object);
-    if (Form == Shape::Path) {
-        BeginPath();
+    if (Form == Shape::Path && path) {
+        path->Begin(Vector3(startValue), relative);
+        endValue = Vector4(path->Points.back(), 0);
         if (speedBased && _duration > 0) _duration = PathLength() / _duration;
         return;
     }
@@ -250,96 +251,109 @@ void Tweener::Begin() {
     if (speedBased && _duration > 0) _duration = glm::length(endValue - startValue) / _duration;
 }
 
-void Tweener::BeginPath() {
-    _points.clear();
-    _points.emplace_back(startValue);
-    for (const Vector3& point : waypoints) _points.push_back(relative ? Vector3(startValue) + point : point);
-    endValue = Vector4(_points.back(), 0);
-    _lengths.assign(1, 0.0f);
-    for (size_t segment = 0; segment + 1 < _points.size(); ++segment) {
-        Vector3 last = _points[segment];
+void TweenPath::Begin(Vector3 start, bool relative) {
+    Points.clear();
+    Points.push_back(start);
+    for (const Vector3& point : Waypoints) Points.push_back(relative ? start + point : point);
+    Lengths.assign(1, 0.0f);
+    for (size_t segment = 0; segment + 1 < Points.size(); ++segment) {
+        Vector3 last = Points[segment];
         for (int step = 1; step <= PathSteps; ++step) {
-            const Vector3 next = SegmentPoint(segment, static_cast<float>(step) / PathSteps);
-            _lengths.push_back(_lengths.back() + glm::length(next - last));
+            const Vector3 next = OnSegment(segment, static_cast<float>(step) / PathSteps);
+            Lengths.push_back(Lengths.back() + glm::length(next - last));
             last = next;
         }
     }
-    _waypoint = _waypointLoop = -1;
-    _lastEased = 0;
+    Waypoint = Loop = -1;
+    LastEased = 0;
 }
 
-Vector3 Tweener::SegmentPoint(size_t segment, float along) const {
-    const Vector3 b = _points[segment], c = _points[segment + 1];
+Vector3 TweenPath::OnSegment(size_t segment, float along) const {
+    const Vector3 b = Points[segment], c = Points[segment + 1];
     if (along <= 0) return b;
     if (along >= 1) return c;
-    if (pathType == PathType::Linear) return b + (c - b) * along;
+    if (Type == PathType::Linear) return b + (c - b) * along;
     // Beyond the ends the path goes on straight, so that it leaves its first point and reaches its last one
     // without slowing to a stop.
-    const Vector3 a = segment > 0 ? _points[segment - 1] : 2.0f * b - c;
-    const Vector3 d = segment + 2 < _points.size() ? _points[segment + 2] : 2.0f * c - b;
+    const Vector3 a = segment > 0 ? Points[segment - 1] : 2.0f * b - c;
+    const Vector3 d = segment + 2 < Points.size() ? Points[segment + 2] : 2.0f * c - b;
     return CatmullRom(a, b, c, d, along);
 }
 
-Vector3 Tweener::PathPoint(float distance, float& among) const {
-    const float total = PathLength();
-    if (_points.size() < 2 || distance >= total) {
-        among = static_cast<float>(_points.size() - 1);
-        return _points.back();
+Vector3 TweenPath::At(float distance, float& among) const {
+    const float total = Length();
+    if (Points.size() < 2 || distance >= total) {
+        among = static_cast<float>(Points.size() - 1);
+        return Points.back();
     }
     if (distance <= 0) {
         among = 0;
-        return _points.front();
+        return Points.front();
     }
     // The step that holds the distance: its start lies at or before it, its end beyond.
-    const auto after = std::upper_bound(_lengths.begin(), _lengths.end(), distance);
-    const auto step = static_cast<size_t>(after - _lengths.begin()) - 1;
-    const float span = _lengths[step + 1] - _lengths[step];
-    const float within = span > 0 ? (distance - _lengths[step]) / span : 0;
+    const auto after = std::upper_bound(Lengths.begin(), Lengths.end(), distance);
+    const auto step = static_cast<size_t>(after - Lengths.begin()) - 1;
+    const float span = Lengths[step + 1] - Lengths[step];
+    const float within = span > 0 ? (distance - Lengths[step]) / span : 0;
     const size_t segment = step / PathSteps;
     const float along = (static_cast<float>(step % PathSteps) + within) / PathSteps;
     among = static_cast<float>(segment) + along;
-    return SegmentPoint(segment, along);
+    return OnSegment(segment, along);
+}
+
+void TweenPath::Clear() {
+    Waypoints.clear();
+    Type = PathType::Linear;
+    Mode = PathMode::Ignore;
+    Turn = nullptr;
+    Points.clear();
+    Lengths.clear();
+    Waypoint = Loop = -1;
+    LastEased = 0;
 }
 
 void Tweener::ReachWaypoint(float among, bool forward) {
     // The last waypoint passed: behind the point, whichever way it goes.
     const auto waypoint = static_cast<int32_t>(forward ? std::floor(among) : std::ceil(among));
-    if (waypoint == _waypoint) return;
-    const int32_t from = _waypoint;
-    _waypoint = waypoint;
-    // Each waypoint passed in the step, in the order of passing.
+    const int32_t from = path->Waypoint;
+    if (waypoint == from) return;
+    path->Waypoint = waypoint;
+    // Each waypoint passed in the step, in the order of passing. A callback may kill the tween, which keeps
+    // its path until it is recycled.
     if (from < waypoint)
         for (int32_t passed = from + 1; passed <= waypoint; ++passed) onWaypointChange(passed);
     else
         for (int32_t passed = from - 1; passed >= waypoint; --passed) onWaypointChange(passed);
 }
 
+void Tweener::ApplyPath(Object& object, float eased, int32_t loop) {
+    TweenPath& way = *path;
+    if (way.Points.empty()) return;
+    const float total = way.Length(), distance = eased * total;
+    float among = 0;
+    Vector3 point = way.At(distance, among);
+    if (loop > 0) point += Vector3(endValue - startValue) * static_cast<float>(loop);
+    Set(object, Vector4(point, 0));
+    const bool forward = eased >= way.LastEased;
+    if (way.Turn && way.Mode != PathMode::Ignore && total > 0) {
+        const float reach = total * 1e-3f;
+        float ignored = 0;
+        const Vector3 ahead = way.At(std::min(distance + reach, total), ignored) -
+                              way.At(std::max(distance - reach, 0.0f), ignored);
+        if (glm::length(ahead) > 1e-6f) way.Turn(object, forward ? ahead : -ahead, way.Mode);
+    }
+    // A new loop that starts at the start meets the waypoints afresh.
+    const int32_t run = loops < 0 ? CompletedLoops() : std::min(CompletedLoops(), loops - 1);
+    if (run != way.Loop && loopType != LoopType::Yoyo && way.Loop >= 0) way.Waypoint = -1;
+    way.Loop = run;
+    way.LastEased = eased;
+    ReachWaypoint(among, forward);
+}
+
 void Tweener::Apply(float eased, int32_t loop) {
     Object* object = target.Get();
     if (!object || !Set) return;
-    if (Form == Shape::Path) {
-        if (_points.empty()) return;
-        const float total = PathLength(), distance = eased * total;
-        float among = 0;
-        Vector3 point = PathPoint(distance, among);
-        if (loop > 0) point += Vector3(endValue - startValue) * static_cast<float>(loop);
-        Set(*object, Vector4(point, 0));
-        const bool forward = eased >= _lastEased;
-        if (Turn && pathMode != PathMode::Ignore && total > 0) {
-            const float reach = total * 1e-3f;
-            float ignored = 0;
-            const Vector3 way = PathPoint(std::min(distance + reach, total), ignored) -
-                                PathPoint(std::max(distance - reach, 0.0f), ignored);
-            if (glm::length(way) > 1e-6f) Turn(*object, forward ? way : -way, pathMode);
-        }
-        // A new loop that starts at the start meets the waypoints afresh.
-        const int32_t run = loops < 0 ? CompletedLoops() : std::min(CompletedLoops(), loops - 1);
-        if (run != _waypointLoop && loopType != LoopType::Yoyo && _waypointLoop >= 0) _waypoint = -1;
-        _waypointLoop = run;
-        ReachWaypoint(among, forward);
-        _lastEased = eased;
-        return;
-    }
+    if (Form == Shape::Path && path) return ApplyPath(*object, eased, loop);
     Vector4 from = startValue, to = endValue;
     if (loop > 0) {
         const Vector4 shift = (endValue - startValue) * static_cast<float>(loop);
@@ -368,14 +382,7 @@ void Tweener::Reset() {
     numJumps = 1;
     shakeStrength = Vector3(0);
     vibrato = 10;
-    waypoints.clear();
-    pathType = PathType::Linear;
-    pathMode = PathMode::Ignore;
-    Turn = nullptr;
-    _points.clear();
-    _lengths.clear();
-    _waypoint = _waypointLoop = -1;
-    _lastEased = 0;
+    if (path) path->Clear();
 }
 
 void Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
@@ -623,10 +630,12 @@ std::shared_ptr<Tweener> FollowPath(Transform& transform, std::vector<Vector3> w
         Tweens::NewTweener(transform, local ? GetLocalPosition : GetPosition,
                            local ? SetLocalPosition : SetPosition, Vector4(waypoints.back(), 0), duration);
     tween->Form = Tweener::Shape::Path;
-    tween->waypoints = std::move(waypoints);
-    tween->pathType = type;
-    tween->pathMode = mode;
-    tween->Turn =
+    if (!tween->path) tween->path = std::make_unique<TweenPath>();
+    TweenPath& path = *tween->path;
+    path.Waypoints = std::move(waypoints);
+    path.Type = type;
+    path.Mode = mode;
+    path.Turn =
         local ? +[](Object& o, Vector3 way, PathMode m) { AsTransform(o).SetLocalRotation(Facing(way, m)); }
               : +[](Object& o, Vector3 way, PathMode m) { AsTransform(o).SetRotation(Facing(way, m)); };
     return tween;

@@ -107,6 +107,32 @@ private:
     bool _completeSent = false, _linked = false;
 };
 
+/// The way of a path tween: its waypoints and how it runs through them, and what it has worked out of them.
+struct TweenPath {
+    /// Turns the target to face a direction.
+    using Turner = void (*)(Object&, Vector3 direction, PathMode mode);
+
+    std::vector<Vector3> Waypoints;  ///< After the start; added to the start when the tween is relative.
+    PathType Type = PathType::Linear;
+    PathMode Mode = PathMode::Ignore;
+    Turner Turn = nullptr;
+
+    std::vector<Vector3> Points;  ///< The start, then the waypoints, from the tween's beginning on.
+    std::vector<float> Lengths;   ///< The distance to each step of the path, a few steps a segment.
+    int32_t Waypoint = -1, Loop = -1;
+    float LastEased = 0;
+
+    /// Lays the path out from `start`.
+    void Begin(Vector3 start, bool relative);
+    float Length() const { return Lengths.empty() ? 0 : Lengths.back(); }
+    /// The point at a distance along the path, and where it lies among the waypoints: 1.5 is half way from
+    /// the first after the start to the second.
+    Vector3 At(float distance, float& among) const;
+    Vector3 OnSegment(size_t segment, float along) const;
+    /// Back to a new path's state, keeping the room it has.
+    void Clear();
+};
+
 /// Moves one value of a target from a start to an end value: a position, an angle, a scale, a size; or a
 /// position along a path of waypoints. The value is read and written through two plain functions, so every
 /// kind shares one class and no frame allocates.
@@ -114,8 +140,6 @@ class Tweener final : public Tween {
 public:
     using Getter = Vector4 (*)(Object&);
     using Setter = void (*)(Object&, Vector4);
-    /// Turns the target to face a direction, for a path.
-    using Turner = void (*)(Object&, Vector3 direction, PathMode mode);
 
     enum class Shape { Straight, Jump, Shake, Path };
 
@@ -127,12 +151,10 @@ public:
     float jumpPower = 0;
     int32_t numJumps = 1;
     Vector3 shakeStrength{0};
-    int32_t vibrato = 10;            ///< Shakes per second.
-    bool shortestAngles = false;     ///< Turns each angle the short way round.
-    std::vector<Vector3> waypoints;  ///< For a path, after the start; added to the start when relative.
-    PathType pathType = PathType::Linear;
-    PathMode pathMode = PathMode::Ignore;
-    Turner Turn = nullptr;
+    int32_t vibrato = 10;         ///< Shakes per second.
+    bool shortestAngles = false;  ///< Turns each angle the short way round.
+    /// Only a path tween has one; it stays with a recycled tween, so that the next path needs no room.
+    std::unique_ptr<TweenPath> path;
 
     Vector4 StartValue() const { return startValue; }
     Vector4 EndValue() const { return endValue; }
@@ -141,8 +163,8 @@ public:
     void ChangeEndValue(Vector4 value, float duration = -1, bool snapStartValue = false);
     void SetDuration(float duration) { _duration = duration; }
 
-    /// The length of the path, once the tween has begun.
-    float PathLength() const { return _lengths.empty() ? 0 : _lengths.back(); }
+    /// The length of the path, once the tween has begun; 0 for other tweens.
+    float PathLength() const { return path ? path->Length() : 0; }
 
 protected:
     void Apply(float eased, int32_t loop) override;
@@ -150,17 +172,8 @@ protected:
     void Reset() override;
 
 private:
-    void BeginPath();
-    /// The point at a distance along the path, and where it lies among the waypoints: 1.5 is half way from
-    /// the first after the start to the second.
-    Vector3 PathPoint(float distance, float& among) const;
-    Vector3 SegmentPoint(size_t segment, float along) const;
+    void ApplyPath(Object& object, float eased, int32_t loop);
     void ReachWaypoint(float among, bool forward);
-
-    std::vector<Vector3> _points;  ///< The start, then the waypoints.
-    std::vector<float> _lengths;   ///< The distance to each step of the path, PathSteps a segment.
-    int32_t _waypoint = -1, _waypointLoop = -1;
-    float _lastEased = 0;
 };
 
 /// Tweens, intervals and callbacks laid out on one time line and played as one tween.
