@@ -1,5 +1,6 @@
 #include "engine/gfx/camera.h"
 #include "engine/pipeline/depth_of_field.h"
+#include "engine/pipeline/pipeline_asset.h"
 #include "engine/pipeline/volume.h"
 #include "engine/world/scene_object.h"
 #include "framework/scene/sequencer/lua_playable.h"
@@ -106,7 +107,7 @@ TEST(TimelineCalls, BindByTheFirstStreamOfTheName) {
                 HasSubstr("not a control clip"));
 }
 
-TEST(SequencerClips, SetTheCameraAndDepthOfFieldWhenTheyStart) {
+TEST(SequencerClips, SetTheCameraDepthOfFieldAndShadowDistanceWhenTheyStart) {
     TestClient client;
     SceneObject& stage = SceneObject::Create("stage");
     SceneObject& rig = SceneObject::Create("rig");
@@ -134,6 +135,13 @@ TEST(SequencerClips, SetTheCameraAndDepthOfFieldWhenTheyStart) {
     auto& lost = Create<CameraClipPlayableAsset>();
     lost.cameraName = "rig/nobody";
     track.CreateClip(lost, 0.2, 0.1, "lost");
+    // Two shadow distances that overlap: the later start wins, and stays after both.
+    TrackAsset& shadows = timeline.CreateTrack<PlayableTrack>("shadows");
+    for (const auto& [distance, start] : {std::pair{20.0f, 0.0}, std::pair{35.0f, 0.05}}) {
+        auto& clip = Create<ShadowDistancePlayableAsset>();
+        clip.shadowDistance = distance;
+        shadows.CreateClip(clip, start, 0.2, "shadow");
+    }
     PlayableDirector& director = stage.AddComponent<PlayableDirector>();
     director.playableAsset = &timeline;
     client.Step(20);
@@ -146,6 +154,7 @@ TEST(SequencerClips, SetTheCameraAndDepthOfFieldWhenTheyStart) {
     EXPECT_EQ(own.GetValue(DepthOfField::focusDistance).x, 3);
     EXPECT_EQ(own.GetValue(DepthOfField::gaussianMaxRadius).x, 4);
     EXPECT_FALSE(shared.Effects.at("DepthOfField").IsActive);
+    EXPECT_EQ(PipelineAsset::RequireActive().ShadowDistance(), 35);
     EXPECT_THAT(client.TakeErrors(), IsEmpty());
 }
 
