@@ -85,7 +85,8 @@ void DeclareTweens(Classes& classes) {
                                             {"FastBeyond360", RotateMode::FastBeyond360},
                                             {"WorldAxisAdd", RotateMode::WorldAxisAdd},
                                             {"LocalAxisAdd", RotateMode::LocalAxisAdd}});
-    classes.Enum<PathType>("PathType", {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
+    classes.Enum<TweenPathType>(
+        "PathType", {{"Linear", TweenPathType::Linear}, {"CatmullRom", TweenPathType::CatmullRom}});
     classes.Enum<PathMode>("PathMode", {{"Ignore", PathMode::Ignore},
                                         {"Full3D", PathMode::Full3D},
                                         {"TopDown2D", PathMode::TopDown2D},
@@ -167,10 +168,10 @@ void DeclareTweens(Classes& classes) {
         .Method<&S2::Scale>("ScaleTo", "to", "duration")
         .Method<&S2::Jump>("JumpTo", "to", "jumpPower", "numJumps", "duration")
         .Method<&S2::ShakePosition>("ShakePosition", "duration", "strength", Arg("vibrato", 10))
-        .Method<&S2::Path>("PathTo", "waypoints", "duration", Arg("pathType", PathType::Linear),
+        .Method<&S2::Path>("PathTo", "waypoints", "duration", Arg("pathType", TweenPathType::Linear),
                            Arg("pathMode", PathMode::Ignore))
-        .Method<&S2::LocalPath>("LocalPathTo", "waypoints", "duration", Arg("pathType", PathType::Linear),
-                                Arg("pathMode", PathMode::Ignore));
+        .Method<&S2::LocalPath>("LocalPathTo", "waypoints", "duration",
+                                Arg("pathType", TweenPathType::Linear), Arg("pathMode", PathMode::Ignore));
     classes.Extend<Camera>()
         .Method<&S2::OrthoSize>("OrthoSizeTo", "to", "duration")
         .Method<&S2::FieldOfView>("FieldOfViewTo", "to", "duration");

@@ -272,7 +272,7 @@ Vector3 TweenPath::OnSegment(size_t segment, float along) const {
     const Vector3 b = Points[segment], c = Points[segment + 1];
     if (along <= 0) return b;
     if (along >= 1) return c;
-    if (Type == PathType::Linear) return b + (c - b) * along;
+    if (Type == TweenPathType::Linear) return b + (c - b) * along;
     // Beyond the ends the path goes on straight, so that it leaves its first point and reaches its last one
     // without slowing to a stop.
     const Vector3 a = segment > 0 ? Points[segment - 1] : 2.0f * b - c;
@@ -303,7 +303,7 @@ Vector3 TweenPath::At(float distance, float& among) const {
 
 void TweenPath::Clear() {
     Waypoints.clear();
-    Type = PathType::Linear;
+    Type = TweenPathType::Linear;
     Mode = PathMode::Ignore;
     Turn = nullptr;
     Points.clear();
@@ -624,7 +624,7 @@ Quaternion Facing(Vector3 way, PathMode mode) {
 }
 
 std::shared_ptr<Tweener> FollowPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
-                                    PathType type, PathMode mode, bool local) {
+                                    TweenPathType type, PathMode mode, bool local) {
     if (waypoints.empty()) throw std::invalid_argument("A path needs at least one waypoint");
     auto tween =
         Tweens::NewTweener(transform, local ? GetLocalPosition : GetPosition,
@@ -644,12 +644,12 @@ std::shared_ptr<Tweener> FollowPath(Transform& transform, std::vector<Vector3> w
 }  // namespace
 
 std::shared_ptr<Tweener> Path(Transform& transform, std::vector<Vector3> waypoints, float duration,
-                              PathType type, PathMode mode) {
+                              TweenPathType type, PathMode mode) {
     return FollowPath(transform, std::move(waypoints), duration, type, mode, false);
 }
 
 std::shared_ptr<Tweener> LocalPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
-                                   PathType type, PathMode mode) {
+                                   TweenPathType type, PathMode mode) {
     return FollowPath(transform, std::move(waypoints), duration, type, mode, true);
 }
 

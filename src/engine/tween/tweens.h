@@ -26,7 +26,7 @@ enum class UpdateType { Normal, Late, Fixed };
 enum class RotateMode { Fast, FastBeyond360, WorldAxisAdd, LocalAxisAdd };
 
 /// How a path runs through its waypoints: in straight lines, or on a smooth curve through each of them.
-enum class PathType { Linear, CatmullRom };
+enum class TweenPathType { Linear, CatmullRom };
 
 /// How an object on a path turns to face its way: not at all; its forward axis along the path; or, for a path
 /// in the x-y plane, about z only, its up axis (seen from above) or its right axis (seen from the side) along
@@ -113,7 +113,7 @@ struct TweenPath {
     using Turner = void (*)(Object&, Vector3 direction, PathMode mode);
 
     std::vector<Vector3> Waypoints;  ///< After the start; added to the start when the tween is relative.
-    PathType Type = PathType::Linear;
+    TweenPathType Type = TweenPathType::Linear;
     PathMode Mode = PathMode::Ignore;
     Turner Turn = nullptr;
 
@@ -248,9 +248,10 @@ std::shared_ptr<Tweener> ShakePosition(Transform& transform, float duration, Vec
                                        int32_t vibrato = 10);
 /// Through `waypoints`, from where it is, in the world or in its parent's space.
 std::shared_ptr<Tweener> Path(Transform& transform, std::vector<Vector3> waypoints, float duration,
-                              PathType type = PathType::Linear, PathMode mode = PathMode::Ignore);
+                              TweenPathType type = TweenPathType::Linear, PathMode mode = PathMode::Ignore);
 std::shared_ptr<Tweener> LocalPath(Transform& transform, std::vector<Vector3> waypoints, float duration,
-                                   PathType type = PathType::Linear, PathMode mode = PathMode::Ignore);
+                                   TweenPathType type = TweenPathType::Linear,
+                                   PathMode mode = PathMode::Ignore);
 std::shared_ptr<Tweener> OrthoSize(Camera& camera, float to, float duration);
 std::shared_ptr<Tweener> FieldOfView(Camera& camera, float to, float duration);
 
