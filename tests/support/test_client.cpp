@@ -50,7 +50,8 @@ std::string Pack(const TempDirectory& directory, GameFiles files) {
 TestClient::TestClient(Setup setup)
     : _dataDirectory(setup.DataDirectory.empty() ? _directory / "data" : setup.DataDirectory) {
     for (const auto& [method, result] : setup.Answers) Native.Answer(method, result);
-    const std::string package = Pack(_directory, std::move(setup.Files));
+    const std::string package =
+        setup.Package.empty() ? Pack(_directory, std::move(setup.Files)) : std::move(setup.Package);
     _listener = [this](const std::string& message, const std::string&, LogType type) {
         std::lock_guard lock(_mutex);
         _log.push_back(message);
@@ -59,7 +60,7 @@ TestClient::TestClient(Setup setup)
     Log::AddListener(_listener);
     // Or the crash reporter would make it on a pool thread, as a stray step of a test's DiskFault.
     Files::CreateDirectories(DataPath("Crashes"));
-    _client.emplace(Client::Options{package, _dataDirectory}, Native);
+    _client.emplace(Client::Options{package, _dataDirectory}, setup.Device ? *setup.Device : Native);
     if (!setup.ShowWindows) {
         // Without the root of the framework's windows, the client starts and restarts without any.
         if (WidgetRoot* root = UIManager::LoadingUIRoot()) DestroyNow(&root->GetSceneObject());

@@ -25,6 +25,8 @@ public:
 
     struct Setup {
         GameFiles Files;
+        std::string Package;                             ///< A package made before; Files are then unused.
+        Activity* Device = nullptr;                      ///< Answers in place of Native when set.
         std::string DataDirectory;                       ///< A new, temporary one when empty.
         std::map<std::string, Activity::Value> Answers;  ///< Of the activity, by method.
         bool RunFirstFrame = true;

@@ -129,8 +129,16 @@ function Road.Update(cdn)
     end
 end
 
+-- A restart leaves the game server's connection open, and the new scripts know nothing of it: the login's
+-- connection carries this name, so that the next start can close the one that an earlier start left.
+local LOGIN = "login session"
+
 --- Logs in to the game server, and gives the session and the size of the army.
 function Road.LogIn(player)
+    local left = SceneObject.Find(LOGIN)
+    if left then
+        left:GetComponent(SocketConnection):Dispose()
+    end
     while true do
         UIManager.SetLoadingMessage("Logging in")
         UIManager.SetLoadingProgress(1, 0.5, false)
@@ -140,6 +148,7 @@ function Road.LogIn(player)
             return session:Ask(Session.Login, player)
         end)
         if ok then
+            session.connection.SceneObject.Name = LOGIN
             return session, army
         end
         session:Close()

@@ -100,7 +100,7 @@ TEST_F(ConnectionThreads, SendsFramesOverIpv6) {
 
 TEST_F(ConnectionThreads, AFailedConnectRaisesOneEvent) {
     const uint16_t closedPort = LoopbackSocket::Listen().Port();
-    client.Run(fmt::format("Open('localhost', {}); c:Send(1, 1, 'dropped')", closedPort));
+    client.Run(fmt::format("Open('127.0.0.1', {}); c:Send(1, 1, 'dropped')", closedPort));
     EXPECT_EQ(Events(1), "error +ECONNREFUSED;111;Connection refused");
 
     // No name server is asked about a name that cannot exist.

@@ -136,7 +136,10 @@ void KeywordConfigurator::TakeOut(RendererFeature* feature) {
 
 void HeroAntiAliasingConfigurator::OnEnable() {
     Claim(*this);
-    if (!RendererCreated || !FeatureInstance) {
+    // A feature whose materials were destroyed (the game restarted, say) is made up again from this one.
+    const bool lost = FeatureInstance &&
+                      (!FeatureInstance->verticalBlurMaterial || !FeatureInstance->horizontalBlurMaterial);
+    if (!RendererCreated || !FeatureInstance || lost) {
         HeroAntiAliasing& made = Made();
         made.SetName(featureName);
         made.blurRadius = blurRadius;

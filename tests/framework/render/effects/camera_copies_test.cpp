@@ -71,9 +71,22 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
     EXPECT_TRUE(Shader::GlobalKeywords().Has("HERO_OFF"));
 
     // Without its materials it says so, and the picture stays as it is.
-    HeroAntiAliasingConfigurator::FeatureInstance->verticalBlurMaterial = nullptr;
-    stage.Draw("hero.Enabled = true");
+    stage.Draw("hero.Enabled = true Object.DestroyNow(hero.verticalBlurMaterial)");
     EXPECT_THAT(stage.TakeErrors(), Contains("Can't find HeroAntiAliasing shader!"));
+    EXPECT_EQ(Soft(stage.Draw(), 60), 0);
+    stage.TakeErrors();
+
+    // Until a configurator with live materials takes it over, as a restarted game makes one.
+    const Picture again = stage.Draw(R"(
+        hero.Enabled = false
+        effects:SetActive(false)
+        third = effects:AddComponent(HeroAntiAliasingConfigurator)
+        third.verticalBlurMaterial, third.horizontalBlurMaterial = blurMaterial(), blurMaterial()
+        third.blurRadius = 20
+        effects:SetActive(true)
+    )");
+    EXPECT_GT(Soft(again, 60), 2);
+    EXPECT_THAT(stage.TakeErrors(), Not(Contains("Can't find HeroAntiAliasing shader!")));
 }
 
 TEST(CustomDepthConfigurator, CopiesTheBaseCamerasDepthAtItsScaleAndSkipsOverlays) {

@@ -1,0 +1,127 @@
+#include "engine/base/files.h"
+#include "engine/gfx/gpu_object.h"
+#include "engine/host/desktop_activity.h"
+#include "framework/resources/loaders/abstract_loader.h"
+#include "support/process.h"
+#include "support/test_client.h"
+#include "tools/pack/packer.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace qel::test {
+namespace {
+
+/// What a client holds, read between two rounds.
+struct Levels {
+    size_t HeapBytes = 0;  ///< In use on the C++ heap.
+    double LuaKilobytes = 0;
+    int Threads = 0;
+    int Descriptors = 0;
+    std::string Names;  ///< Of the threads, and what the descriptors lead to, to show what was left.
+    int Loaders = 0;
+    int GpuObjects = 0;
+};
+
+Levels ReadLevels(TestClient& client) {
+    const struct mallinfo2 heap = mallinfo2();
+    Levels levels;
+    levels.HeapBytes = heap.uordblks + heap.hblkhd;
+    levels.LuaKilobytes = std::stod(client.Run("collectgarbage('collect') return collectgarbage('count')"));
+    for (const std::string& task : Files::List("/proc/self/task")) {
+        std::ifstream comm("/proc/self/task/" + task + "/comm");
+        levels.Names += std::string(std::istreambuf_iterator<char>(comm), {});
+        ++levels.Threads;
+    }
+    for (const std::string& descriptor : Files::List("/proc/self/fd")) {
+        std::error_code ignored;
+        levels.Names += std::filesystem::read_symlink("/proc/self/fd/" + descriptor, ignored).string() + '\n';
+        ++levels.Descriptors;
+    }
+    levels.Loaders = static_cast<int>(AbstractLoader::All().size());
+    levels.GpuObjects = GpuObject::LiveCount();
+    return levels;
+}
+
+/// The sample's servers, and its package beside the CDN tree that they serve.
+struct Sample {
+    TempDirectory Directory;
+    std::string Package;
+    std::optional<Process> Servers;
+
+    Sample() {
+        PackGame(SourcePath("examples/siege"), Directory / "out");
+        const std::string cdn = Directory / "out/cdn";
+        for (const std::string& file : Files::ListTree(SourcePath("examples/siege/web"))) {
+            Directory.Write("out/cdn/" + file, Files::Read(SourcePath("examples/siege/web/" + file)));
+        }
+        Package = Directory / "out/game.pak";
+        Servers.emplace(std::vector<std::string>{BuildPath("siege-server"), cdn, "--web-port", "0"});
+        if (!Servers->WaitForOutput("ready")) throw std::runtime_error("the servers did not start");
+        std::istringstream lines(Servers->Output());
+        for (std::string name, address; lines >> name && name != "ready" && lines >> address;) {
+            std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::toupper(c); });
+            setenv(("SIEGE_" + name).c_str(), address.c_str(), true);
+        }
+        setenv("SIEGE_TOUR", (Directory / "pictures").c_str(), true);
+        Files::CreateDirectories(Directory / "pictures");
+    }
+};
+
+// Rounds are set by QEL_TOUR_ROUNDS (three by default, which CI runs): each visits every page and restarts.
+// From the second round on, the client must hold what it held after the first.
+TEST(Sample, RoundsOfTheTourWithRestartsLeaveTheClientLevel) {
+    const char* setting = std::getenv("QEL_TOUR_ROUNDS");
+    const int rounds = std::max(2, setting ? std::atoi(setting) : 3);
+    Sample sample;
+    // The desktop's answers, as the player gives them; the pages ask the device for what it has.
+    DesktopActivity device({.DeviceId = "tour"});
+    TestClient client({.Package = sample.Package, .Device = &device, .ShowWindows = true});
+
+    std::vector<Levels> levels;
+    for (int round = 1; round <= rounds; ++round) {
+        std::vector<std::string> log;
+        const auto over = [&] {
+            std::ranges::move(client.TakeLog(), std::back_inserter(log));
+            return std::ranges::any_of(log,
+                                       [](const std::string& line) { return line.starts_with("The tour "); });
+        };
+        ASSERT_TRUE(client.StepUntil(over)) << "round " << round;
+        ASSERT_NE(std::ranges::find(log, "The tour is over, without errors."), log.end())
+            << "round " << round;
+        levels.push_back(ReadLevels(client));
+        const Levels& now = levels.back();
+        fmt::print(
+            "round {:2}: heap {:7.2f} MiB, Lua {:7.1f} KiB, {} threads, {} descriptors, {} loaders, {} GL "
+            "objects\n",
+            round, now.HeapBytes / 1048576.0, now.LuaKilobytes, now.Threads, now.Descriptors, now.Loaders,
+            now.GpuObjects);
+        client.Restart();
+    }
+
+    // The first round fills the caches that outlive a restart (shaders, glyphs, the sound bank).
+    const Levels& settled = levels[1];
+    for (size_t round = 2; round < levels.size(); ++round) {
+        const Levels& now = levels[round];
+        SCOPED_TRACE(fmt::format("round {}", round + 1));
+        EXPECT_EQ(now.Threads, settled.Threads) << now.Names << "\nafter the second round:\n"
+                                                << settled.Names;
+        EXPECT_EQ(now.Descriptors, settled.Descriptors);
+        EXPECT_EQ(now.Loaders, settled.Loaders);
+        EXPECT_EQ(now.GpuObjects, settled.GpuObjects);
+        EXPECT_LE(now.HeapBytes, settled.HeapBytes + settled.HeapBytes / 50 + 1048576);
+        EXPECT_LE(now.LuaKilobytes, settled.LuaKilobytes * 1.02 + 256);
+    }
+}
+
+}  // namespace
+}  // namespace qel::test
