@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <new>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +24,16 @@
 namespace qel::test {
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The bytes that the C++ heap holds, counted here because the graphics driver's own allocations come and go with
+// its fences and would hide a leak of ours. The sanitizers put their own operator new in place.
+std::atomic<int64_t> liveBytes{0};
+#define QEL_COUNTS_HEAP 1
+#endif
+
 /// What a client holds, read between two rounds.
 struct Levels {
-    size_t HeapBytes = 0;  ///< In use on the C++ heap.
+    int64_t HeapBytes = 0;  ///< In use on the C++ heap; 0 where it is not counted.
     double LuaKilobytes = 0;
     int Threads = 0;
     int Descriptors = 0;
@@ -33,9 +43,10 @@ struct Levels {
 };
 
 Levels ReadLevels(TestClient& client) {
-    const struct mallinfo2 heap = mallinfo2();
     Levels levels;
-    levels.HeapBytes = heap.uordblks + heap.hblkhd;
+#ifdef QEL_COUNTS_HEAP
+    levels.HeapBytes = liveBytes.load();
+#endif
     levels.LuaKilobytes = std::stod(client.Run("collectgarbage('collect') return collectgarbage('count')"));
     for (const std::string& task : Files::List("/proc/self/task")) {
         std::ifstream comm("/proc/self/task/" + task + "/comm");
@@ -98,6 +109,8 @@ TEST(Sample, RoundsOfTheTourWithRestartsLeaveTheClientLevel) {
         ASSERT_TRUE(client.StepUntil(over)) << "round " << round;
         ASSERT_NE(std::ranges::find(log, "The tour is over, without errors."), log.end())
             << "round " << round;
+        // What the last page let go is freed at the end of the frames that follow.
+        client.Step(10);
         levels.push_back(ReadLevels(client));
         const Levels& now = levels.back();
         fmt::print(
@@ -118,10 +131,62 @@ TEST(Sample, RoundsOfTheTourWithRestartsLeaveTheClientLevel) {
         EXPECT_EQ(now.Descriptors, settled.Descriptors);
         EXPECT_EQ(now.Loaders, settled.Loaders);
         EXPECT_EQ(now.GpuObjects, settled.GpuObjects);
-        EXPECT_LE(now.HeapBytes, settled.HeapBytes + settled.HeapBytes / 50 + 1048576);
+        // What the driver compiles for the shaders comes and goes by some tens of kilobytes.
+        EXPECT_LE(now.HeapBytes, settled.HeapBytes + 160 * 1024);
         EXPECT_LE(now.LuaKilobytes, settled.LuaKilobytes * 1.02 + 256);
     }
 }
 
 }  // namespace
 }  // namespace qel::test
+
+#ifdef QEL_COUNTS_HEAP
+// These are the allocation functions, so they free what they took from malloc themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    qel::test::liveBytes += static_cast<int64_t>(malloc_usable_size(block));
+    return block;
+}
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void* operator new(size_t size, std::align_val_t alignment) {
+    void* block =
+        std::aligned_alloc(static_cast<size_t>(alignment), (size + static_cast<size_t>(alignment) - 1) &
+                                                               ~(static_cast<size_t>(alignment) - 1));
+    if (!block) throw std::bad_alloc();
+    qel::test::liveBytes += static_cast<int64_t>(malloc_usable_size(block));
+    return block;
+}
+void* operator new[](size_t size, std::align_val_t alignment) {
+    return operator new(size, alignment);
+}
+void operator delete(void* block) noexcept {
+    if (!block) return;
+    qel::test::liveBytes -= static_cast<int64_t>(malloc_usable_size(block));
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, size_t, std::align_val_t) noexcept {
+    operator delete(block);
+}
+void operator delete[](void* block, size_t, std::align_val_t) noexcept {
+    operator delete(block);
+}
+#endif

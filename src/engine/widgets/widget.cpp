@@ -180,7 +180,7 @@ bool Widget::UpdateVisibility(bool visibleByAlpha, bool visibleByPanel) {
 void Widget::FillGeometry() {
     _geometry.Clear();
     if (!fillGeometry || mIsCustomRenderer || !_isVisible) return;
-    if (!_geometry.verts) CachedGeometries::PullFromCachedGeometries(4, _geometry);
+    CachedGeometries::PullFromCachedGeometries(std::max(FillSize(), 4), _geometry);
     OnFill(*_geometry.verts, *_geometry.uvs, *_geometry.cols);
     if (_geometry.verts->Count() > 0 && IsGeometryMirrored()) {
         const float shift = (1 - 2 * PivotOffset().x) * _width;

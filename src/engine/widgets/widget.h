@@ -82,6 +82,11 @@ public:
     /// Appends its vertices (quads of four, in its own space), UVs and colours.
     virtual void OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols);
 
+    /// The vertices that the next OnFill appends, or a close guess. The geometry's lists are pulled from the
+    /// shared pool at that size first, so that what a destroyed widget gave back serves the next one of its
+    /// kind instead of piling up.
+    virtual int FillSize() { return 4; }
+
     /// Makes it the natural size of what it shows.
     virtual void MakePixelPerfect();
 

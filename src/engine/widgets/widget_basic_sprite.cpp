@@ -155,6 +155,32 @@ void WidgetBasicSprite::SlicedFill(VaryingVector3List& v, VaryingVector2List& u,
     }
 }
 
+std::optional<Vector2> WidgetBasicSprite::TileStep() const {
+    const Vector4 xy = GetDrawingDimensions(), border = Border();
+    const Vector2 source = glm::max(SourceSize(), Vector2(1));
+    const Vector2 tile =
+        Vector2(source.x - border.x - border.z, source.y - border.y - border.w) * PixelSize();
+    if (tile.x < 2 || tile.y < 2) return std::nullopt;
+    // A very large widget would make a mesh too big to hold; past that the tiles grow.
+    const float scale = std::max(1.0f, std::sqrt((xy.z - xy.x) * (xy.w - xy.y) / (tile.x * tile.y) / 16000));
+    return tile * scale;
+}
+
+int WidgetBasicSprite::FillSize() {
+    switch (_type) {
+    case SpriteType::Simple: return 4;
+    case SpriteType::Sliced:
+    case SpriteType::Advanced: return Border() == Vector4(0) ? 4 : 36;
+    case SpriteType::Filled: return 16;
+    case SpriteType::Tiled: break;
+    }
+    const std::optional<Vector2> step = TileStep();
+    if (!step) return 4;
+    const Vector4 xy = GetDrawingDimensions();
+    const float across = std::ceil((xy.z - xy.x) / step->x), down = std::ceil((xy.w - xy.y) / step->y);
+    return static_cast<int>(std::clamp(across * down * 4, 4.0f, 65536.0f));
+}
+
 void WidgetBasicSprite::TiledFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const {
     const Vector4 xy = GetDrawingDimensions(), outer = OuterUV(), border = Border();
     const Vector2 source = glm::max(SourceSize(), Vector2(1));
@@ -162,12 +188,9 @@ void WidgetBasicSprite::TiledFill(VaryingVector3List& v, VaryingVector2List& u, 
     // The inner rectangle repeats, at its own size.
     const Vector4 inner{outer.x + border.x * du, outer.y + border.y * dv, outer.z - border.z * du,
                         outer.w - border.w * dv};
-    const Vector2 tile =
-        Vector2(source.x - border.x - border.z, source.y - border.y - border.w) * PixelSize();
-    if (tile.x < 2 || tile.y < 2) return SimpleFill(v, u, c);
-    // A very large widget would make a mesh too big to hold; past that the tiles grow.
-    const float scale = std::max(1.0f, std::sqrt((xy.z - xy.x) * (xy.w - xy.y) / (tile.x * tile.y) / 16000));
-    const Vector2 step = tile * scale;
+    const std::optional<Vector2> tileStep = TileStep();
+    if (!tileStep) return SimpleFill(v, u, c);
+    const Vector2 step = *tileStep;
     const Color color = DrawingColor();
     for (float y = xy.y; y < xy.w - 0.01f; y += step.y) {
         const float y1 = std::min(y + step.y, xy.w);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/widgets/widget.h"
 
 namespace qel {
@@ -31,12 +33,16 @@ public:
     virtual Vector2 SourceSize() const = 0;
 
     void OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols) override;
+    int FillSize() override;
 
 protected:
     void SimpleFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const;
     void SlicedFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const;
     void TiledFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const;
     void FilledFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const;
+
+    /// The size of one repeat of a tiled sprite on the screen; none when it is too small to repeat.
+    std::optional<Vector2> TileStep() const;
 
     SpriteType _type = SpriteType::Simple;
     SpriteFlip _flip = SpriteFlip::Nothing;

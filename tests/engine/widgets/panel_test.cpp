@@ -1,3 +1,4 @@
+#include "engine/widgets/cached_geometries.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/widget_panel.h"
@@ -392,6 +393,30 @@ TEST(WidgetPanel, APanelEnabledBeforeTheEventCameraRanSkipsThatFrame) {
     stage.Step();
     EXPECT_EQ(stage.Eval("late.drawCallCount, late.mSkipLateUpdateFrame"), "1, -1");
     WidgetHooks::UICameraLateUpdateFrame = nullptr;
+}
+
+// Each kind of widget pulls lists of the size it fills, so what a destroyed one gave back serves the next one
+// instead of piling up in the pool.
+TEST(WidgetPanel, WidgetsMadeAndDestroyedOverAndOverLeaveThePoolLevel) {
+    WidgetStage stage;
+    stage.Run("atlas.pixelSize = 2");
+    std::vector<int> pooled;
+    for (int round = 0; round < 4; ++round) {
+        stage.Draw(R"(
+            made = {}
+            for i = 1, 3 do
+                local tiled = sprite('square', -40, 0, 60, 60) tiled.type = SpriteType.Tiled
+                local filled = sprite('square', 40, 0, 30, 30) filled.type = SpriteType.Filled
+                filled.fillAmount = 0.6
+                local label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), '', 1)
+                label.text = ('a line of text %d, '):format(i):rep(i)
+                table.insert(made, tiled) table.insert(made, filled) table.insert(made, label)
+            end)");
+        stage.Draw("for _, widget in ipairs(made) do Object.Destroy(widget.SceneObject) end");
+        pooled.push_back(CachedGeometries::PooledCount());
+    }
+    EXPECT_GT(pooled[0], 0);
+    EXPECT_EQ(pooled[3], pooled[1]);
 }
 
 }  // namespace

@@ -373,6 +373,14 @@ std::string WidgetLabel::GetUrlAtPosition(Vector3 worldPoint) {
     return {};
 }
 
+int WidgetLabel::FillSize() {
+    if (!_font) return 4;
+    _filling = true;
+    const size_t count = PrintedGeometry().Positions.size();
+    _filling = false;
+    return static_cast<int>(count);
+}
+
 void WidgetLabel::OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols) {
     if (!_font) return;
     _filling = true;

@@ -117,6 +117,7 @@ public:
     Texture* MainTexture() const override;
     void MakePixelPerfect() override;
     void OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, VaryingColorList& cols) override;
+    int FillSize() override;
 
     /// Alphas for the printed characters, in the order of the processed text, for effects that reveal it.
     void SetCharacterAlphas(std::vector<float> alphas);
