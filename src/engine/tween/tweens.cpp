@@ -1,6 +1,8 @@
 #include "engine/tween/tweens.h"
 
+#include "engine/base/failure.h"
 #include "engine/gfx/camera.h"
+#include "engine/reflect/class_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/transform.h"
@@ -216,6 +218,13 @@ void Tweener::ChangeEndValue(Vector4 value, float duration, bool snapStartValue)
         if (Object* object = target.Get(); object && Get) startValue = Get(*object), startGiven = true;
 }
 
+void Tweener::SetTarget(Object* object) {
+    if (object && _drives && !object->Class().IsA(*_drives))
+        throw Failure("this tweener drives a {}, and cannot take {} '{}'", _drives->Name,
+                      object->Class().Name, object->Name());
+    target = object;
+}
+
 void Tweener::Begin() {
     Object* object = target.Get();
     if (!object || !Get) return;
@@ -258,6 +267,7 @@ void Tweener::Reset() {
     Tween::Reset();
     Get = nullptr;
     Set = nullptr;
+    _drives = nullptr;
     Form = Shape::Straight;
     startValue = endValue = Vector4(0);
     startGiven = shortestAngles = false;
@@ -366,6 +376,7 @@ std::shared_ptr<Tweener> Tweens::NewTweener(Object& target, Tweener::Getter get,
         tween = std::make_shared<Tweener>();
     }
     tween->target = &target;
+    tween->_drives = &target.Class();
     tween->Get = get;
     tween->Set = set;
     tween->endValue = endValue;

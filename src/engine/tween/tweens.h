@@ -47,6 +47,8 @@ public:
     Ref<Object> target;     ///< Killed when it is destroyed.
     Ref<SceneObject> link;  ///< Killed when this object is destroyed, once set with SetLink.
 
+    /// A tweener drives objects of its first target's class only, and throws for any other.
+    virtual void SetTarget(Object* object) { target = object; }
     void SetLink(SceneObject* object);
 
     Delegate<> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
@@ -123,11 +125,17 @@ public:
     void ChangeStartValue(Vector4 value, float duration = -1);
     void ChangeEndValue(Vector4 value, float duration = -1, bool snapStartValue = false);
     void SetDuration(float duration) { _duration = duration; }
+    void SetTarget(Object* object) override;
 
 protected:
     void Apply(float eased, int32_t loop) override;
     void Begin() override;
     void Reset() override;
+
+private:
+    friend class Tweens;
+
+    const ClassInfo* _drives = nullptr;  ///< What Get and Set take.
 };
 
 /// Tweens, intervals and callbacks laid out on one time line and played as one tween.
