@@ -487,6 +487,11 @@ constexpr std::string_view Makers = R"({
         ResCache.LoadInstanceSceneObject("Loading/Asset/ui_alert.object", function(_, _, given) loader = given end)
         return loader
     end,
+    function() return ConstructorHandle.Find(Vector3) end,
+    function() return FieldHandle.Find(SceneObject, "Tag") end,
+    function() return PropertyHandle.Find(Time, "TimeScale") end,
+    function() return MethodHandle.Find(Transform, "Find") end,
+    function() return MethodHandle.Find(QelUtils, "CheckResNeedDownload"):GetOutParameters(2)[1] end,
     -- The base scripts' own support, which any script can reach through the debug library.
     function()
         for i = 1, 10 do
