@@ -139,7 +139,9 @@ std::string WriteLuaReference() {
         "colon "
         "(`widget:SetRect(...)`), a function with a dot. A type ending in `?` may be nil, `T[]` is a "
         "sequence "
-        "table, and `out T` is a parameter to pass as nil whose value comes back as a further result.\n\n";
+        "table, and `out T` is a parameter to pass as nil whose value comes back as a further result. The "
+        "value types' arithmetic, `Routine` and the frame events are scripts: see "
+        "[scripting.md](scripting.md).\n\n";
 
     static constexpr ClassKind order[] = {ClassKind::Static,  ClassKind::Object, ClassKind::Shared,
                                           ClassKind::Struct,  ClassKind::Enum,   ClassKind::Flags,
