@@ -466,6 +466,10 @@ int32_t Tweens::PooledCount() {
 }
 
 void Tweens::SetCapacity(int32_t tweens, int32_t pooled) {
+    constexpr int32_t Most = 1 << 20;
+    if (tweens > Most || pooled > Most)
+        throw Failure("room for {} tweens and {} pooled ones is more than the {} that may be set aside",
+                      tweens, pooled, Most);
     Active().reserve(static_cast<size_t>(std::max(tweens, 0)));
     PooledTweeners().reserve(static_cast<size_t>(std::max(pooled, 0)));
 }

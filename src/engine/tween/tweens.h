@@ -188,7 +188,8 @@ public:
     static void ClearCachedTweens();
     static int32_t PlayingCount();
     static int32_t PooledCount();
-    /// Room for this many tweens and this many in the pool, so that they need no allocation later.
+    /// Room for this many tweens and this many in the pool, so that they need no allocation later. Throws for
+    /// more than a million or so.
     static void SetCapacity(int32_t tweens, int32_t pooled);
 };
 

@@ -11,6 +11,11 @@
 #include <chrono>
 #include <cstdio>
 
+#ifdef __SANITIZE_ADDRESS__
+// Of the sanitizer's runtime, which the compiler's headers do not declare.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace qel::Profiler {
 namespace {
 
@@ -93,8 +98,13 @@ void EndFrame() {
 }
 
 int64_t AllocatedMemory() {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator takes the place of the C library's.
+    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
 }
 
 int64_t ReservedMemory() {
