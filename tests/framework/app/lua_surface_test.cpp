@@ -61,9 +61,8 @@ std::string Describe() {
     std::string lua = "return {\n";
     for (const ClassInfo& info : ClassInfo::All()) {
         if (!Fuzzed(info)) continue;
-        lua += fmt::format("{{ name = {}, base = {}, global = {}, kind = {}, functions = {{",
-                           Quoted(info.Name), info.Base ? Quoted(info.Base->Name) : "nil",
-                           info.HasGlobal ? "true" : "false", Quoted(KindName(info.Kind)));
+        lua += fmt::format("{{ name = {}, base = {}, kind = {}, functions = {{", Quoted(info.Name),
+                           info.Base ? Quoted(info.Base->Name) : "nil", Quoted(KindName(info.Kind)));
         for (const FunctionInfo& function : info.Functions) {
             if (Excluded.contains(info.Name + "." + function.Name)) continue;
             lua += fmt::format("{{ name = {}, method = {}, forms = {{", Quoted(function.Name),
