@@ -76,7 +76,9 @@ std::string Cell(std::string text) {
     return out;
 }
 
-std::string Form(const FunctionInfo& function, const OverloadInfo& overload) {
+}  // namespace
+
+std::string DescribeForm(const FunctionInfo& function, const OverloadInfo& overload) {
     if (!overload.Results) return "(...)";
     std::string text = "(";
     const size_t first = function.IsMethod ? 1 : 0;
@@ -94,6 +96,8 @@ std::string Form(const FunctionInfo& function, const OverloadInfo& overload) {
     if (!results.empty()) text += " → " + results;
     return text;
 }
+
+namespace {
 
 void WriteClass(std::string& out, const ClassInfo& info) {
     out += fmt::format("### {}\n\n", info.Name);
@@ -117,7 +121,8 @@ void WriteClass(std::string& out, const ClassInfo& info) {
     for (const FunctionInfo& function : info.Functions) {
         const char* kind = function.IsMethod ? "method" : "function";
         for (const OverloadInfo& overload : function.Overloads) {
-            out += fmt::format("| `{}` | {} | `{}` |\n", function.Name, kind, Cell(Form(function, overload)));
+            out += fmt::format("| `{}` | {} | `{}` |\n", function.Name, kind,
+                               Cell(DescribeForm(function, overload)));
         }
     }
     out += "\n";
@@ -134,7 +139,9 @@ std::string WriteLuaReference() {
         "colon "
         "(`widget:SetRect(...)`), a function with a dot. A type ending in `?` may be nil, `T[]` is a "
         "sequence "
-        "table, and `out T` is a parameter to pass as nil whose value comes back as a further result.\n\n";
+        "table, and `out T` is a parameter to pass as nil whose value comes back as a further result. The "
+        "value types' arithmetic, `Routine` and the frame events are scripts: see "
+        "[scripting.md](scripting.md).\n\n";
 
     static constexpr ClassKind order[] = {ClassKind::Static,  ClassKind::Object, ClassKind::Shared,
                                           ClassKind::Struct,  ClassKind::Enum,   ClassKind::Flags,

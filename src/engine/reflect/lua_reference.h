@@ -10,4 +10,10 @@ namespace qel {
 /// declarations. Call it after every class is declared.
 std::string WriteLuaReference();
 
+struct FunctionInfo;
+struct OverloadInfo;
+
+/// One form of a function as the reference shows it: "(x: number, y: number = 0) → number".
+std::string DescribeForm(const FunctionInfo& function, const OverloadInfo& overload);
+
 }  // namespace qel

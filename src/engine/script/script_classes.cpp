@@ -4,6 +4,7 @@
 #include "engine/base/main_thread.h"
 #include "engine/reflect/classes.h"
 #include "engine/reflect/lua_binder.h"
+#include "engine/script/lua_profiler.h"
 #include "engine/script/lua_state.h"
 #include "engine/script/messages.h"
 #include "engine/world/scene_object.h"
@@ -175,6 +176,46 @@ void DeclareDebug(Classes& classes) {
         .Property<&LogReceivedEvent>("LogReceived");
 }
 
+bool loggerIsOn = true;
+
+/// The message, or, with further values, the text that string.format makes of them all.
+std::string LoggerText(lua_State* L) {
+    if (lua_gettop(L) <= 1) return ToErrorText(LuaValue(L, 1));
+    const LuaFunction format = LuaFunction::Global("string.format");
+    if (!format) throw Failure("string.format is gone");
+    format.Push(L);
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return ToErrorText(LuaValue(L, -1));
+}
+
+/// Errors and exceptions are written whatever the switch says: a fault that goes unseen is not made good.
+template <LogType Type>
+int WriteThroughLogger(lua_State* L) {
+    if (!loggerIsOn && Type != LogType::Error && Type != LogType::Exception) return 0;
+    Log::Write(Type, LoggerText(L), Lua::Traceback(L));
+    return 0;
+}
+
+void DeclareLogger(Classes& classes) {
+    using enum LogType;
+    classes.Static("Logger")
+        .RawFunction("Log", WriteThroughLogger<Message>)
+        .RawFunction("LogWarning", WriteThroughLogger<Warning>)
+        .RawFunction("LogError", WriteThroughLogger<Error>)
+        .RawFunction("LogException", WriteThroughLogger<Exception>)
+        .Field<&loggerIsOn>("Enabled");
+}
+
+void DeclareLuaProfiler(Classes& classes) {
+    classes.Static("LuaProfiler")
+        .Function<&LuaProfiler::GetId>("GetId", "name")
+        .Function<&LuaProfiler::BeginSample>("BeginSample", "id")
+        .Function<&LuaProfiler::EndSample>("EndSample")
+        .Function<&LuaProfiler::Clear>("Clear")
+        .Property<&LuaProfiler::Names>("Names");
+}
+
 }  // namespace
 
 std::string ToErrorText(const LuaValue& error) {
@@ -188,6 +229,11 @@ void DeclareScriptClasses(Classes& classes) {
     DeclareSupport(classes);
     DeclareComponentScripting(classes);
     DeclareDebug(classes);
+    DeclareLogger(classes);
+    DeclareLuaProfiler(classes);
+    DeclareReflectionClasses(classes);
+    DeclareScriptTextClasses(classes);
+    DeclareBaseTypeClasses(classes);
 }
 
 }  // namespace qel

@@ -25,7 +25,12 @@ void CheckPort(int32_t port, size_t count, const char* what) {
 }  // namespace
 
 void Playable::SetInputCount(int32_t count) {
+    // A script's count is taken for as many slots as it asks, so a mistaken one is refused, not allocated.
+    constexpr int32_t Most = 1 << 16;
     if (count < 0) throw std::invalid_argument("A node's input count cannot be negative");
+    if (count > Most)
+        throw std::invalid_argument("A node takes at most " + std::to_string(Most) + " inputs, not " +
+                                    std::to_string(count));
     _inputs.resize(static_cast<size_t>(count));
 }
 

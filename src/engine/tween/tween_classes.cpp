@@ -106,7 +106,7 @@ void DeclareTweens(Classes& classes) {
         .Property<&T::updateType, &T::updateType>("updateType")
         .Property<&T::ignoreTimeScale, &T::ignoreTimeScale>("ignoreTimeScale")
         .Property<&T::id, &T::id>("id")
-        .Property<&T::target, &T::target>("target")
+        .Property<&T::target, &T::SetTarget>("target")
         .Property<&T::link, &T::SetLink>("link")
         .Property<&T::onStart, &T::onStart>("onStart")
         .Property<&T::onPlay, &T::onPlay>("onPlay")

@@ -1,6 +1,8 @@
 #include "engine/tween/tweens.h"
 
+#include "engine/base/failure.h"
 #include "engine/gfx/camera.h"
+#include "engine/reflect/class_info.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/transform.h"
@@ -227,6 +229,13 @@ void Tweener::ChangeEndValue(Vector4 value, float duration, bool snapStartValue)
         if (Object* object = target.Get(); object && Get) startValue = Get(*object), startGiven = true;
 }
 
+void Tweener::SetTarget(Object* object) {
+    if (object && _drives && !object->Class().IsA(*_drives))
+        throw Failure("this tweener drives a {}, and cannot take {} '{}'", _drives->Name,
+                      object->Class().Name, object->Name());
+    target = object;
+}
+
 void Tweener::Begin() {
     Object* object = target.Get();
     if (!object || !Get) return;
@@ -375,6 +384,7 @@ void Tweener::Reset() {
     Tween::Reset();
     Get = nullptr;
     Set = nullptr;
+    _drives = nullptr;
     Form = Shape::Straight;
     startValue = endValue = Vector4(0);
     startGiven = shortestAngles = false;
@@ -484,6 +494,7 @@ std::shared_ptr<Tweener> Tweens::NewTweener(Object& target, Tweener::Getter get,
         tween = std::make_shared<Tweener>();
     }
     tween->target = &target;
+    tween->_drives = &target.Class();
     tween->Get = get;
     tween->Set = set;
     tween->endValue = endValue;
@@ -573,6 +584,10 @@ int32_t Tweens::PooledCount() {
 }
 
 void Tweens::SetCapacity(int32_t tweens, int32_t pooled) {
+    constexpr int32_t Most = 1 << 20;
+    if (tweens > Most || pooled > Most)
+        throw Failure("room for {} tweens and {} pooled ones is more than the {} that may be set aside",
+                      tweens, pooled, Most);
     Active().reserve(static_cast<size_t>(std::max(tweens, 0)));
     PooledTweeners().reserve(static_cast<size_t>(std::max(pooled, 0)));
 }

@@ -55,6 +55,8 @@ public:
     Ref<Object> target;     ///< Killed when it is destroyed.
     Ref<SceneObject> link;  ///< Killed when this object is destroyed, once set with SetLink.
 
+    /// A tweener drives objects of its first target's class only, and throws for any other.
+    virtual void SetTarget(Object* object) { target = object; }
     void SetLink(SceneObject* object);
 
     Delegate<> onStart, onPlay, onPause, onRewind, onUpdate, onStepComplete, onComplete, onKill;
@@ -162,6 +164,7 @@ public:
     void ChangeStartValue(Vector4 value, float duration = -1);
     void ChangeEndValue(Vector4 value, float duration = -1, bool snapStartValue = false);
     void SetDuration(float duration) { _duration = duration; }
+    void SetTarget(Object* object) override;
 
     /// The length of the path, once the tween has begun; 0 for other tweens.
     float PathLength() const { return path ? path->Length() : 0; }
@@ -174,6 +177,10 @@ protected:
 private:
     void ApplyPath(Object& object, float eased, int32_t loop);
     void ReachWaypoint(float among, bool forward);
+
+    friend class Tweens;
+
+    const ClassInfo* _drives = nullptr;  ///< What Get and Set take.
 };
 
 /// Tweens, intervals and callbacks laid out on one time line and played as one tween.
@@ -226,7 +233,8 @@ public:
     static void ClearCachedTweens();
     static int32_t PlayingCount();
     static int32_t PooledCount();
-    /// Room for this many tweens and this many in the pool, so that they need no allocation later.
+    /// Room for this many tweens and this many in the pool, so that they need no allocation later. Throws for
+    /// more than a million or so.
     static void SetCapacity(int32_t tweens, int32_t pooled);
 };
 

@@ -73,7 +73,8 @@ void DeclareRect(Classes& classes) {
         .Property<&WidgetRect::GetAlpha, &WidgetRect::SetAlpha>("alpha")
         .Property<[](WidgetRect& rect) { return rect.CalculateFinalAlpha(-1); }>("finalAlpha")
         .Property<[](const WidgetRect& rect) {
-            return std::vector(rect.LocalCorners().begin(), rect.LocalCorners().end());
+            const auto corners = rect.LocalCorners();
+            return std::vector(corners.begin(), corners.end());
         }>("localCorners")
         .Property<[](const WidgetRect& rect) {
             const auto corners = rect.WorldCorners();

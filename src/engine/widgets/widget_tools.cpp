@@ -6,6 +6,9 @@
 #include "engine/widgets/widget_root.h"
 #include "engine/world/scene_object.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace qel::WidgetTools {
 
 SceneObject& AddChild(SceneObject& parent, const std::string& name) {
@@ -72,15 +75,24 @@ void MarkParentAsChanged(SceneObject& object) {
         widget->ParentHasChanged();
 }
 
+namespace {
+
+/// Depths that scripts push to the ends of the range stay there.
+int AddToDepth(int depth, int64_t change) {
+    return static_cast<int>(std::clamp<int64_t>(depth + change, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 int AdjustDepth(SceneObject& object, int adjustment) {
     int changed = 0;
     for (WidgetPanel* panel : object.GetComponents<WidgetPanel>(SceneObject::Reach::Children, true)) {
-        panel->SetDepth(panel->GetDepth() + adjustment);
+        panel->SetDepth(AddToDepth(panel->GetDepth(), adjustment));
         ++changed;
     }
     if (changed) return 1;
     for (Widget* widget : object.GetComponents<Widget>(SceneObject::Reach::Children, true)) {
-        widget->SetDepth(widget->GetDepth() + adjustment);
+        widget->SetDepth(AddToDepth(widget->GetDepth(), adjustment));
         ++changed;
     }
     return changed ? 2 : 0;
@@ -90,7 +102,7 @@ int CalculateNextDepth(SceneObject& object) {
     int depth = -1;
     for (Widget* widget : object.GetComponents<Widget>(SceneObject::Reach::Children, true))
         depth = std::max(depth, widget->GetDepth());
-    return depth + 1;
+    return AddToDepth(depth, 1);
 }
 
 }  // namespace qel::WidgetTools

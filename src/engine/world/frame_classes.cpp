@@ -1,6 +1,7 @@
 #include "engine/reflect/classes.h"
 #include "engine/world/application.h"
 #include "engine/world/input.h"
+#include "engine/world/profiler.h"
 #include "engine/world/time.h"
 #include "engine/world/world_classes.h"
 
@@ -171,6 +172,21 @@ void DeclareApplication(Classes& classes) {
         .Event<&Quitting>("Quitting");
 }
 
+void DeclareProfiler(Classes& classes) {
+    using namespace Profiler;
+    classes.Add<Sample>("ProfilerSample")
+        .Field<&Sample::Name>("Name")
+        .Field<&Sample::Depth>("Depth")
+        .Field<&Sample::Calls>("Calls")
+        .Field<&Sample::Seconds>("Seconds");
+    classes.Static("Profiler")
+        .Function<&BeginSample>("BeginSample", "name")
+        .Function<&EndSample>("EndSample")
+        .Property<&LastFrame>("LastFrame")
+        .Property<&AllocatedMemory>("AllocatedMemory")
+        .Property<&ReservedMemory>("ReservedMemory");
+}
+
 }  // namespace
 
 void DeclareFrameClasses(Classes& classes) {
@@ -179,6 +195,7 @@ void DeclareFrameClasses(Classes& classes) {
     DeclareInputValues(classes);
     DeclareInput(classes);
     DeclareApplication(classes);
+    DeclareProfiler(classes);
 }
 
 }  // namespace qel

@@ -6,6 +6,7 @@
 #include "engine/base/thread_pool.h"
 #include "engine/world/application.h"
 #include "engine/world/input.h"
+#include "engine/world/profiler.h"
 #include "engine/world/scene.h"
 #include "engine/world/time.h"
 
@@ -33,6 +34,7 @@ void Step(double elapsed) {
     Log::Guard(Sound);
     Log::Guard(Render);
     ResumeRoutines(RoutinePhase::EndOfFrame);
+    Profiler::EndFrame();
     Objects::Collect();
 }
 

@@ -7,7 +7,7 @@ class Classes;
 /// Scene objects, components, transforms and scenes.
 void DeclareHierarchyClasses(Classes& classes);
 
-/// Time, input and the application.
+/// Time, input, the application and the profiler.
 void DeclareFrameClasses(Classes& classes);
 
 }  // namespace qel

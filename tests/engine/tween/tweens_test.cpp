@@ -5,6 +5,7 @@
 namespace qel::test {
 namespace {
 
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr char Pieces[] = R"(
@@ -147,6 +148,20 @@ TEST(Tweens, DieWithTheirTargetOrLink) {
         client.Eval("moved:IsActive(), zoom:IsActive(), linked:IsActive(), said(), Tweens.PlayingCount()"),
         "false, false, false, moved killed, linked killed, 0");
     EXPECT_THAT(client.TakeErrors(), IsEmpty());
+}
+
+// A tweener reads and writes its target through functions made for one class; any other target is refused.
+TEST(Tweens, TakeANewTargetOnlyOfTheClassTheyDrive) {
+    TestClient client;
+    client.Run(Pieces);
+    client.Run(R"(
+        moved = piece("first"):LocalMoveTo(Vector3.New(4, 0, 0), 0.1)
+        other = piece("second")
+        moved.target = other)");
+    EXPECT_THAT(client.ErrorOf("moved.target = SceneObject.New('eye'):AddComponent(Camera)"),
+                HasSubstr("this tweener drives a Transform, and cannot take Camera 'eye'"));
+    client.Step(10);
+    EXPECT_EQ(client.Eval("other.LocalPosition.x, moved.target == other"), "4, true");
 }
 
 TEST(Tweens, SequencesLayOutTweensIntervalsAndCallbacks) {

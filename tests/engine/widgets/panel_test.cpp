@@ -357,6 +357,8 @@ TEST(WidgetRect, AnchorsTieSidesToATarget) {
         half = sprite('blue', 0, 0, 4, 4, nil, 2)
         half:SetAnchorRelative(box.Transform, 0.5, 0, 0, 0, 1, 0, 0.5, 0))");
     EXPECT_EQ(stage.Eval("inner.width, inner.height, half.width, half.height"), "36, 36, 20, 20");
+    EXPECT_EQ(stage.Eval("#inner.localCorners, inner.localCorners[1].x, inner.localCorners[3].y"),
+              "4, -18, 18");
     stage.Run("box.Transform.LocalPosition = V(20, 10, 0)");
     const Picture picture = stage.Draw();
     EXPECT_EQ(stage.Eval("inner.Transform.LocalPosition.x, half.Transform.LocalPosition.x, "

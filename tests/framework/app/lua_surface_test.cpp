@@ -1,10 +1,18 @@
+#include "engine/assets/asset_type.h"
+#include "engine/gfx/compute.h"
 #include "engine/reflect/class_info.h"
 #include "engine/reflect/lua_objects.h"
 #include "engine/reflect/lua_types.h"
 #include "engine/script/lua_state.h"
+#include "engine/sound/audio_clip.h"
+#include "engine/video/video_clip.h"
+#include "engine/widgets/controls/widget_popup_list.h"
 #include "engine/world/component.h"
 #include "engine/world/scene_object.h"
+#include "framework/render/effects/ocean.h"
+#include "support/ears.h"
 #include "support/test_client.h"
+#include "support/video_maker.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -12,6 +20,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <set>
 
 namespace qel::test {
@@ -32,12 +42,27 @@ std::string Quoted(const std::string& text) {
     return quoted + '"';
 }
 
+/// Every class with members; one without a global table is reached through the instances that calls hand out.
+bool Fuzzed(const ClassInfo& info) {
+    return info.Kind != ClassKind::Enum && info.Kind != ClassKind::Flags && info.Kind != ClassKind::Delegate;
+}
+
+const char* KindName(ClassKind kind) {
+    switch (kind) {
+    case ClassKind::Object: return "object";
+    case ClassKind::Shared: return "shared";
+    case ClassKind::Struct: return "struct";
+    default: return "static";
+    }
+}
+
 /// The classes, their functions' forms and their properties, as a Lua table that the fuzzer walks.
 std::string Describe() {
     std::string lua = "return {\n";
     for (const ClassInfo& info : ClassInfo::All()) {
-        if (!info.HasGlobal || info.Kind == ClassKind::Enum || info.Kind == ClassKind::Flags) continue;
-        lua += fmt::format("{{ name = {}, functions = {{", Quoted(info.Name));
+        if (!Fuzzed(info)) continue;
+        lua += fmt::format("{{ name = {}, base = {}, kind = {}, functions = {{", Quoted(info.Name),
+                           info.Base ? Quoted(info.Base->Name) : "nil", Quoted(KindName(info.Kind)));
         for (const FunctionInfo& function : info.Functions) {
             if (Excluded.contains(info.Name + "." + function.Name)) continue;
             lua += fmt::format("{{ name = {}, method = {}, forms = {{", Quoted(function.Name),
@@ -67,58 +92,148 @@ std::string Describe() {
     return lua + "}";
 }
 
-/// One live and one destroyed instance of every object class that can be made from its class alone, in the
-/// Lua tables `FuzzLive` and `FuzzDead`.
-void MakeInstances() {
-    lua_State* L = Lua::State();
-    const Lua::StackScope scope(L);
-    lua_newtable(L);
-    const int live = lua_gettop(L);
-    lua_newtable(L);
-    const int dead = lua_gettop(L);
-    std::vector<Ref<Object>> doomed;
-    for (const ClassInfo& info : ClassInfo::All()) {
-        if (info.Kind != ClassKind::Object || !info.Factory) continue;
-        for (int round = 0; round < 2; ++round) {
-            Object* made = nullptr;
+/// Objects that only content or the engine makes: assets, and the parts that components make for themselves.
+const std::vector<Object* (*)()> MadeByHand = {
+    []() -> Object* { return &Create<TextAsset>(); },
+    []() -> Object* { return &Create<AudioClip>(std::make_shared<const Recording>(Wav(440, 0.1))); },
+    []() -> Object* {
+        return &Create<VideoClip>(MakeVideo({.Picture = [](int, int, int) { return Color(1, 0, 0, 1); }}));
+    },
+    []() -> Object* {
+        return &Create<ComputeShader>(
+            "@shader Fuzz\nlayout(local_size_x = 1) in;\n@kernel Main\nvoid main() {}\n", "fuzz.compute");
+    },
+    []() -> Object* { return &SceneObject::Create("fuzz row").AddComponent<WidgetPopupRow>(); },
+    []() -> Object* { return &Create<OceanRenderer>(); },
+};
+
+/// Makes the objects that the fuzzer calls: live ones in the Lua table `FuzzLive` and destroyed ones in
+/// `FuzzDead`, by class name. A class that cannot be made alone, such as an abstract one, takes an instance of
+/// a class derived from it.
+class Instances {
+public:
+    Instances() {
+        for (const ClassInfo& info : ClassInfo::All()) {
+            if (info.Kind == ClassKind::Object) _classes.push_back(&info);
+        }
+        for (Object* (*make)() : MadeByHand) {
+            Object* made = make();
+            _byHand[&made->Class()] = make;
+            DestroyNow(made);
+        }
+    }
+
+    /// Fills both tables.
+    void Start() const {
+        lua_State* L = Lua::State();
+        const Lua::StackScope scope(L);
+        lua_newtable(L);
+        lua_newtable(L);
+        std::vector<Ref<Object>> doomed;
+        for (const ClassInfo* info : _classes) {
+            Object* live = Make(*info);
+            Object* dead = live ? Make(*info) : nullptr;
+            if (!dead) continue;
+            Lua::PushInstance(L, live);
+            lua_setfield(L, -3, info->Name.c_str());
+            Lua::PushInstance(L, dead);
+            lua_setfield(L, -2, info->Name.c_str());
+            doomed.emplace_back(dead);
+        }
+        for (const Ref<Object>& object : doomed) Destroy(object.Get());
+        lua_setglobal(L, "FuzzDead");
+        lua_setglobal(L, "FuzzLive");
+    }
+
+    /// Replaces the live objects that calls destroyed, where it can make them, so that each class meets live
+    /// ones.
+    void Renew() const {
+        lua_State* L = Lua::State();
+        const Lua::StackScope scope(L);
+        lua_getglobal(L, "FuzzLive");
+        const int live = lua_gettop(L);
+        std::vector<std::string> gone;
+        lua_pushnil(L);
+        while (lua_next(L, live)) {
+            const Lua::Box* box = Lua::ToBox(L, -1);
+            if (box && !box->Instance) gone.emplace_back(lua_tostring(L, -2));
+            lua_pop(L, 1);
+        }
+        for (const std::string& name : gone) {
+            if (Object* made = Make(*ClassInfo::Find(name))) {
+                Lua::PushInstance(L, made);
+                lua_setfield(L, live, name.c_str());
+            }
+        }
+    }
+
+private:
+    static void Destroy(Object* object) {
+        if (!object) return;
+        auto* component = dynamic_cast<Component*>(object);
+        DestroyNow(component ? &component->GetSceneObject() : object);
+    }
+
+    /// Null when neither the class nor any class derived from it can be made.
+    Object* Make(const ClassInfo& info) const {
+        if (Object* made = MakeOwn(info)) return made;
+        if (auto byHand = _byHand.find(&info); byHand != _byHand.end()) return byHand->second();
+        for (const ClassInfo* derived : _classes) {
+            if (derived == &info || !derived->IsA(info)) continue;
+            if (Object* made = MakeOwn(*derived)) return made;
+        }
+        return nullptr;
+    }
+
+    static Object* MakeOwn(const ClassInfo& info) {
+        if (&info == &ClassOf<SceneObject>()) return &SceneObject::Create("fuzz SceneObject");
+        if (!info.Factory) return nullptr;
+        try {
+            if (!info.IsA(ClassOf<Component>())) return &info.Create();
+            SceneObject& object = SceneObject::Create("fuzz " + info.Name);
             try {
-                if (info.IsA(ClassOf<Component>())) {
-                    made = &SceneObject::Create("fuzz " + info.Name).AddComponent(info);
-                } else {
-                    made = &info.Create();
-                }
+                return &object.AddComponent(info);
             } catch (const std::exception&) {
-                break;  // A class that cannot stand alone, such as a second Transform, is left out.
+                // A component that every object has already, such as its Transform.
+                if (Component* own = object.GetComponent(info)) return own;
+                DestroyNow(&object);
+                return nullptr;
             }
-            Lua::PushInstance(L, made);
-            lua_setfield(L, round == 0 ? live : dead, info.Name.c_str());
-            if (round == 1) doomed.emplace_back(made);
+        } catch (const std::exception&) {
+            return nullptr;
         }
     }
-    for (const Ref<Object>& object : doomed) {
-        if (Object* alive = object.Get()) {
-            if (auto* component = dynamic_cast<Component*>(alive)) {
-                DestroyNow(&component->GetSceneObject());
-            } else {
-                DestroyNow(alive);
-            }
-        }
-    }
-    lua_setglobal(L, "FuzzDead");
-    lua_setglobal(L, "FuzzLive");
-}
+
+    std::vector<const ClassInfo*> _classes;
+    std::map<const ClassInfo*, Object* (*)()> _byHand;
+};
 
 // For each parameter type, a fitting value, a wrong one and the extremes; every call goes through pcall.
 constexpr std::string_view Fuzzer = R"(
-    local classes = ...
+    local classes, makers, unreachable = ...
     local nan, huge = 0 / 0, 1e308
-    local extremes = { nan, huge, -huge, 2 ^ 31, -2 ^ 31, 2 ^ 63, -1 }
+    local extremes = { nan, huge, -huge, 2 ^ 31 - 1, 2 ^ 31, -2 ^ 31, 2 ^ 63, -1 }
     local longText = ("%"):rep(70000)
+
+    local byName = {}
+    for _, class in ipairs(classes) do byName[class.name] = class end
+    local function tableOf(name)
+        local at = _G
+        for part in name:gmatch("[^.]+") do at = type(at) == "table" and rawget(at, part) or nil end
+        if at == nil and byName[name] and FuzzLive[name] ~= nil and byName[name].kind == "object" then
+            local ok, class = pcall(function() return FuzzLive[name]:GetClass() end)
+            if ok then at = class end
+        end
+        return at
+    end
 
     local function bare(t)
         t = t:gsub("%?$", "")
         return t
     end
+    -- A value of a value type is built from its fields when it has no New of numbers. A callback keeps what
+    -- it is given.
+    local building, keep = {}
     local function good(t)
         if t:find("^out ") then return nil end
         t = bare(t)
@@ -126,28 +241,47 @@ constexpr std::string_view Fuzzer = R"(
         if t == "integer" or t == "number" or t == "any" then return 1 end
         if t == "string" then return "127.0.0.1:9" end
         if t == "class" then return Component end
-        if t == "function" then return function() end end
+        if t == "function" then return function(...) keep(...) end end
         if t:find("%[%]$") or t:find("^table") then return {} end
-        if FuzzLive[t] then return FuzzLive[t] end
-        local class = rawget(_G, t)
-        if type(class) == "table" then
-            if type(rawget(class, "New")) == "function" then
-                local ok, value = pcall(class.New, 1, 1, 1, 1)
-                if ok then return value end
+        if FuzzLive[t] ~= nil then return FuzzLive[t] end
+        local class, info = tableOf(t), byName[t]
+        if type(class) ~= "table" then return nil end
+        if type(rawget(class, "New")) == "function" then
+            local ok, value = pcall(class.New, 1, 1, 1, 1)
+            if ok and value ~= nil then return value end
+        end
+        if info and info.kind == "struct" and not building[t] then
+            building[t] = true
+            local value = setmetatable({}, class)
+            for _, field in ipairs(info.properties) do
+                if field.writable and not field.static then value[field.name] = good(field.type) end
             end
-            for _, value in pairs(class) do
-                if type(value) == "number" then return value end
-            end
+            building[t] = nil
+            return value
+        end
+        for _, value in pairs(class) do
+            if type(value) == "number" then return value end
         end
         return nil
     end
-    -- A value type made of extreme numbers, where `New` takes numbers.
+    -- A value type made of extreme numbers.
     local function extremeValue(t, number)
-        local class = rawget(_G, bare(t))
-        if type(class) == "table" and type(rawget(class, "New")) == "function" and not FuzzLive[bare(t)] then
+        t = bare(t)
+        local class, info = tableOf(t), byName[t]
+        if type(class) ~= "table" or FuzzLive[t] ~= nil or not info or info.kind ~= "struct" then return end
+        if type(rawget(class, "New")) == "function" then
             local ok, value = pcall(class.New, number, number, number, number)
             if ok and type(value) == "table" then return value end
         end
+        local value = good(t)
+        if type(value) == "table" then
+            for _, field in ipairs(info.properties) do
+                if field.writable and (field.type == "number" or field.type == "integer") then
+                    value[field.name] = number
+                end
+            end
+        end
+        return value
     end
     local function wrong(t)
         t = bare(t)
@@ -188,7 +322,7 @@ constexpr std::string_view Fuzzer = R"(
             call(fill(types, function(t)
                 local b = bare(t)
                 if b == "integer" or b == "number" or b == "any" then return number end
-                if rawget(_G, b) and not FuzzLive[b] and type(good(t)) == "number" then return number end
+                if FuzzLive[b] == nil and type(good(t)) == "number" then return number end
                 return extremeValue(t, number) or good(t)
             end))
         end
@@ -198,21 +332,109 @@ constexpr std::string_view Fuzzer = R"(
         call(fill(types, function(t) return bare(t) == "function" and function() error("thrown by a callback") end or good(t) end))
     end
 
+    -- Instances that no class makes alone (singletons, shared objects, what calls hand out) come from makers
+    -- and from the results of well-formed calls and reads. A base class takes an instance of a derived one.
+    -- What made each kept instance, to make another once calls destroy it.
+    local recipes, recipe = {}
+    local function keepOne(value)
+        local name = type(value) == "userdata" and getmetatable(value)
+        if type(name) == "string" and byName[name] and FuzzLive[name] == nil then
+            FuzzLive[name], recipes[name] = value, recipes[name] or recipe
+        end
+    end
+    function keep(...)
+        for i = 1, select("#", ...) do
+            local value = select(i, ...)
+            keepOne(value)
+            if type(value) == "table" and getmetatable(value) == nil then
+                for _, element in ipairs(value) do keepOne(element) end
+            end
+        end
+    end
+    local function gather(make)
+        local results = { pcall(make) }
+        recipe = make
+        if results[1] then keep(unpack(results, 2, table.maxn(results))) end
+        recipe = nil
+    end
+    local function renew()
+        for _, class in ipairs(classes) do
+            local value = FuzzLive[class.name]
+            if type(value) == "userdata" and not Object.IsAlive(value) and recipes[class.name] then
+                FuzzLive[class.name] = nil
+                gather(recipes[class.name])
+            end
+        end
+    end
+    local function harvest()
+        for _, class in ipairs(classes) do
+            local table, live = tableOf(class.name), FuzzLive[class.name]
+            if type(table) == "table" then
+                for _, property in ipairs(class.properties) do
+                    if property.static or live ~= nil then
+                        gather(function()
+                            return (property.static and table or FuzzLive[class.name])[property.name]
+                        end)
+                    end
+                end
+                for _, function_ in ipairs(class.functions) do
+                    local f = table[function_.name]
+                    if type(f) == "function" and (live or not function_.method) then
+                        for _, types in ipairs(function_.forms) do
+                            local values, n = fill(types, good)
+                            if function_.method then
+                                gather(function() return f(FuzzLive[class.name], unpack(values, 1, n)) end)
+                            else
+                                gather(function() return f(unpack(values, 1, n)) end)
+                            end
+                        end
+                    end
+                end
+            end
+        end
+        for _, class in ipairs(classes) do
+            local value, base = FuzzLive[class.name], class.base
+            while value ~= nil and byName[base] do
+                if FuzzLive[base] == nil then FuzzLive[base] = value end
+                base = byName[base].base
+            end
+        end
+    end
+    local function unreached()
+        local names = {}
+        for _, class in ipairs(classes) do
+            local hasMethods = false
+            for _, function_ in ipairs(class.functions) do hasMethods = hasMethods or function_.method end
+            for _, property in ipairs(class.properties) do
+                hasMethods = hasMethods or (class.kind ~= "struct" and not property.static)
+            end
+            if hasMethods and not unreachable[class.name] and FuzzLive[class.name] == nil and good(class.name) == nil then
+                names[#names + 1] = class.name
+            end
+        end
+        return table.concat(names, ", ")
+    end
+
     return function(index)
+        if index == -1 then return makers.Prepare() end
+        if index == -2 then return renew() end
+        if index == 0 then
+            for _, make in ipairs(makers) do gather(make) end
+            harvest()
+            harvest()
+            return unreached()
+        end
         local class = classes[index]
-        local table = rawget(_G, class.name) or (function()
-            local at = _G
-            for part in class.name:gmatch("[^.]+") do at = at and at[part] end
-            return at
-        end)()
+        local table = tableOf(class.name)
         if type(table) ~= "table" then return end
+        local live = FuzzLive[class.name]
+        if live == nil and class.kind == "struct" then live = good(class.name) end
         for _, function_ in ipairs(class.functions) do
             local f = table[function_.name]
             if type(f) == "function" then
                 for _, types in ipairs(function_.forms) do
                     if function_.method then
-                        local live = FuzzLive[class.name]
-                        if live then callAll(f, live, types) end
+                        if live ~= nil then callAll(f, live, types) end
                         local values, n = fill(types, good)
                         try(f, FuzzDead[class.name], unpack(values, 1, n))
                         try(f, nil, unpack(values, 1, n))
@@ -224,7 +446,7 @@ constexpr std::string_view Fuzzer = R"(
             end
         end
         for _, property in ipairs(class.properties) do
-            local holders = property.static and { table } or { FuzzLive[class.name], FuzzDead[class.name] }
+            local holders = property.static and { table } or { live, FuzzDead[class.name] }
             for _, holder in pairs(holders) do
                 try(function() return holder[property.name] end)
                 if property.writable then
@@ -239,30 +461,90 @@ constexpr std::string_view Fuzzer = R"(
     end
 )";
 
+// What the fuzzer cannot make from a class or find among the results of calls. `Prepare` runs a few frames
+// before the rest give their instances.
+constexpr std::string_view Makers = R"({
+    Prepare = function()
+        FuzzPanel = WidgetTools.AddPanel(WidgetTools.CreateUI().SceneObject)
+        WidgetTools.AddTexture(FuzzPanel.SceneObject, Texture2D.White).width = 20
+    end,
+    -- Scenes that calls unload, merge or make active.
+    function() return SceneManager.Create("fuzz") end,
+    function() return FuzzPanel.drawCalls[1] end,
+    function() return Shader.Find("Qel/Particle") end,
+    function() return ComputeBuffer.New(4, 16) end,
+    function() return HttpRequest.New("http://127.0.0.1:9/", "GET", FormUsage.Automatic) end,
+    function()
+        local animation = SceneObject.New("fuzz AnimationState"):AddComponent(Animation)
+        local clip = AnimationClip.New()
+        clip.legacy = true
+        animation:AddClip(clip, "fuzz")
+        return animation:GetState("fuzz")
+    end,
+    function()
+        local loader
+        ResCache.LoadInstanceSceneObject("Loading/Asset/ui_alert.object", function(_, _, given) loader = given end)
+        return loader
+    end,
+    function() return ConstructorHandle.Find(Vector3) end,
+    function() return FieldHandle.Find(SceneObject, "Tag") end,
+    function() return PropertyHandle.Find(Time, "TimeScale") end,
+    function() return MethodHandle.Find(Transform, "Find") end,
+    function() return MethodHandle.Find(QelUtils, "CheckResNeedDownload"):GetOutParameters(2)[1] end,
+    -- The base scripts' own support, which any script can reach through the debug library.
+    function()
+        for i = 1, 10 do
+            local _, value = debug.getupvalue(loadfile, i)
+            if getmetatable(value) == "ScriptSupport" then return value end
+        end
+    end,
+    function() return FuzzLive.ScriptSupport.StartWait(FuzzLive.Component, "seconds", 1, function() end) end,
+})";
+
+// Bound, but nothing hands an instance to Lua.
+const std::set<std::string> Unreachable = {"WaterReflectionConfigurator.TargetPlane"};
+
 // Every bound function and property, given missing arguments, wrong types, NaN, huge numbers, long texts and
-// destroyed objects, answers with an error or a result: it never crashes or hangs the client.
+// destroyed objects, answers with an error or a result: it never crashes or hangs the client. Methods are
+// called on a live instance of every class that has any; a class that none can be found for fails the test,
+// and gets a maker above.
 TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
+    // Relative paths, the home folder (where pictures are exported) and the drivers' caches stay in here.
     const TempDirectory cwd;
-    ASSERT_EQ(chdir(cwd.Path().c_str()), 0);  // relative paths that the calls make stay in here
+    ASSERT_EQ(chdir(cwd.Path().c_str()), 0);
+    for (const char* variable :
+         {"HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_PICTURES_DIR"})
+        setenv(variable, cwd.Path().c_str(), true);
     TestClient client;
-    MakeInstances();
+    const Instances instances;
+    instances.Start();
     client.Run("FuzzClasses = (function() " + Describe() + " end)()");
-    client.Run("Fuzz = (function(...) " + std::string(Fuzzer) + " end)(FuzzClasses)");
+    std::string unreachable = "{";
+    for (const std::string& name : Unreachable) unreachable += fmt::format("[{}] = true, ", Quoted(name));
+    client.Run(
+        fmt::format("Fuzz = (function(...) {} end)(FuzzClasses, {}, {}}})", Fuzzer, Makers, unreachable));
+    client.Run("Fuzz(-1)");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("Fuzz(0)"), "") << "classes whose members no instance reaches";
+    client.Step();
+    client.TakeErrors();
     int count = 0;
     for (const ClassInfo& info : ClassInfo::All()) {
-        if (!info.HasGlobal || info.Kind == ClassKind::Enum || info.Kind == ClassKind::Flags) continue;
+        if (!Fuzzed(info)) continue;
         ++count;
         std::fprintf(stderr, "calling the members of %s\n", info.Name.c_str());
         client.Run(fmt::format("Fuzz({})", count));
         client.Step();
         client.TakeErrors();
+        instances.Renew();
+        client.Run("Fuzz(-2)");
         ASSERT_EQ(client.Eval("Fuzz ~= nil"), "true")
             << "the members of " << info.Name << " restarted the game";
     }
-    // Not a vacuous run: most classes were reached, and well-formed calls got through.
-    EXPECT_GT(count, 150);
-    EXPECT_EQ(client.Eval("FuzzAnswers > 5000, FuzzCalls > 15000"), "true, true");
+    // Not a vacuous run: well-formed calls got through.
+    EXPECT_EQ(client.Eval("FuzzAnswers > 10000, FuzzCalls > 30000"), "true, true");
     client.Step(10);
+    client.Quit();
     client.TakeErrors();
 }
 

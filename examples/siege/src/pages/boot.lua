@@ -13,14 +13,23 @@ function Page.Show(root)
     ram:SetLocalPosition(-6, 0, 2)
     ram:LookAt(gate)
 
+    local rolling = LuaProfiler.GetId("ram")
     function roll(deltaTime)
+        LuaProfiler.BeginSample(rolling)
         ram:Translate(Vector3.New(0, 0, 20 * deltaTime))
+        LuaProfiler.EndSample()
     end
     UpdateBeat:Add(roll)
     while gate:InverseTransformPoint(ram:GetPosition()) < -1 do
         Routine.Yield()
     end
     UpdateBeat:Remove(roll)
+    for _, sample in ipairs(Profiler.LastFrame) do
+        if sample.Name == "ram" then
+            Logger.Log("  The ram rolled %d time in the last frame, with %d MB in use", sample.Calls,
+                math.floor(Profiler.AllocatedMemory / 2 ^ 20))
+        end
+    end
 
     local blows = 0
     QelCo.WaitForTime(0.2, function()

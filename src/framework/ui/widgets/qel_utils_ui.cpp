@@ -7,6 +7,7 @@
 #include "framework/ui/widgets/web_manager.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qel::QelUtils {
 namespace {
@@ -41,8 +42,12 @@ std::optional<std::vector<WidgetPanel*>> GetParentPanelSorted(SceneObject* objec
     return UnlessEmpty(Sorted(object, Reach::Parents, includeInactive));
 }
 
+/// Panels counted past the largest depth stay at it.
 void SetTargetMinPanel(SceneObject* object, int depth) {
-    for (WidgetPanel* panel : Sorted(object, Reach::Children, true)) panel->SetDepth(depth++);
+    for (WidgetPanel* panel : Sorted(object, Reach::Children, true)) {
+        panel->SetDepth(depth);
+        if (depth < INT_MAX) ++depth;
+    }
 }
 
 int GetMaxTargetDepth(SceneObject* object, bool includeInactive) {
