@@ -2,6 +2,8 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
 #include "engine/gfx/camera.h"
@@ -130,9 +132,15 @@ void WireHooks() {
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {
-        &ClassOf<TextAsset>(), &ClassOf<AudioClip>(),     &ClassOf<Material>(), &ClassOf<Sprite>(),
-        &ClassOf<Texture>(),   &ClassOf<RenderTexture>(), &ClassOf<SceneData>()};
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<RuntimeAnimatorController>(),
+                                        &ClassOf<AudioClip>(),
+                                        &ClassOf<Material>(),
+                                        &ClassOf<SceneData>(),
+                                        &ClassOf<Sprite>(),
+                                        &ClassOf<TextAsset>(),
+                                        &ClassOf<Texture>(),
+                                        &ClassOf<AnimationClip>(),
+                                        &ClassOf<RenderTexture>()};
     FrameLoop::Render += &RenderFrame;
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;

@@ -1,3 +1,5 @@
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/files.h"
@@ -217,6 +219,30 @@ TEST(Loaders, AFailureHoldsNothingAndAForceDisposedLoaderCountsAsAbsent) {
     const auto second = StartText(Song);
     DisposeWarmLoaders();
     EXPECT_TRUE(first != second && first->IsDisposed() && second->ResultObject());
+}
+
+TEST(Loaders, FreeAssetsOfTheListedKindsWithTheirLoaderAndLeaveTheRestToTheirBundle) {
+    TestClient client(
+        {.Files = HeraldryGame({{"assets/moves/swing.asset", R"({"Class": "AnimationClip"})"},
+                                {"assets/moves/drill.asset", R"({"Class": "AnimatorController"})"}})});
+    struct Case {
+        std::string Path;
+        const ClassInfo& Type;
+        bool IsFreed;
+    };
+    const Case cases[] = {{"moves/swing", ClassOf<AnimationClip>(), true},
+                          {"moves/drill", ClassOf<RuntimeAnimatorController>(), true},
+                          {Song, ClassOf<TextAsset>(), true},
+                          {"army/foot/knight", ClassOf<SceneObject>(), false}};
+    for (const Case& c : cases) {
+        const Ref<Object> asset = ResManager::LoadAsset(c.Path, c.Type);
+        ASSERT_TRUE(asset) << c.Path;
+        const auto bundle = BundleLoader::Loader(ResModule::GetBundleName(c.Path), Sync);
+        bundle->Start();
+        AbstractLoader::GetCacheLoader<AssetLoader>(c.Path, c.Type)->Release(true);
+        EXPECT_EQ(!asset, c.IsFreed) << c.Path;
+        bundle->Release();
+    }
 }
 
 TEST(LoadersThreads, LeaveBreadcrumbsForTheWatchdog) {
