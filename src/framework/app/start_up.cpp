@@ -14,7 +14,6 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/html/html_compiler.h"
-#include "engine/html/html_engine.h"
 #include "engine/http/http.h"
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
@@ -148,7 +147,6 @@ void WireHooks() {
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
     WireLabelHooks();
-    ResModule::Resetting += &HtmlEngine::ReleaseDevice;
     ResModule::Resetting += &AudioManager::Reset;
     // Rich text lays out each line in its own direction, whatever the game's language. ASCII needs nothing.
     static constexpr auto isAscii = [](const std::string& text) {
