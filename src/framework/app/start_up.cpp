@@ -2,6 +2,8 @@
 
 #include "framework/app/start_up.h"
 
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
 #include "engine/gfx/camera.h"
@@ -12,7 +14,6 @@
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
 #include "engine/html/html_compiler.h"
-#include "engine/html/html_engine.h"
 #include "engine/http/http.h"
 #include "engine/widgets/events/event_hooks.h"
 #include "engine/widgets/events/widget_camera.h"
@@ -130,9 +131,15 @@ void WireHooks() {
     Http::OnFailure = &QelUtils::SetCrashReportLog;
     SceneManager::SceneLoaded += &SceneUtils::SceneLoaded;
     SceneManager::SceneUnloaded += &SceneUtils::SceneUnloaded;
-    AssetLoader::KindsUnloadedAtOnce = {
-        &ClassOf<TextAsset>(), &ClassOf<AudioClip>(),     &ClassOf<Material>(), &ClassOf<Sprite>(),
-        &ClassOf<Texture>(),   &ClassOf<RenderTexture>(), &ClassOf<SceneData>()};
+    AssetLoader::KindsUnloadedAtOnce = {&ClassOf<RuntimeAnimatorController>(),
+                                        &ClassOf<AudioClip>(),
+                                        &ClassOf<Material>(),
+                                        &ClassOf<SceneData>(),
+                                        &ClassOf<Sprite>(),
+                                        &ClassOf<TextAsset>(),
+                                        &ClassOf<Texture>(),
+                                        &ClassOf<AnimationClip>(),
+                                        &ClassOf<RenderTexture>()};
     FrameLoop::Render += &RenderFrame;
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
@@ -140,7 +147,6 @@ void WireHooks() {
     CoreHooks::ReloadPipeline = ReloadPipeline;
     WireWidgetHooks();
     WireLabelHooks();
-    ResModule::Resetting += &HtmlEngine::ReleaseDevice;
     ResModule::Resetting += &AudioManager::Reset;
     // Rich text lays out each line in its own direction, whatever the game's language. ASCII needs nothing.
     static constexpr auto isAscii = [](const std::string& text) {

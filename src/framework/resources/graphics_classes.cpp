@@ -97,7 +97,10 @@ void DeclareAttachCalls(Classes& classes) {
         .Function<&GetMulSpriteAtlasAsync>("GetMulSpriteAtlasAsync", "holder", "path", noCallback, asGroup)
         .Function<&AddPostProcessing>("AddPostProcessing", "parent", "path")
         .Function<&AddPostProcessingAsync>("AddPostProcessingAsync", "parent", "path", noCallback)
-        .Function<&SetMaterial>("SetMaterial", "renderer", "path")
+        .Function<static_cast<Material* (*)(Target<Renderer>, Name)>(&SetMaterial)>("SetMaterial", "renderer",
+                                                                                    "path")
+        .Function<static_cast<Material* (*)(Target<Widget>, Name)>(&SetMaterial)>("SetMaterial", "uiWidget",
+                                                                                  "path")
         .Function<&LoadInstanceMaterial>("LoadInstanceMaterial", "go", "path")
         .Function<&LoadTexture>("LoadTexture", "go", "path")
         .Function<&LoadTextureAsync>("LoadTextureAsync", "go", "path", noCallback)

@@ -2,7 +2,9 @@
 
 #include "engine/base/failure.h"
 #include "engine/host/system_info.h"
+#include "engine/html/html_engine.h"
 #include "engine/http/http.h"
+#include "engine/widgets/widget_draw_call.h"
 #include "engine/world/application.h"
 #include "framework/core/qel_log.h"
 #include "framework/resources/attach/release_on_destroy.h"
@@ -26,7 +28,9 @@ void EndNetworking() {
 
 void ResModule::Reset() {
     if (Instance()) Instance()->Clear();
+    WidgetDrawCall::ClearEmptyMaterial();
     ShaderCache::Clear();
+    HtmlEngine::ReleaseDevice();
     Log::Guard(Resetting);
     ReleaseOnDestroy::ClearAll();
     DownloadQueue::ReleaseAll();

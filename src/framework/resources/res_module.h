@@ -21,7 +21,8 @@ class ResModule final : public Singleton<ResModule> {
 public:
     using Names = std::vector<std::string>;
 
-    /// Raised by Reset once the routines have stopped, for whatever keeps assets to let go of them.
+    /// Raised by Reset once the routines have stopped and the shared material, the shaders and the rich-text
+    /// device are gone, for whatever else keeps assets to let go of them.
     static inline Delegate<> Resetting;
 
     /// The resource layer's clean-up at a restart. Nothing is called back.

@@ -139,6 +139,14 @@ TEST(GraphicsAttachCalls, HoldTheAssetForAsLongAsTheTarget) {
     stage.Run("a, b = ResCache.SetMaterial(renderer, 'paint'), ResCache.SetMaterial(renderer, 'paint')");
     EXPECT_EQ(stage.Eval("a == b, renderer.Material == b, ResCache.LoadInstanceMaterial(go, 'paint') == b"),
               "false, true, false");
+    stage.Run(R"(ui = WidgetTools.CreateUI()
+                 w = WidgetTools.AddContainer(ui.SceneObject, 4)
+                 c, d = ResCache.SetMaterial(w, 'paint'), ResCache.SetMaterial(w, 'paint'))");
+    EXPECT_EQ(stage.Eval("c ~= d and w.material == d, d ~= b and d.Name, ResCache.SetMaterial(nil, 'paint')"),
+              "true, paint, nil");
+    EXPECT_THAT(LoaderCounts(), HasSubstr(" paint:2 ")) << "the widget holds one, the renderer one";
+    stage.Run("Object.DestroyNow(ui.SceneObject)");
+    EXPECT_THAT(LoaderCounts(), HasSubstr(" paint:1 "));
     EXPECT_EQ(stage.Eval("ResCache.SetSprite(renderer, 'plain', 'rose')"), "nil");
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("'plain' has no MulSpriteAtlas")));
 

@@ -1,6 +1,10 @@
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator_controller.h"
 #include "engine/assets/bundle.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/base/files.h"
+#include "engine/html/html_engine.h"
+#include "engine/widgets/widget_draw_call.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/time.h"
@@ -219,6 +223,30 @@ TEST(Loaders, AFailureHoldsNothingAndAForceDisposedLoaderCountsAsAbsent) {
     EXPECT_TRUE(first != second && first->IsDisposed() && second->ResultObject());
 }
 
+TEST(Loaders, FreeAssetsOfTheListedKindsWithTheirLoaderAndLeaveTheRestToTheirBundle) {
+    TestClient client(
+        {.Files = HeraldryGame({{"assets/moves/swing.asset", R"({"Class": "AnimationClip"})"},
+                                {"assets/moves/drill.asset", R"({"Class": "AnimatorController"})"}})});
+    struct Case {
+        std::string Path;
+        const ClassInfo& Type;
+        bool IsFreed;
+    };
+    const Case cases[] = {{"moves/swing", ClassOf<AnimationClip>(), true},
+                          {"moves/drill", ClassOf<RuntimeAnimatorController>(), true},
+                          {Song, ClassOf<TextAsset>(), true},
+                          {"army/foot/knight", ClassOf<SceneObject>(), false}};
+    for (const Case& c : cases) {
+        const Ref<Object> asset = ResManager::LoadAsset(c.Path, c.Type);
+        ASSERT_TRUE(asset) << c.Path;
+        const auto bundle = BundleLoader::Loader(ResModule::GetBundleName(c.Path), Sync);
+        bundle->Start();
+        AbstractLoader::GetCacheLoader<AssetLoader>(c.Path, c.Type)->Release(true);
+        EXPECT_EQ(!asset, c.IsFreed) << c.Path;
+        bundle->Release();
+    }
+}
+
 TEST(LoadersThreads, LeaveBreadcrumbsForTheWatchdog) {
     TestClient client({.Files = HeraldryGame({{"assets/Tent.object", "{}"}})});
     client.Run(R"(
@@ -243,6 +271,23 @@ TEST(LoadersThreads, LeaveBreadcrumbsForTheWatchdog) {
               " BundleLoaderLoad:7 AssetLoaderOnFinish:1,4,6,8,9,10 BundleLoaderLoad:8"
               " AssetLoaderLoad:2,3,4,41,42,5 AssetLoaderOnFinish:1,4,6,8,9,10 AssetLoaderLoad:6"
               " RescacheAddSceneObject:2,3,4,5,7,1,2,6,7, true");
+}
+
+TEST(ResourceModule, ARestartLetsGoOfTheWidgetsSharedMaterialAndTheRichTextDevice) {
+    struct Device final : HtmlDevice {
+        bool IsReleased = false;
+        HtmlFont* LoadFont(const std::string&, int32_t, bool, bool) override { return nullptr; }
+        HtmlImage* LoadImage(const std::string&, int32_t) override { return nullptr; }
+        void FillRect(HtmlRect, HtmlColor, HtmlUserData) override {}
+        void OnRelease() override { IsReleased = true; }
+    };
+    TestClient client({.Files = HeraldryGame()});
+    const auto device = std::make_shared<Device>();
+    HtmlEngine::RegisterDevice(device);
+    const Ref<Material> empty = &WidgetDrawCall::EmptyMaterial();
+    client.Restart();
+    EXPECT_TRUE(device->IsReleased && !HtmlEngine::Device());
+    EXPECT_FALSE(empty);
 }
 
 TEST(ResourceModule, TellsOfLowMemoryAndWritesThePriorityList) {

@@ -69,6 +69,15 @@ Material* SetMaterial(Target<Renderer> renderer, const std::string& path) {
     });
 }
 
+Material* SetMaterial(Target<Widget> uiWidget, const std::string& path) {
+    return Attach<Material>(uiWidget, path, [](Widget& target, Material& material, Binding&) {
+        Material& copy = material.Clone();
+        ScriptAssets::Add(copy);
+        target.SetMaterial(&copy);
+        return &copy;
+    });
+}
+
 Material* LoadInstanceMaterial(Target<SceneObject> go, const std::string& path) {
     return Attach<Material>(go, path, [](SceneObject&, Material& material, Binding&) {
         Material& copy = material.Clone();

@@ -3,6 +3,7 @@
 #include "engine/gfx/pixel_texture.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/video/video_clip.h"
+#include "engine/widgets/widget.h"
 #include "framework/resources/attach/attach.h"
 #include "framework/resources/sprite_atlas.h"
 
@@ -29,6 +30,9 @@ void AddPostProcessingAsync(Target<SceneObject> parent, const std::string& path,
 
 /// A copy of the material becomes the renderer's own.
 Material* SetMaterial(Target<Renderer> renderer, const std::string& path);
+
+/// A copy of the material becomes the widget's, so that changing it touches no other user of the material.
+Material* SetMaterial(Target<Widget> uiWidget, const std::string& path);
 
 /// A copy that lasts until the caller destroys it, or until a restart.
 Material* LoadInstanceMaterial(Target<SceneObject> go, const std::string& path);

@@ -1,12 +1,10 @@
 #include "framework/ui/widgets/widget_hooks.h"
 
 #include "engine/widgets/widget.h"
-#include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_hooks.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
 #include "framework/resources/attach/release_on_destroy.h"
-#include "framework/resources/res_module.h"
 #include "framework/resources/shader_cache.h"
 #include "framework/ui/widgets/web_manager.h"
 
@@ -19,7 +17,6 @@ void WireWidgetHooks() {
     ReleaseOnDestroy::FindUIWidget = [](SceneObject& object) -> Component* {
         return object.GetComponent<Widget>();
     };
-    ResModule::Resetting += &WidgetDrawCall::ClearEmptyMaterial;
     // The reset raises this too.
     AbstractLoader::DroppingCaches += &WebManager::Reset;
 }
