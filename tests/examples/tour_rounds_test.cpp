@@ -109,8 +109,16 @@ TEST(Sample, RoundsOfTheTourWithRestartsLeaveTheClientLevel) {
         ASSERT_TRUE(client.StepUntil(over)) << "round " << round;
         ASSERT_NE(std::ranges::find(log, "The tour is over, without errors."), log.end())
             << "round " << round;
-        // What the last page let go is freed at the end of the frames that follow.
+        // What the last page let go is freed at the end of the frames that follow, and a worker that a page
+        // started may take a moment to end.
         client.Step(10);
+        if (levels.size() >= 2) {
+            const Levels& settled = levels[1];
+            client.StepUntil([&] {
+                const Levels now = ReadLevels(client);
+                return now.Threads <= settled.Threads && now.Descriptors <= settled.Descriptors;
+            });
+        }
         levels.push_back(ReadLevels(client));
         const Levels& now = levels.back();
         fmt::print(
