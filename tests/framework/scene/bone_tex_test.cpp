@@ -73,10 +73,11 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     second.Player()->OnCullingChanged(false);
     second.Player()->cullingMode = BoneTexCullingMode::CullUpdateTransforms;
     client.Step(7);
-    const float hidden = second.Player()->mpb.GetVector(frameId).x;
+    const float hidden = second.Player()->PropertyBlock().GetVector(frameId).x;
     second.Player()->OnCullingChanged(true);
     second.Player()->Advance(0);
-    EXPECT_EQ(second.Player()->mpb.GetVector(frameId).x, float(second.Player()->PlayingFrameIndex()));
+    EXPECT_EQ(second.Player()->PropertyBlock().GetVector(frameId).x,
+              float(second.Player()->PlayingFrameIndex()));
     EXPECT_NE(hidden, float(second.Player()->PlayingFrameIndex()));
 
     // A cross-fade blends from 0 to 1 over its length, on the blending material.
