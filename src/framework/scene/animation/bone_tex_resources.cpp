@@ -11,13 +11,12 @@ namespace qel {
 namespace {
 
 constexpr const char* StateNames[] = {"Normal", "BlendOn", "DissolveOn", "BlendOn_DissolveOn"};
-constexpr size_t PrefetchDistance = 16;
 constexpr size_t PrefetchStep = 8;
 
-void PrefetchObject(const void* object) {
+void PrefetchObject(const void* object, int lines = 3) {
     if (!object) return;
     const char* bytes = static_cast<const char*>(object);
-    for (int line = 0; line < 3; ++line) __builtin_prefetch(bytes + line * 64);
+    for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + line * 64);
 }
 
 }  // namespace
@@ -119,13 +118,9 @@ void BoneTexResources::Update(float deltaTime, Material* stateMaterial, Material
     if (executeOncePerFrame.CanBeExecute()) {
         executeOncePerFrame.MarkAsExecuted();
         time += deltaTime;
-        const float radius = anim ? anim->sphereRadius : 0;
-        const size_t count = std::min(playerTransforms.size(), size_t(std::max(cullingBounds.size, 0)));
-        for (size_t i = 0; i < count; ++i) {
-            // The transforms lie apart in memory; asking for them early hides most of the wait.
-            if (i + PrefetchDistance < count) PrefetchObject(playerTransforms[i + PrefetchDistance].Get());
-            const Transform* place = playerTransforms[i];
-            cullingBounds[int32_t(i)] = {place ? place->Position() : Vector3(0), radius};
+        // The pass over the players moves each sphere as it comes to it.
+        if (!_stepping) {
+            for (size_t i = 0; i < playerTransforms.size(); ++i) MoveSphere(i);
         }
     }
     if (!stateMaterial) return;
@@ -168,20 +163,30 @@ void BoneTexResources::SetStepping(const BoneTexPlayerComponent& component, Bone
     if (place != registered.end()) stepping[size_t(place->second)] = player;
 }
 
+void BoneTexResources::MoveSphere(size_t index) {
+    if (int32_t(index) >= cullingBounds.size) return;
+    const Transform* place = playerTransforms[index];
+    cullingBounds[int32_t(index)] = {place ? place->Position() : Vector3(0), anim ? anim->sphereRadius : 0};
+}
+
 void BoneTexResources::StepPlayers(float deltaTime) {
     if (std::exchange(_stepping, true)) return;
     // The players lie apart in memory, so each is asked for a little ahead of its turn. The list is read
     // afresh at every turn, as a callback may add to it.
     const size_t count = stepping.size();
     for (size_t i = 0; i < count; ++i) {
-        // In stages, each reading what the one before brought: the player, the entry of its renderer, the
-        // renderer, the renderer's block.
+        // In stages, each reading what the one before brought: the player and the entry of its transform, the
+        // entry of its renderer and the transform, the renderer, the renderer's block.
         const auto ahead = [&](size_t turns) { return i + turns < count ? stepping[i + turns] : nullptr; };
         PrefetchObject(ahead(4 * PrefetchStep));
+        if (i + 4 * PrefetchStep < count) playerTransforms[i + 4 * PrefetchStep].Prefetch();
         if (const BoneTexPlayer* player = ahead(3 * PrefetchStep)) player->PrefetchRendererSlot();
+        if (i + 3 * PrefetchStep < count) PrefetchObject(playerTransforms[i + 3 * PrefetchStep].Get(), 5);
         if (const BoneTexPlayer* player = ahead(2 * PrefetchStep)) player->PrefetchRenderer();
         if (const BoneTexPlayer* player = ahead(PrefetchStep)) player->PrefetchBlock();
         if (BoneTexPlayer* player = stepping[i]) Log::Guard([&] { player->Step(deltaTime); });
+        // After the step, which may have moved the player, and also for one that does not step.
+        if (i < playerTransforms.size()) MoveSphere(i);
     }
     _stepping = false;
     std::ranges::sort(_gaps, std::greater());

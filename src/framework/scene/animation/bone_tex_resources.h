@@ -126,6 +126,8 @@ public:
 private:
     void OnCullingStateChanged(const CullingGroupEvent& event);
     void CloseGap(int32_t index);
+    /// To where the player at `index` stands.
+    void MoveSphere(size_t index);
 
     BoneTexExecuteOncePerFrame _materialOnce;
     bool _stepping = false;
