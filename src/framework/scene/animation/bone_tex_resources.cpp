@@ -13,10 +13,11 @@ namespace {
 constexpr const char* StateNames[] = {"Normal", "BlendOn", "DissolveOn", "BlendOn_DissolveOn"};
 constexpr size_t PrefetchStep = 8;
 
-void PrefetchObject(const void* object, int lines = 3) {
-    if (!object) return;
-    const char* bytes = static_cast<const char*>(object);
-    for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + line * 64);
+/// The lines of a player that its step reads.
+void PrefetchPlayer(const BoneTexPlayer* player) {
+    if (!player) return;
+    const char* bytes = reinterpret_cast<const char*>(player);
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(bytes + line * 56);
 }
 
 }  // namespace
@@ -178,10 +179,12 @@ void BoneTexResources::StepPlayers(float deltaTime) {
         // In stages, each reading what the one before brought: the player and the entry of its transform, the
         // entry of its renderer and the transform, the renderer, the renderer's block.
         const auto ahead = [&](size_t turns) { return i + turns < count ? stepping[i + turns] : nullptr; };
-        PrefetchObject(ahead(4 * PrefetchStep));
+        PrefetchPlayer(ahead(4 * PrefetchStep));
         if (i + 4 * PrefetchStep < count) playerTransforms[i + 4 * PrefetchStep].Prefetch();
         if (const BoneTexPlayer* player = ahead(3 * PrefetchStep)) player->PrefetchRendererSlot();
-        if (i + 3 * PrefetchStep < count) PrefetchObject(playerTransforms[i + 3 * PrefetchStep].Get(), 5);
+        if (i + 3 * PrefetchStep < count) {
+            if (const Transform* place = playerTransforms[i + 3 * PrefetchStep]) place->PrefetchPosition();
+        }
         if (const BoneTexPlayer* player = ahead(2 * PrefetchStep)) player->PrefetchRenderer();
         if (const BoneTexPlayer* player = ahead(PrefetchStep)) player->PrefetchBlock();
         if (BoneTexPlayer* player = stepping[i]) Log::Guard([&] { player->Step(deltaTime); });
