@@ -190,7 +190,7 @@ TEST(BoneTexPlayers, ShowPlainerMeshesFarAwayAndMoveByTheirRoot) {
     )");
     client.Step(2);
     BoneTexPlayerComponent& near = PlayerOf("at10");
-    const auto& resources = near.Player()->res;
+    const std::shared_ptr<BoneTexResources> resources = near.Player()->res;  // Outlives the near player.
     const BoneTexAnimation& anim = *resources->anim;
     ASSERT_EQ(anim.lodMeshes.size(), 2u);
     EXPECT_LT(anim.lodMeshes[0]->Data().Vertices.size(), resources->mesh->Data().Vertices.size());
