@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the sample's soldier: a small skinned glTF model with the clips moving, idle, attack, die and victory.
+"""Writes the sample's soldier: a small skinned glTF model with the clips moving, idle, attack, die and victory,
+and two plainer meshes on the same skin for the distance, which no node shows.
 
 Usage: scripts/make_soldier.py OUT.gltf [TINT]   (TINT is a red, green, blue triple from 0 to 1)
 """
@@ -94,6 +95,9 @@ def victory(t):
 
 CLIPS = [("moving", 1.0, walk), ("idle", 2.0, idle), ("attack", 1.0, attack), ("die", 1.2, die),
          ("victory", 1.0, victory)]
+# The boxes of each mesh: the full soldier, then without the helmet and the spear's head, then the body alone.
+LEVELS = [("soldier", range(len(BOXES))), ("soldier_lod1", [0, 1, 2, 4, 5, 6, 7, 8]),
+          ("soldier_lod2", [1, 2, 6, 7])]
 COLOURS = {"skin": (0.92, 0.72, 0.56), "metal": (0.62, 0.64, 0.68), "leather": (0.36, 0.24, 0.15),
            "wood": (0.5, 0.34, 0.18)}
 
@@ -141,26 +145,28 @@ def main():
     out = sys.argv[1]
     tint = tuple(float(c) for c in sys.argv[2].split(",")) if len(sys.argv) > 2 else (0.85, 0.85, 0.85)
     colours = dict(COLOURS, cloth=tint)
-    positions, normals, joints, weights, colour_rows, indices = [], [], [], [], [], []
-    for bone, centre, half, colour in BOXES:
-        bx, by, bz = world_rest(bone)
-        for normal, corners in box_faces((bx + centre[0], by + centre[1], bz + centre[2]), half):
-            base = len(positions)
-            for corner in corners:
-                positions.append(corner)
-                normals.append(normal)
-                joints.append((bone, 0, 0, 0))
-                weights.append((1.0, 0.0, 0.0, 0.0))
-                colour_rows.append(colours[colour] + (1.0,))
-            indices += [base, base + 1, base + 2, base, base + 2, base + 3]
-
     buffer = Buffer()
-    position = buffer.add("fff", positions, "VEC3", 5126, 34962, bounds=True)
-    normal = buffer.add("fff", normals, "VEC3", 5126, 34962)
-    colour = buffer.add("ffff", colour_rows, "VEC4", 5126, 34962)
-    joint = buffer.add("HHHH", joints, "VEC4", 5123, 34962)
-    weight = buffer.add("ffff", weights, "VEC4", 5126, 34962)
-    index = buffer.add("H", indices, "SCALAR", 5123, 34963)
+    meshes = []
+    for mesh_name, boxes in LEVELS:
+        positions, normals, joints, weights, colour_rows, indices = [], [], [], [], [], []
+        for bone, centre, half, colour in (BOXES[b] for b in boxes):
+            bx, by, bz = world_rest(bone)
+            for normal, corners in box_faces((bx + centre[0], by + centre[1], bz + centre[2]), half):
+                base = len(positions)
+                for corner in corners:
+                    positions.append(corner)
+                    normals.append(normal)
+                    joints.append((bone, 0, 0, 0))
+                    weights.append((1.0, 0.0, 0.0, 0.0))
+                    colour_rows.append(colours[colour] + (1.0,))
+                indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+        attributes = {"POSITION": buffer.add("fff", positions, "VEC3", 5126, 34962, bounds=True),
+                      "NORMAL": buffer.add("fff", normals, "VEC3", 5126, 34962),
+                      "COLOR_0": buffer.add("ffff", colour_rows, "VEC4", 5126, 34962),
+                      "JOINTS_0": buffer.add("HHHH", joints, "VEC4", 5123, 34962),
+                      "WEIGHTS_0": buffer.add("ffff", weights, "VEC4", 5126, 34962)}
+        meshes.append({"name": mesh_name, "primitives": [{
+            "attributes": attributes, "indices": buffer.add("H", indices, "SCALAR", 5123, 34963), "material": 0}]})
     inverse = []
     for i in range(len(BONES)):
         x, y, z = world_rest(i)
@@ -202,10 +208,7 @@ def main():
         "scene": 0,
         "scenes": [{"nodes": [len(nodes) - 1]}],
         "nodes": nodes,
-        "meshes": [{"name": "soldier", "primitives": [{
-            "attributes": {"POSITION": position, "NORMAL": normal, "COLOR_0": colour, "JOINTS_0": joint,
-                           "WEIGHTS_0": weight},
-            "indices": index, "material": 0}]}],
+        "meshes": meshes,
         "materials": [{"name": "soldier", "pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1],
                                                                   "metallicFactor": 0, "roughnessFactor": 0.8}}],
         "skins": [{"name": "soldier", "joints": bone_nodes, "inverseBindMatrices": inverse_bind,

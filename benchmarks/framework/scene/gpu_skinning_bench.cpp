@@ -57,11 +57,12 @@ QEL_BENCHMARK(GpuSkinnedArmyDrawsAPass) {
     ReportAmount("draws of the pass that draws 2,000 GPU-skinned soldiers", double(draws), 10);
 }
 
-/// The main thread's time for one frame, without a camera, so that nothing is drawn.
+/// The main thread's time for one frame, without a camera, so that nothing is drawn. The best of many short
+/// rounds, as a small army's frame is short enough for any other work of the machine to spoil a round.
 double FrameSeconds(test::TestClient& client) {
     client.Step(2);
     double best = 1e9;
-    for (int round = 0; round < 5; ++round) best = std::min(best, Seconds([&] { client.Step(4); }) / 4);
+    for (int round = 0; round < 12; ++round) best = std::min(best, Seconds([&] { client.Step(4); }) / 4);
     return best;
 }
 

@@ -142,11 +142,36 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 void Animation::EnsureStates() {
-    if (std::exchange(_statesMade, true)) return;
-    if (clip) MakeState(*clip, clip->Name());
-    for (AnimationClip* each : clips) {
-        if (each && !GetClip(each->Name())) MakeState(*each, each->Name());
+    const bool first = !std::exchange(_statesMade, true);
+    const bool clipChanged = clip.Get() != _seenClip.Get();
+    const bool clipsChanged = !std::ranges::equal(
+        clips, _seenClips, [](const auto& a, const auto& b) { return a.Get() == b.Get(); });
+    if (!first && !clipChanged && !clipsChanged) return;
+    // A clip that is put on the fields takes the state of its name, as AddClip would: once, so that a state
+    // that RemoveClip took away stays away. At the first look, the default clip comes first.
+    const auto adopt = [&](AnimationClip* added) {
+        if (!added) return;
+        std::shared_ptr<AnimationState> state = FindState(added->Name());
+        if (!state) return void(MakeState(*added, added->Name()));
+        if (first || state->clip.Get() == added) return;
+        state->clip = added;
+        state->_binding = {};
+    };
+    if (first || clipChanged) adopt(clip);
+    for (const Ref<AnimationClip>& each : clips) {
+        const bool seen =
+            std::ranges::any_of(_seenClips, [&](const auto& old) { return old.Get() == each.Get(); });
+        if (first || !seen) adopt(each);
     }
+    _seenClip = clip;
+    _seenClips = clips;
+}
+
+std::shared_ptr<AnimationState> Animation::FindState(const std::string& name) const {
+    for (const auto& state : _states) {
+        if (state->name == name && !state->_isQueuedCopy) return state;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<AnimationState> Animation::MakeState(AnimationClip& source, const std::string& name) {
@@ -173,10 +198,12 @@ std::shared_ptr<AnimationState> Animation::Require(const std::string& name) {
 }
 
 int32_t Animation::GetClipCount() const {
+    const_cast<Animation*>(this)->EnsureStates();
     return int32_t(std::ranges::count_if(_states, [](const auto& state) { return !state->_isQueuedCopy; }));
 }
 
 AnimationClip* Animation::GetClip(const std::string& name) const {
+    const_cast<Animation*>(this)->EnsureStates();
     for (const auto& state : _states) {
         if (state->name == name && !state->_isQueuedCopy) return state->clip;
     }

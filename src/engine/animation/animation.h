@@ -60,7 +60,9 @@ private:
 /// layers, or queued one after another. Clip events call the methods of the object's components.
 class Animation final : public Component {
 public:
-    Ref<AnimationClip> clip;  ///< Played at the start when `playAutomatically` is set.
+    /// Played at the start when `playAutomatically` is set. A clip that is put here or in `clips` later gets its
+    /// state, named like the clip, at the next call that looks at the states.
+    Ref<AnimationClip> clip;
     std::vector<Ref<AnimationClip>> clips;
     bool playAutomatically = true;
     WrapMode wrapMode = WrapMode::Default;
@@ -70,7 +72,10 @@ public:
 
     /// The state of a clip, or null. Throws for no name.
     std::shared_ptr<AnimationState> GetState(const std::string& name);
-    std::vector<std::shared_ptr<AnimationState>> States() const { return _states; }
+    std::vector<std::shared_ptr<AnimationState>> States() const {
+        const_cast<Animation*>(this)->EnsureStates();
+        return _states;
+    }
     int32_t GetClipCount() const;
     AnimationClip* GetClip(const std::string& name) const;
 
@@ -120,13 +125,17 @@ private:
 
     std::shared_ptr<AnimationState> Require(const std::string& name);
     std::shared_ptr<AnimationState> MakeState(AnimationClip& clip, const std::string& name);
+    /// Gives the clips on the fields that are new since the last look their states.
     void EnsureStates();
+    std::shared_ptr<AnimationState> FindState(const std::string& name) const;
     void StopOthers(const AnimationState& kept, PlayMode mode, float fadeLength);
     void StartQueued();
     void Pose(bool advanceEvents, float seconds);
 
     std::vector<std::shared_ptr<AnimationState>> _states;
     bool _statesMade = false;
+    Ref<AnimationClip> _seenClip;
+    std::vector<Ref<AnimationClip>> _seenClips;
     int32_t _listIndex = -1;
 };
 

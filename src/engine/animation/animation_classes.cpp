@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/culling_group.h"
 #include "engine/animation/gltf_clips.h"
+#include "engine/base/log.h"
 #include "engine/reflect/classes.h"
 #include "engine/reflect/script_assets.h"
 #include "engine/world/frame_loop.h"
@@ -230,6 +231,7 @@ void DeclareAnimationClasses(Classes& classes) {
     FrameLoop::Animation += [] {
         Animation::StepAll(Time::DeltaTime());
         Animator::StepAll(Time::DeltaTime());
+        Log::Guard(CullingGroup::BeforeEvaluateAll);
         CullingGroup::EvaluateAll();
     };
 }

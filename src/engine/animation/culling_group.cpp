@@ -14,6 +14,8 @@ std::vector<CullingGroup*> liveGroups;
 
 }  // namespace
 
+Delegate<> CullingGroup::BeforeEvaluateAll;
+
 CullingGroup::CullingGroup() {
     liveGroups.push_back(this);
 }
@@ -26,6 +28,13 @@ void CullingGroup::SetBoundingSphereCount(int32_t count) {
     if (count < 0) throw Failure("a culling group cannot hold {} spheres", count);
     _count = count;
     _states.resize(size_t(count));
+}
+
+void CullingGroup::MoveLastSphereTo(int32_t index) {
+    if (index < 0 || index >= _count)
+        throw Failure("a culling group has no sphere {} among {}", index, _count);
+    _states[size_t(index)] = _states[size_t(_count - 1)];
+    SetBoundingSphereCount(_count - 1);
 }
 
 bool CullingGroup::IsVisible(int32_t index) const {

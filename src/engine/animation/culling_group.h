@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/delegate.h"
 #include "engine/base/math.h"
 #include "engine/reflect/object.h"
 
@@ -37,6 +38,9 @@ public:
     /// The group reads the spheres from this list, which its owner keeps, up to the count.
     void SetBoundingSpheres(const std::vector<BoundingSphere>* spheres) { _spheres = spheres; }
     void SetBoundingSphereCount(int32_t count);
+    /// For an owner that removes a sphere by moving its last one into the place: what the group knows of the
+    /// last sphere moves with it, and the count shrinks by one.
+    void MoveLastSphereTo(int32_t index);
     /// Rising distances; band i lies below distance i, and the last band beyond them all.
     void SetBoundingDistances(std::vector<float> distances) { _distances = std::move(distances); }
     void SetDistanceReferencePoint(Transform* point) { _reference = point; }
@@ -49,6 +53,10 @@ public:
 
     void Evaluate();
     static void EvaluateAll();
+
+    /// Runs in the animation step just before the groups are evaluated, for players of other folders that move
+    /// their spheres as they step.
+    static Delegate<> BeforeEvaluateAll;
 
 private:
     struct State {

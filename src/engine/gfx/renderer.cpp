@@ -10,6 +10,13 @@ namespace {
 
 std::vector<Renderer*> renderers;
 
+/// Beside `renderers`, so that the frame's look at every renderer reads one list and not each object: a crowd's
+/// renderers lie far apart in memory.
+struct Sight {
+    bool WasSeen = false, IsVisible = false;
+};
+std::vector<Sight> sights;
+
 bool ShowsAnyRenderer(const SceneObject& object) {
     return std::ranges::any_of(object.Components(), [](Component* component) {
         const auto* renderer = dynamic_cast<Renderer*>(component);
@@ -66,14 +73,22 @@ const std::vector<Renderer*>& Renderer::All() {
 void Renderer::OnEnable() {
     _place = renderers.size();
     renderers.push_back(this);
+    sights.push_back({false, _isVisible});
+    _listed = true;
 }
 
 void Renderer::OnDisable() {
     renderers[_place] = renderers.back();
+    sights[_place] = sights.back();
     renderers[_place]->_place = _place;
     renderers.pop_back();
-    _wasSeen = false;
+    sights.pop_back();
+    _listed = false;
     SetVisible(false);
+}
+
+void Renderer::MarkSeen() {
+    if (_listed) sights[_place].WasSeen = true;
 }
 
 void Renderer::OnDestroy() {
@@ -85,6 +100,7 @@ void Renderer::SetVisible(bool visible) {
     _isVisible = false;
     const bool objectChanges = !ShowsAnyRenderer(GetSceneObject());
     _isVisible = visible;
+    if (_listed) sights[_place].IsVisible = visible;
     if (!objectChanges) return;
     std::vector<Ref<Component>> listeners;
     for (Component* component : GetSceneObject().Components()) {
@@ -99,8 +115,9 @@ void Renderer::SetVisible(bool visible) {
 void Renderer::UpdateVisibility() {
     static std::vector<Ref<Renderer>> changed;
     changed.clear();
-    for (Renderer* renderer : renderers) {
-        if (std::exchange(renderer->_wasSeen, false) != renderer->_isVisible) changed.emplace_back(renderer);
+    for (size_t i = 0; i < sights.size(); ++i) {
+        if (std::exchange(sights[i].WasSeen, false) != sights[i].IsVisible)
+            changed.emplace_back(renderers[i]);
     }
     for (const Ref<Renderer>& renderer : changed) {
         if (renderer && renderer->IsActiveAndEnabled()) renderer->SetVisible(!renderer->_isVisible);

@@ -77,7 +77,7 @@ public:
 
     /// The active and enabled ones, in no order.
     static const std::vector<Renderer*>& All();
-    void MarkSeen() { _wasSeen = true; }
+    void MarkSeen();
 
     /// After the frame's cameras: tells the listeners what has changed.
     static void UpdateVisibility();
@@ -93,7 +93,7 @@ private:
 
     std::vector<Ref<Material>> _ownMaterials;
     size_t _place = 0;
-    bool _wasSeen = false, _isVisible = false;
+    bool _listed = false, _isVisible = false;
 };
 
 /// Holds the mesh that the MeshRenderer beside it draws.

@@ -3,6 +3,7 @@
 #include "engine/base/failure.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qel {
@@ -63,6 +64,13 @@ namespace detail {
 
 void ThrowBadContent(std::string_view expected, const Json& value) {
     throw Failure("expected {}, got {:.60}", expected, value.ToString());
+}
+
+Json KeyAsJson(const std::string& name) {
+    int64_t number = 0;
+    const auto [end, problem] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (problem == std::errc() && end == name.data() + name.size() && !name.empty()) return Json(number);
+    return Json(name);
 }
 
 int64_t ReadInteger(const Json& value, double lowest, double highest) {

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace qel {
 
@@ -40,6 +41,8 @@ Object* ReadReference(const Json& value, const ClassInfo& type, ContentReader& r
 void ReadStruct(const Json& value, const ClassInfo& type, void* self, ContentReader& reader);
 void RemapStruct(const ClassInfo* type, void* self, const CloneMap& copies);
 void CopyStruct(const ClassInfo& type, void* from, void* to, const CloneMap& copies);
+/// A member name as the value it stands for: a whole number when it reads as one, else the text.
+Json KeyAsJson(const std::string& name);
 }  // namespace detail
 
 /// How a stored field of type T is read from content, and redirected in a copy.
@@ -127,16 +130,35 @@ struct ContentType<std::vector<T>> {
     }
 };
 
-template <class T>
-struct ContentType<std::map<std::string, T>> {
-    static void Read(const Json& json, std::map<std::string, T>& values, ContentReader& reader) {
+/// A map is an object. Its member names are the keys: texts, whole numbers, or the names of an enumeration's
+/// values.
+template <class Map>
+struct MapContentType {
+    using Key = typename Map::key_type;
+
+    static void Read(const Json& json, Map& values, ContentReader& reader) {
         if (!json.IsObject()) detail::ThrowBadContent("an object", json);
         values.clear();
-        for (const auto& [name, member] : json.Members()) ContentType<T>::Read(member, values[name], reader);
+        for (const auto& [name, member] : json.Members()) {
+            Key key{};
+            if constexpr (std::is_same_v<Key, std::string>) {
+                key = name;
+            } else {
+                ContentType<Key>::Read(detail::KeyAsJson(name), key, reader);
+            }
+            ContentType<typename Map::mapped_type>::Read(member, values[key], reader);
+        }
     }
-    static void Remap(std::map<std::string, T>& values, const CloneMap& copies) {
-        for (auto& entry : values) ContentType<T>::Remap(entry.second, copies);
+    static void Remap(Map& values, const CloneMap& copies) {
+        for (auto& entry : values) ContentType<typename Map::mapped_type>::Remap(entry.second, copies);
     }
 };
+
+template <class K, class T, class Less>
+struct ContentType<std::map<K, T, Less>> : MapContentType<std::map<K, T, Less>> {};
+
+template <class K, class T, class Hash, class Equal>
+struct ContentType<std::unordered_map<K, T, Hash, Equal>>
+    : MapContentType<std::unordered_map<K, T, Hash, Equal>> {};
 
 }  // namespace qel

@@ -46,6 +46,13 @@ void ThrowBadElement(int index, size_t position, const BadValue& problem) {
     throw BadValue(index, fmt::format("[{}]{}", position, problem.what()));
 }
 
+void ThrowBadEntry(lua_State* L, int index, int key, const BadValue& problem) {
+    const bool text = lua_type(L, key) == LUA_TSTRING;
+    const std::string name = lua_tostring(L, key);
+    throw BadValue(index, text ? fmt::format(".{}{}", name, problem.what())
+                               : fmt::format("[{}]{}", name, problem.what()));
+}
+
 int64_t GetEnum(lua_State* L, int index, const ClassInfo& type) {
     if (!lua_isnumber(L, index)) ThrowMismatch(L, index, type.Name);
     const int64_t value = Type<int64_t>::Get(L, index);

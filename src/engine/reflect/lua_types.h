@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 /// How C++ values cross to and from Lua. Each Type<T> has:
 ///
@@ -20,6 +21,8 @@ namespace qel::Lua {
 namespace detail {
 [[noreturn]] void ThrowOutOfRange(lua_State* L, int index, double lowest, double highest);
 [[noreturn]] void ThrowBadElement(int index, size_t position, const BadValue& problem);
+/// For the entry of a map whose key lies at `key`.
+[[noreturn]] void ThrowBadEntry(lua_State* L, int index, int key, const BadValue& problem);
 int64_t GetEnum(lua_State* L, int index, const ClassInfo& type);
 bool IsStruct(lua_State* L, int index, const ClassInfo& type);
 void GetStruct(lua_State* L, int index, const ClassInfo& type, void* self);
@@ -212,34 +215,59 @@ struct Type<std::vector<T>> {
     }
 };
 
-/// A map with text keys crosses as a copy: a table of those keys.
-template <class T>
-struct Type<std::map<std::string, T>> {
-    static std::string Name() { return "table of " + Type<T>::Name(); }
+/// A map crosses as a copy: a table with its keys, which are texts, numbers or values of an enumeration.
+/// Going to C++, keys of another type are left out.
+template <class Map>
+struct MapType {
+    using Key = typename Map::key_type;
+    using Value = typename Map::mapped_type;
+    static constexpr bool TextKeys = std::is_same_v<Key, std::string>;
+    static_assert(TextKeys || std::is_arithmetic_v<Key> || std::is_enum_v<Key>,
+                  "a key must be a text or a number");
+
+    static std::string Name() {
+        return TextKeys ? "table of " + Type<Value>::Name()
+                        : "table of " + Type<Key>::Name() + " to " + Type<Value>::Name();
+    }
     static bool Is(lua_State* L, int index) { return lua_istable(L, index); }
-    static std::map<std::string, T> Get(lua_State* L, int index) {
+    static Map Get(lua_State* L, int index) {
         if (!lua_istable(L, index)) ThrowMismatch(L, index, Name());
         const StackScope scope(L);
         const int table = index < 0 ? lua_gettop(L) + index + 1 : index;
-        std::map<std::string, T> values;
+        Map values;
         lua_pushnil(L);
         while (lua_next(L, table)) {
-            if (lua_type(L, -2) == LUA_TSTRING) {
-                std::string key(lua_tostring(L, -2));
-                values.emplace(std::move(key), Type<T>::Get(L, lua_gettop(L)));
+            if (lua_type(L, -2) == (TextKeys ? LUA_TSTRING : LUA_TNUMBER)) {
+                // The key is copied, as a conversion of the original would upset lua_next.
+                lua_pushvalue(L, -2);
+                const int top = lua_gettop(L);
+                try {
+                    Key key = Type<Key>::Get(L, top);
+                    values.emplace(std::move(key), Type<Value>::Get(L, top - 1));
+                } catch (const BadValue& problem) {
+                    detail::ThrowBadEntry(L, index, top, problem);
+                }
+                lua_pop(L, 1);
             }
             lua_pop(L, 1);
         }
         return values;
     }
-    static void Push(lua_State* L, const std::map<std::string, T>& values) {
+    static void Push(lua_State* L, const Map& values) {
         lua_createtable(L, 0, static_cast<int>(values.size()));
         for (const auto& [key, value] : values) {
-            Type<T>::Push(L, value);
-            lua_setfield(L, -2, key.c_str());
+            Type<Key>::Push(L, key);
+            Type<Value>::Push(L, value);
+            lua_rawset(L, -3);
         }
     }
 };
+
+template <class K, class T, class Less>
+struct Type<std::map<K, T, Less>> : MapType<std::map<K, T, Less>> {};
+
+template <class K, class T, class Hash, class Equal>
+struct Type<std::unordered_map<K, T, Hash, Equal>> : MapType<std::unordered_map<K, T, Hash, Equal>> {};
 
 /// LuaValue takes anything; LuaTable and LuaFunction take their own type, or nil.
 template <class T>

@@ -139,6 +139,11 @@ public:
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
 
+    /// Asks the memory for the entry that Get reads, for a loop over many objects that lie apart.
+    void Prefetch() const {
+        if (_generation != 0) __builtin_prefetch(&Objects::_slots[_slot]);
+    }
+
 private:
     uint32_t _slot = 0;
     uint32_t _generation = 0;

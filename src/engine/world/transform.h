@@ -45,6 +45,11 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(FromEulerAngles(degrees)); }
 
     Vector3 Position() const { return LocalToWorldMatrix()[3]; }
+    /// Asks the memory for what Position reads, for a loop over many transforms that lie apart.
+    void PrefetchPosition() const {
+        __builtin_prefetch(&_stale);
+        __builtin_prefetch(&_world[3]);
+    }
     Quaternion Rotation() const;
     Vector3 EulerAngles() const { return ToEulerAngles(Rotation()); }
     void SetPosition(Vector3 position);

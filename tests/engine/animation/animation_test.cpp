@@ -1,3 +1,4 @@
+#include "engine/animation/animation.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/base/failure.h"
@@ -79,6 +80,48 @@ TEST(Animation, PlaysLoopsAndEndsAsItsWrapModeSays) {
     client.Step(5);
     EXPECT_EQ(client.Eval("anim.isPlaying, anim:GetState('walk').time"), "false, 0");
     EXPECT_THAT(client.ErrorOf("anim:Play('fly')"), testing::HasSubstr("no animation clip 'fly'"));
+}
+
+TEST(Animation, PlaysClipsThatArePutOnItsFieldsAfterItWoke) {
+    TestClient client;
+    client.Run(Rig);
+    // The default clip, set after the component woke and without AddClip, plays like one it started with.
+    client.Run(R"(
+        hop = AnimationClip.New()
+        hop.Name = "hop"
+        hop:SetCurve("", "localPosition.y", AnimationCurve.Linear(0, 0, 1, 8))
+        anim.clip = hop
+        anim:Play())");
+    client.Step(25);  // 0.5 s
+    EXPECT_NEAR(std::stod(client.Eval("y()")), 4, 1e-3);
+    EXPECT_EQ(client.Eval("anim:IsPlaying('hop'), anim:GetClipCount(), anim:GetClip('hop') == hop"),
+              "true, 4, true");
+
+    // A default clip of a name that has a state takes that state over.
+    client.Run(R"(
+        spin = AnimationClip.New()
+        spin.Name = "wave"
+        spin:SetCurve("arm", "localEulerAngles.z", AnimationCurve.Linear(0, 0, 1, -90))
+        anim.clip = spin
+        skid = AnimationClip.New()
+        skid.Name = "skid"
+        skid:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 1, -6)))");
+    EXPECT_EQ(client.Eval("anim:GetClip('wave') == spin, anim:GetState('wave').clip == spin"), "true, true");
+
+    // Content and C++ set the list: one added to it plays by its name, and one that was removed by name stays
+    // away while the list keeps it.
+    AnimationClip* skid = nullptr;
+    for (Object* object : Objects::All()) {
+        if (object->Name() == "skid") skid = dynamic_cast<AnimationClip*>(object);
+    }
+    ASSERT_TRUE(skid);
+    SceneObject::Find("rig")->GetComponent<Animation>()->clips.emplace_back(skid);
+    client.Run("anim:Play('skid', PlayMode.StopAll)");
+    client.Step(25);
+    EXPECT_NEAR(std::stod(client.Eval("x()")), -3, 1e-3);
+    client.Run("anim:RemoveClip('skid')");
+    EXPECT_EQ(client.Eval("anim:GetClip('skid'), anim:GetClipCount()"), "nil, 4");
+    EXPECT_THAT(client.ErrorOf("anim:Play('skid')"), testing::HasSubstr("no animation clip 'skid'"));
 }
 
 TEST(Animation, CrossFadesBlendsAndLayers) {

@@ -21,6 +21,8 @@ struct Cart : Component {
     float Speed = 1;
     Space Frame = Space::World;
     std::vector<Seat> Seats;
+    std::map<int32_t, std::string> Stops;
+    std::unordered_map<Space, float> Tolls;
     Delegate<int32_t> OnArrive;
 
     bool Split(const std::string& text, std::string& head, int32_t& rest) const {
@@ -47,6 +49,8 @@ protected:
             .Field<&Cart::Speed>("Speed")
             .Field<&Cart::Frame>("Frame")
             .Field<&Cart::Seats>("Seats")
+            .Field<&Cart::Stops>("Stops")
+            .Field<&Cart::Tolls>("Tolls")
             .Property<&Cart::OnArrive, &Cart::OnArrive>("OnArrive")
             .Method<&Cart::Split>("Split")
             .Method<[](Cart& self, int32_t stop) { self.OnArrive(stop); }>("Arrive", Arg("stop", 3));
@@ -84,6 +88,10 @@ TEST_F(Binding, WrongCallsNameTheThingAndTheReason) {
         {"return ghost.Position", "Transform.Position: self is the destroyed Transform 'ghost'"},
         {"cart.Frame = 9", "the value must be a value of Space, got 9"},
         {"cart.Seats = {{Weight = 1}, {Weight = {}}}", "the value[2].Weight must be an integer, got table"},
+        {"cart.Stops = {[2] = 'ford', [5] = {}}", "the value[5] must be a string, got table"},
+        {"cart.Stops = {[2^40] = 'moon'}",
+         "the value[1099511627776] must be from -2147483648 to 2147483647, got 1099511627776"},
+        {"cart.Tolls = {[7] = 1}", "the value[7] must be a value of Space, got 7"},
         {"QelApp.NeedRefreshPos = true", "QelApp.NeedRefreshPos is read-only"},
         {"QelApp.NeedRestrat = true", "QelApp has no field 'NeedRestrat'"},
         {"hero:AddComponent('Nothing')", "argument 1 must name a class, and there is no 'Nothing'"},
@@ -96,6 +104,23 @@ TEST_F(Binding, WrongCallsNameTheThingAndTheReason) {
     for (const auto& [code, message] : cases) EXPECT_THAT(client->ErrorOf(code), EndsWith(message)) << code;
     EXPECT_EQ(client->Eval("ghost:IsAlive(), Object.IsAlive(nil), t:IsAlive(), ghost == t, ghost, t"),
               "false, false, true, false, destroyed Transform 'ghost', Transform 'hero'");
+}
+
+TEST_F(Binding, MapsOfTextsNumbersAndEnumerationsCrossAsTables) {
+    // Keys of another type are left out on the way in.
+    EXPECT_EQ(client->Run(R"(
+        cart.Stops = {[0] = 'gate', [3] = 'bridge', [-1] = 'back', inn = 'skipped'}
+        cart.Tolls = {[Space.Self] = 2.5, [1.5] = 9}
+        local stops, tolls = cart.Stops, cart.Tolls
+        local count = 0
+        for _ in pairs(stops) do count = count + 1 end
+        return stops[0], stops[3], stops[-1], stops.inn, count, tolls[Space.Self], tolls[Space.World])"),
+              "gate, bridge, back, nil, 3, 2.5, nil");
+    Cart& cart = *SceneObject::Find("hero")->GetComponent<Cart>();
+    EXPECT_THAT(cart.Stops,
+                ElementsAre(testing::Pair(-1, "back"), testing::Pair(0, "gate"), testing::Pair(3, "bridge")));
+    // A fraction is cut off, as for any integer: 1.5 stands for Space.Self, which the later entry may replace.
+    EXPECT_EQ(cart.Tolls.size(), 1u);
 }
 
 TEST_F(Binding, CarriesOutParametersDefaultsAndIdentity) {
@@ -141,18 +166,23 @@ TEST_F(Binding, LoadsFieldsFromContent) {
         }
     } reader;
     Cart& cart = *SceneObject::Find("hero")->GetComponent<Cart>();
-    LoadFields(cart, Json::Parse(R"({"Enabled": false, "Frame": "Self", "Seats": [["t"], {"Weight": 2}]})"),
+    LoadFields(cart, Json::Parse(R"({"Enabled": false, "Frame": "Self", "Seats": [["t"], {"Weight": 2}],
+                               "Stops": {"4": "mill", "-2": "well"}, "Tolls": {"Self": 3, "0": 1}})"),
                reader);
     EXPECT_EQ(
         client->Eval(
-            "cart.Enabled, cart.Frame, cart.Seats[1].Place, cart.Seats[1].Weight, cart.Seats[2].Weight"),
-        "false, 1, Transform 'hero', 7, 2");
+            "cart.Enabled, cart.Frame, cart.Seats[1].Place, cart.Seats[1].Weight, cart.Seats[2].Weight, "
+            "cart.Stops[4], cart.Stops[-2], cart.Tolls[Space.Self], cart.Tolls[Space.World]"),
+        "false, 1, Transform 'hero', 7, 2, mill, well, 3, 1");
 
     const std::pair<const char*, const char*> faults[] = {
         {R"({"Sped": 1})", "Road.Cart has no field 'Sped'"},
         {R"({"Frame": "Up"})", R"(Road.Cart.Frame: expected a value of Space, got "Up")"},
         {R"({"Seats": [{"Weight": 1.5}]})", "Seat.Weight: expected a whole number"},
         {R"({"Seats": [["object"]]})", "is a SceneObject, not a Transform"},
+        {R"({"Stops": {"north": "x"}})",
+         R"(Road.Cart.Stops: expected a whole number from -2147483648 to 2147483647, got "north")"},
+        {R"({"Tolls": {"Up": 1}})", R"(Road.Cart.Tolls: expected a value of Space, got "Up")"},
     };
     for (const auto& [json, message] : faults) {
         const Json fields = Json::Parse(json);

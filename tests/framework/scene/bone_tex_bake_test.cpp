@@ -48,6 +48,78 @@ TEST(BoneTexBake, LaysOutEachBoneOfEachFrame) {
     EXPECT_THROW(BoneTexBake::Of(Model::FromGltf(Soldier(), NoFiles), tooFast), Failure);
 }
 
+/// A root bone that goes 2 forward in a second while it turns a quarter to the right, and a mesh on it.
+Model Strider() {
+    Model model;
+    model.Nodes = {{.Name = "rig"}, {.Name = "root", .Parent = 0}, {.Name = "body", .Parent = 0, .Mesh = 0}};
+    model.Nodes[2].Bones = {1};
+    MeshData body;
+    body.Vertices = {Vector3(0, 1, 0)};
+    body.BoneIndices = {Vector4(0)};
+    body.BoneWeights = {Vector4(1, 0, 0, 0)};
+    body.BindPoses = {Matrix4x4(1)};
+    model.Meshes = {{.Name = "body", .Data = body}, {.Name = "far", .Data = body}};
+    using Track = Model::Motion::Track;
+    const float turned = std::sqrt(0.5f);
+    model.Animations = {
+        {"stride",
+         {Track{.Node = 1, .Target = Track::Position, .Times = {0, 1}, .Values = {0, 0, 0, 0, 0, 2}},
+          Track{.Node = 1,
+                .Target = Track::Rotation,
+                .Times = {0, 1},
+                .Values = {0, 0, 0, 1, 0, turned, 0, turned},
+                .Width = 4}}}};
+    return model;
+}
+
+TEST(BoneTexBake, StepsTheRootOnTheGroundAndSkinsItsLevelsOfDetailAlike) {
+    // Stepped the way a player moves its character, each frame in the heading that the steps before gave it,
+    // a loop goes as far as its root and turns as much; a clip that plays once starts where it stands.
+    for (const bool loops : {true, false}) {
+        BoneTexBakeSettings settings;
+        settings.FramesPerSecond = 10;
+        settings.RootMotion = {"stride"};
+        settings.LodMeshes = {"far"};
+        if (loops) settings.Loop = {"stride"};
+        const BoneTexBake bake = BoneTexBake::Of(Strider(), settings);
+        EXPECT_EQ(bake.RootBone, 0);
+        EXPECT_THAT(bake.LodMeshes, testing::ElementsAre(1));
+        const BoneTexClip& clip = bake.Clips[0];
+        ASSERT_TRUE(clip.rootMotionEnabled);
+        ASSERT_EQ(clip.frames.size(), 10u);
+        EXPECT_EQ(clip.frames[0].rootMotionDeltaPositionL == 0, !loops);
+        Vector3 place(0);
+        Quaternion heading(1, 0, 0, 0);
+        for (size_t i = 1; i <= clip.frames.size(); ++i) {
+            const BoneTexFrame& frame = clip.frames[i % clip.frames.size()];
+            if (!loops && i == clip.frames.size()) break;
+            place += frame.rootMotionDeltaPositionQ * (heading * Vector3(0, 0, 1)) *
+                     frame.rootMotionDeltaPositionL;
+            heading = heading * frame.rootMotionDeltaRotation;
+        }
+        // Once, the last frame lies on the end; looped, the steps go on to the end of the loop.
+        EXPECT_NEAR(place.x, 0, 1e-4f);
+        EXPECT_NEAR(place.z, 2, 1e-4f);
+        EXPECT_NEAR(ToEulerAngles(heading).y, 90, 0.01f);
+    }
+
+    BoneTexBakeSettings settings;
+    settings.RootMotion = {"run"};
+    EXPECT_THROW(BoneTexBake::Of(Strider(), settings), Failure);
+    settings = {};
+    settings.LodMeshes = {"body"};  // Shown by its node already.
+    EXPECT_THROW(BoneTexBake::Of(Strider(), settings), Failure);
+    settings.LodMeshes = {"near"};
+    EXPECT_THROW(BoneTexBake::Of(Strider(), settings), Failure);
+    Model stray = Strider();
+    stray.Meshes[1].Data.BoneIndices = {Vector4(3, 0, 0, 0)};
+    settings.LodMeshes = {"far"};
+    EXPECT_THROW(BoneTexBake::Of(stray, settings), Failure);
+    settings = {};
+    settings.RootBone = "tail";
+    EXPECT_THROW(BoneTexBake::Of(Strider(), settings), Failure);
+}
+
 TEST(BoneTexBake, DamagedModelsFailWithAReason) {
     const std::string soldier = Soldier();
     std::mt19937 random(41);

@@ -73,10 +73,11 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     second.Player()->OnCullingChanged(false);
     second.Player()->cullingMode = BoneTexCullingMode::CullUpdateTransforms;
     client.Step(7);
-    const float hidden = second.Player()->mpb.GetVector(frameId).x;
+    const float hidden = second.Player()->PropertyBlock().GetVector(frameId).x;
     second.Player()->OnCullingChanged(true);
     second.Player()->Advance(0);
-    EXPECT_EQ(second.Player()->mpb.GetVector(frameId).x, float(second.Player()->PlayingFrameIndex()));
+    EXPECT_EQ(second.Player()->PropertyBlock().GetVector(frameId).x,
+              float(second.Player()->PlayingFrameIndex()));
     EXPECT_NE(hidden, float(second.Player()->PlayingFrameIndex()));
 
     // A cross-fade blends from 0 to 1 over its length, on the blending material.
@@ -164,6 +165,78 @@ TEST(BoneTexPlayers, DissolveOnceShareByGuidAndClampTheirFirstClip) {
     EXPECT_TRUE(client.StepUntil([&] { return !SceneObject::Find("third"); }));
     client.Step(2);
     EXPECT_TRUE(PlayerOf("fourth").IsPlaying());
+}
+
+/// A soldier whose fall moves the character instead of its hips.
+GameFiles FallingSoldierFiles() {
+    GameFiles files = SoldierFiles();
+    files["assets/Soldiers/soldier_001/soldier_001_falls.bonetex"] = R"({"Model": "soldier_001.gltf",
+        "Loop": ["moving", "idle", "victory"], "RootMotion": ["die"], "LodDistances": [40, 90],
+        "LodMeshes": ["soldier_lod1", "soldier_lod2"], "Events": {"attack": [{"frameIndex": 18, "eventId": 1}]}})";
+    return files;
+}
+
+TEST(BoneTexPlayers, ShowPlainerMeshesFarAwayAndMoveByTheirRoot) {
+    TestClient client({.Files = FallingSoldierFiles()});
+    client.Run(R"(
+        local eye = SceneObject.New("eye")
+        eye.Tag = "MainCamera"
+        eye:AddComponent(Camera)
+        for i, distance in ipairs({10, 60, 120, 20}) do
+            local place = SceneObject.New("at" .. distance)
+            place.Transform.Position = Vector3.New(0, 0, distance)
+            ResCache.AddSceneObject(place, "Soldiers/soldier_001/soldier_001_falls")
+        end
+    )");
+    client.Step(2);
+    BoneTexPlayerComponent& near = PlayerOf("at10");
+    const std::shared_ptr<BoneTexResources> resources = near.Player()->res;  // Outlives the near player.
+    const BoneTexAnimation& anim = *resources->anim;
+    ASSERT_EQ(anim.lodMeshes.size(), 2u);
+    EXPECT_LT(anim.lodMeshes[0]->Data().Vertices.size(), resources->mesh->Data().Vertices.size());
+    EXPECT_LT(anim.lodMeshes[1]->Data().Vertices.size(), anim.lodMeshes[0]->Data().Vertices.size());
+    const auto meshOf = [](BoneTexPlayerComponent& player) { return player.Player()->mf->SharedMesh.Get(); };
+    EXPECT_EQ(meshOf(near), resources->mesh.Get());
+    EXPECT_EQ(meshOf(PlayerOf("at60")), anim.lodMeshes[0].Get());
+    EXPECT_EQ(meshOf(PlayerOf("at120")), anim.lodMeshes[1].Get());
+
+    // One that walks away changes its mesh as it crosses each distance; one that may not keeps its own.
+    client.Run("SceneObject.Find('at10').Transform.Position = Vector3.New(0, 0, 100)");
+    client.Step(1);
+    EXPECT_EQ(meshOf(near), anim.lodMeshes[1].Get());
+    near.Player()->SetLODEnabled(false);
+    EXPECT_EQ(meshOf(near), resources->mesh.Get());
+
+    // Players that leave while the others step, or between two steps, take their own places with them: the last
+    // one, which moves into a freed place, still changes its mesh when it walks away.
+    BoneTexPlayerComponent& last = PlayerOf("at20");
+    PlayerOf("at60").Player()->onAnimEvent +=
+        [&](BoneTexPlayer&, int32_t) { DestroyNow(SceneObject::Find("at120")); };
+    PlayerOf("at60").PlayAnimationFroceWrap("attack", BoneTexWrapMode::Once, false, 0, false);
+    EXPECT_TRUE(client.StepUntil([&] { return !SceneObject::Find("at120"); }));
+    client.Run("Object.DestroyNow(SceneObject.Find('at10'))");
+    client.Step(1);
+    EXPECT_EQ(resources->players.size(), 2u);
+    EXPECT_EQ(meshOf(last), resources->mesh.Get());
+    client.Run("SceneObject.Find('at20').Transform.Position = Vector3.New(0, 0, 70)");
+    client.Step(1);
+    EXPECT_EQ(meshOf(last), anim.lodMeshes[0].Get());
+
+    // The fall moves the hips 0.3 back: the character goes back that far instead, the way it faces, and the
+    // shader is told to take the hips' own travel out of the picture.
+    Transform& body = last.GetTransform();
+    body.SetRotation(FromEulerAngles({0, 90, 0}));
+    const Vector3 start = body.Position();
+    last.PlayAnimationFroceWrap("die", BoneTexWrapMode::Once, false, 0, false);
+    client.Step(3);
+    static const ShaderId rootMotionId("_BoneTex_RootMotion");
+    EXPECT_TRUE(last.Player()->PropertyBlock().Find(rootMotionId));
+    EXPECT_TRUE(client.StepUntil([&] { return !last.IsPlaying(); }));
+    const Vector3 moved = body.Position() - start;
+    EXPECT_NEAR(moved.x, -0.3f, 0.01f);
+    EXPECT_NEAR(moved.y, 0, 1e-4f);
+    EXPECT_NEAR(moved.z, 0, 0.01f);
+    EXPECT_NEAR(body.EulerAngles().y, 90, 0.01f) << "the fall does not turn";
 }
 
 }  // namespace

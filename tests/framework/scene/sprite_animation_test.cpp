@@ -63,6 +63,13 @@ TEST(Sprite2DAnimator, PlaysFramesAtItsRateAndPassesTheirEventsOn) {
                 ElementsAreArray({"f0", "f0", "f0", "f0", "f0", "f1", "f1", "f1", "f1", "f1", "f2", "f2",
                                   "f2", "f2", "f2", "f3", "f3", "f3", "f3", "f0", "f0", "f0", "f0", "f0"}));
     EXPECT_EQ(stage.Eval("table.concat(heard, ' ')"), "step@1 lift@2") << "empty names are not passed on";
+    // Scripts read the frames' events by index, as they were made from the list, and may set their own.
+    EXPECT_EQ(
+        stage.Eval("walk.frame2Event[1], walk.frame2Event[2], walk.frame2Event[3], walk.frame2Event[0]"),
+        "step, lift, , nil");
+    stage.Run("walk.frame2Event = {[0] = 'start', [3] = 'land'}");
+    EXPECT_EQ(stage.Eval("walk:GetFrameEventName(0), walk:GetFrameEventName(3), walk:GetFrameEventName(1)"),
+              "start, land, ");
     EXPECT_EQ(stage.Eval("animator.isPlaying, animator:IsPlaying('walk'), animator:IsPlaying('run')"),
               "true, true, false");
 

@@ -1,5 +1,6 @@
 -- Two armies that march, fight and fall. The ranks are GPU-skinned: one bake each, drawn in one instanced
--- draw however many soldiers stand in it. Their captains walk the same model on state-machine animators.
+-- draw however many soldiers stand in it. Their captains walk the same model on state-machine animators. The
+-- blue reserves wait far back, where the page's camera sees them with the bake's plainer mesh.
 local Page = { Title = "Two armies that march, fight and fall" }
 
 local V = Vector3.New
@@ -29,12 +30,25 @@ local function army(colour, side)
             local object = node(colour .. rank .. "_" .. file, place)
             object.Transform.EulerAngles = V(0, side > 0 and 180 or 0, 0)
             local soldier = object:AddComponent(SkinningAnimation)
-            soldier:Init("Soldiers/soldier_001/soldier_001_" .. colour, "")
+            soldier:Init("Soldiers/soldier_001/soldier_001_" .. colour, "camera")
             soldier:PlayAnim("moving", ESAWrapMode.LOOP, true)
             soldiers[#soldiers + 1] = { unit = soldier, rank = rank, alive = true }
         end
     end
     return { soldiers = soldiers, side = side }
+end
+
+--- Ranks that stand some 40 units from the camera, beyond the first distance of the bake.
+local function reserves()
+    for rank = 1, 2 do
+        for file = 1, 6 do
+            local object = node("reserve" .. rank .. "_" .. file, V(12 + file * 1.1, 0, 15 + rank * 1.4))
+            object.Transform.EulerAngles = V(0, 180, 0)
+            local soldier = object:AddComponent(SkinningAnimation)
+            soldier:Init("Soldiers/soldier_001/soldier_001_blue", "camera")
+            soldier:PlayAnim("idle", ESAWrapMode.LOOP, true)
+        end
+    end
 end
 
 local function captain(side)
@@ -94,6 +108,7 @@ function Page.Show(pageRoot)
     camera.FieldOfView = camera.Aspect > 1 and 34 or 60
 
     armies = { army("red", -1), army("blue", 1) }
+    reserves()
     for _, side in ipairs(armies) do
         for _, s in ipairs(side.soldiers) do s.marching = true end
     end

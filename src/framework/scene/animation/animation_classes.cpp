@@ -1,6 +1,7 @@
 #include "framework/scene/animation/animation_classes.h"
 
 #include "engine/reflect/classes.h"
+#include "engine/world/time.h"
 #include "framework/resources/res_module.h"
 #include "framework/scene/animation/bone_tex_bake.h"
 #include "framework/scene/animation/bone_tex_player.h"
@@ -30,6 +31,9 @@ void DeclareBoneTex(Classes& classes) {
         .Stored<&BoneTexBakeSettings::Loop>("Loop")
         .Stored<&BoneTexBakeSettings::ExposedBones>("ExposedBones")
         .Stored<&BoneTexBakeSettings::LodDistances>("LodDistances")
+        .Stored<&BoneTexBakeSettings::LodMeshes>("LodMeshes")
+        .Stored<&BoneTexBakeSettings::RootMotion>("RootMotion")
+        .Stored<&BoneTexBakeSettings::RootBone>("RootBone")
         .Stored<&BoneTexBakeSettings::SphereRadius>("SphereRadius")
         .Stored<&BoneTexBakeSettings::LowQuality>("LowQuality")
         .Stored<&BoneTexBakeSettings::Tint>("Tint")
@@ -99,6 +103,9 @@ void DeclareSceneAnimationClasses(Classes& classes) {
     DeclareCrowds(classes);
     // The reset gives every loader reference back; the bakes and the materials they hold go first.
     ResModule::Resetting += [] { SheetAnimInfo::Instance().DestroyAllMeshes(); };
+    // After the engine's players, and before the culling groups see where the spheres have gone.
+    CullingGroup::BeforeEvaluateAll +=
+        [] { BoneTexPlayerComponent::PlayerManager().StepAll(Time::DeltaTime()); };
 }
 
 }  // namespace qel

@@ -108,6 +108,17 @@ void WriteMatrix(ByteWriter& writer, const Matrix4x4& m) {
         for (int r = 0; r < 4; ++r) writer.Write(m[c][r]);
 }
 
+void WriteQuaternion(ByteWriter& writer, const Quaternion& q) {
+    writer.Write(q.x), writer.Write(q.y), writer.Write(q.z), writer.Write(q.w);
+}
+
+Quaternion ReadQuaternion(ByteReader& reader) {
+    Quaternion q;
+    q.x = reader.Read<float>(), q.y = reader.Read<float>(), q.z = reader.Read<float>(),
+    q.w = reader.Read<float>();
+    return q;
+}
+
 Matrix4x4 ReadMatrix(ByteReader& reader) {
     Matrix4x4 m;
     for (int c = 0; c < 4; ++c)
@@ -127,6 +138,9 @@ std::string Pack(const Packed& packed) {
     writer.WriteSized(packed.Guid);
     const BoneTexBake& bake = packed.Bake;
     writer.Write(bake.SkinnedNode);
+    writer.Write(bake.RootBone);
+    writer.Write(uint32_t(bake.LodMeshes.size()));
+    for (const int32_t node : bake.LodMeshes) writer.Write(node);
     writer.Write(bake.ChainLength);
     writer.Write(bake.Width);
     writer.Write(bake.Height);
@@ -151,6 +165,13 @@ std::string Pack(const Packed& packed) {
         writer.Write(uint32_t(clip.events.size()));
         for (const BoneTexAnimEvent& event : clip.events)
             writer.Write(event.frameIndex), writer.Write(event.eventId);
+        writer.Write(uint8_t(clip.rootMotionEnabled));
+        writer.Write(uint32_t(clip.frames.size()));
+        for (const BoneTexFrame& frame : clip.frames) {
+            WriteQuaternion(writer, frame.rootMotionDeltaPositionQ);
+            writer.Write(frame.rootMotionDeltaPositionL);
+            WriteQuaternion(writer, frame.rootMotionDeltaRotation);
+        }
     }
     writer.WriteSized(std::string_view(reinterpret_cast<const char*>(bake.Texels.data()),
                                        bake.Texels.size() * sizeof(float)));
@@ -169,6 +190,8 @@ Packed Unpack(std::string_view bytes) {
     packed.Guid = reader.ReadSized();
     BoneTexBake& bake = packed.Bake;
     bake.SkinnedNode = reader.Read<int32_t>();
+    bake.RootBone = reader.Read<int32_t>();
+    for (uint32_t i = reader.Read<uint32_t>(); i > 0; --i) bake.LodMeshes.push_back(reader.Read<int32_t>());
     bake.ChainLength = reader.Read<int32_t>();
     bake.Width = reader.Read<int32_t>();
     bake.Height = reader.Read<int32_t>();
@@ -195,7 +218,16 @@ Packed Unpack(std::string_view bytes) {
             event.frameIndex = reader.Read<int32_t>();
             event.eventId = reader.Read<int32_t>();
         }
+        clip.rootMotionEnabled = reader.Read<uint8_t>() != 0;
+        for (uint32_t f = reader.Read<uint32_t>(); f > 0; --f) {
+            BoneTexFrame& frame = clip.frames.emplace_back();
+            frame.rootMotionDeltaPositionQ = ReadQuaternion(reader);
+            frame.rootMotionDeltaPositionL = reader.Read<float>();
+            frame.rootMotionDeltaRotation = ReadQuaternion(reader);
+        }
     }
+    if (bake.RootBone < 0 || bake.RootBone >= std::ssize(bake.Bones))
+        throw Failure("its root bone {} is not among its {} bones", bake.RootBone, bake.Bones.size());
     const std::string_view texels = reader.ReadSized();
     if (texels.size() != size_t(bake.Width) * size_t(bake.Height) * 4 * sizeof(float))
         throw Failure("its bone texture has {} bytes for {} by {} texels", texels.size(), bake.Width,
@@ -230,6 +262,8 @@ void Import(AssetImport& import) {
     import.Provides(ClassOf<BoneTexAnimation>(), "animation");
     import.Provides(ClassOf<Texture2D>(), "bones");
     import.Provides(ClassOf<Mesh>(), "mesh");
+    for (size_t i = 1; i <= packed.Bake.LodMeshes.size(); ++i)
+        import.Provides(ClassOf<Mesh>(), fmt::format("lod{}", i));
     import.Resolve(Json(SkinningShader), ClassOf<Shader>());
     import.Provides(ClassOf<Material>(), "material");
 }
@@ -243,9 +277,14 @@ AssetType::Finish Decode(std::string bytes) {
     if (node < 0 || node >= std::ssize(model.Nodes) || model.Nodes[size_t(node)].Mesh == -1)
         throw Failure("its baked mesh is missing from the model");
     auto mesh = std::make_shared<MeshData>(model.Meshes[size_t(model.Nodes[size_t(node)].Mesh)].Data);
+    auto lods = std::make_shared<std::vector<MeshData>>();
+    for (const int32_t lod : packed->Bake.LodMeshes) {
+        if (lod < 0 || lod >= std::ssize(model.Meshes)) throw Failure("its level-of-detail mesh is missing");
+        lods->push_back(BoneTexBake::LodMesh(model, node, lod));
+    }
     auto clips = std::make_shared<std::vector<BoneTexClip>>(packed->Bake.Clips);
     packed->Bake.FillFrames(*clips);
-    return [packed, settings, mesh, clips](AssetBuild& build) {
+    return [packed, settings, mesh, lods, clips](AssetBuild& build) {
         SceneObject& root = SceneObject::CreateDetached("");
         build.Add(root);
         const BoneTexBake& bake = packed->Bake;
@@ -255,6 +294,7 @@ AssetType::Finish Decode(std::string bytes) {
         anim.lowQuality = settings->LowQuality;
         anim.bones = bake.Bones;
         anim.bonesChainLength = bake.ChainLength;
+        anim.rootBoneIndex = bake.RootBone;
         anim.clips = std::move(*clips);
         anim.bounds = bake.Box;
         anim.textureWidth = bake.Width;
@@ -270,6 +310,11 @@ AssetType::Finish Decode(std::string bytes) {
         AddUpload(build, texture, false);
         auto& shape = build.Create<Mesh>(std::move(*mesh));
         build.AddUpload([&shape] { shape.Prepare(); });
+        for (MeshData& data : *lods) {
+            auto& lod = build.Create<Mesh>(std::move(data));
+            build.AddUpload([&lod] { lod.Prepare(); });
+            anim.lodMeshes.emplace_back(&lod);
+        }
         auto* shader = static_cast<Shader*>(build.Resolve(Json(SkinningShader), ClassOf<Shader>()));
         auto& material = build.Create<Material>(shader);
         material.Values.SetColor(MainColorId, settings->Tint);
@@ -278,10 +323,72 @@ AssetType::Finish Decode(std::string bytes) {
         player.mesh = &shape;
         player.mtrl = &material;
         player.texture = &texture;
+        player.rootMotionEnabled = !settings->RootMotion.empty();
     };
 }
 
+int32_t FindRootBone(const std::vector<BoneTexBone>& bones, const std::string& name) {
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (name.empty() ? bones[i].parentBoneIndex == -1 : bones[i].name == name) return int32_t(i);
+    }
+    if (name.empty()) throw Failure("its skeleton has no topmost bone");
+    throw Failure("it names the root bone '{}', which the skin lacks", name);
+}
+
+/// The heading of a bone about the upward axis, in radians: zero where it faces forward.
+float Heading(const Matrix4x4& bone) {
+    const Vector3 forward = bone * Vector4(0, 0, 1, 0);
+    return std::atan2(forward.x, forward.z);
+}
+
+Quaternion Turn(float radians) {
+    return glm::angleAxis(radians, Vector3(0, 1, 0));
+}
+
+/// How the root travels on the ground from each frame to the next, in the heading it had: the direction as a turn
+/// of the forward axis, the distance, and the turn of the heading. The first frame of a clip that plays once
+/// stays put; that of a loop steps on from `end`, the pose at the end of the loop.
+std::vector<BoneTexFrame> RootSteps(const std::vector<Matrix4x4>& roots,
+                                    const std::optional<Matrix4x4>& end) {
+    std::vector<BoneTexFrame> steps(roots.size());
+    for (size_t f = 0; f < roots.size(); ++f) {
+        const bool wraps = f == 0;
+        if (wraps && !end) continue;
+        const Matrix4x4& from = wraps ? roots.back() : roots[f - 1];
+        const Matrix4x4& to = roots[f];
+        const float heading = Heading(from);
+        Vector3 travel = Vector3(to[3]) - Vector3(from[3]);
+        if (wraps) travel = Vector3((*end)[3]) - Vector3(from[3]);
+        const Vector3 local = Turn(-heading) * travel;
+        BoneTexFrame& step = steps[f];
+        step.rootMotionDeltaPositionL = std::hypot(local.x, local.z);
+        if (step.rootMotionDeltaPositionL > 0)
+            step.rootMotionDeltaPositionQ = Turn(std::atan2(local.x, local.z));
+        step.rootMotionDeltaRotation = Turn((wraps ? Heading(*end) : Heading(to)) - heading);
+    }
+    return steps;
+}
+
 }  // namespace
+
+MeshData BoneTexBake::LodMesh(const Model& model, int32_t skinnedNode, int32_t mesh) {
+    const Model::Node& skinned = model.Nodes[size_t(skinnedNode)];
+    const Model::Shape& shape = model.Meshes[size_t(mesh)];
+    if (std::ranges::find(model.Nodes, mesh, &Model::Node::Mesh) != model.Nodes.end())
+        throw Failure("its level-of-detail mesh '{}' is shown by a node, beside the skinned one", shape.Name);
+    MeshData data = shape.Data;
+    if (data.BoneIndices.size() != data.Vertices.size())
+        throw Failure("its level-of-detail mesh '{}' is not skinned", shape.Name);
+    for (const Vector4& indices : data.BoneIndices) {
+        for (int i = 0; i < 4; ++i) {
+            if (!(indices[i] >= 0 && indices[i] < float(skinned.Bones.size())))
+                throw Failure("its level-of-detail mesh '{}' names bone {} of {}", shape.Name, indices[i],
+                              skinned.Bones.size());
+        }
+    }
+    data.BindPoses = model.Meshes[size_t(skinned.Mesh)].Data.BindPoses;
+    return data;
+}
 
 BoneTexBake BoneTexBake::Of(const Model& model, const BoneTexBakeSettings& settings) {
     if (settings.FramesPerSecond < 1 || settings.FramesPerSecond > 240)
@@ -312,6 +419,17 @@ BoneTexBake BoneTexBake::Of(const Model& model, const BoneTexBakeSettings& setti
     }
     bake.ChainLength = int32_t(joints.size()) * 3;
     bake.Box = mesh.Vertices.empty() ? Bounds() : Bounds::Around(mesh.Vertices);
+    bake.RootBone = FindRootBone(bake.Bones, settings.RootBone);
+    for (const std::string& name : settings.LodMeshes) {
+        const auto shape = std::ranges::find(model.Meshes, name, &Model::Shape::Name);
+        if (shape == model.Meshes.end()) throw Failure("it has no mesh '{}' for a level of detail", name);
+        bake.LodMeshes.push_back(int32_t(shape - model.Meshes.begin()));
+        LodMesh(model, bake.SkinnedNode, bake.LodMeshes.back());  // Only to find the faults now.
+    }
+    for (const std::string& name : settings.RootMotion) {
+        if (std::ranges::find(model.Animations, name, &Model::Motion::Name) == model.Animations.end())
+            throw Failure("it moves the root in the clip '{}', which the model lacks", name);
+    }
 
     std::vector<float> texels;
     for (const Model::Motion& motion : model.Animations) {
@@ -328,18 +446,30 @@ BoneTexBake BoneTexBake::Of(const Model& model, const BoneTexBakeSettings& setti
             clip.events = events->second;
             std::ranges::stable_sort(clip.events, {}, &BoneTexAnimEvent::frameIndex);
         }
+        clip.rootMotionEnabled =
+            std::ranges::find(settings.RootMotion, motion.Name) != settings.RootMotion.end();
         const int32_t frames = std::max(1, int32_t(std::floor(length * float(clip.fps))));
+        const size_t root = size_t(joints[size_t(bake.RootBone)]);
+        std::vector<Matrix4x4> roots;
         for (int32_t f = 0; f < frames; ++f) {
             // A loop's frame after the last is its first; a clip that plays once ends on its final pose.
             const float at =
                 loops || frames == 1 ? float(f) / float(clip.fps) : length * float(f) / float(frames - 1);
             const std::vector<Matrix4x4> globals = Globals(model, motion, at);
+            roots.push_back(globals[root]);
             // In the space of the model's root, on which the player draws the mesh.
             for (size_t b = 0; b < joints.size(); ++b) {
                 const Matrix4x4 skin = globals[size_t(joints[b])] * bake.Bones[b].bindpose;
                 for (int row = 0; row < 3; ++row)
                     for (int column = 0; column < 4; ++column) texels.push_back(skin[column][row]);
             }
+        }
+        if (clip.rootMotionEnabled) {
+            // A loop's first frame steps on from its last, as its end is its start again.
+            const std::optional<Matrix4x4> end =
+                loops ? std::optional(Globals(model, motion, float(frames) / float(clip.fps))[root])
+                      : std::nullopt;
+            clip.frames = RootSteps(roots, end);
         }
     }
     bake.Width = TextureWidth;
@@ -354,9 +484,10 @@ void BoneTexBake::FillFrames(std::vector<BoneTexClip>& clips) const {
     const size_t bones = size_t(ChainLength / 3);
     for (BoneTexClip& clip : clips) {
         const int32_t frames = std::max(1, int32_t(std::floor(clip.length * float(clip.fps))));
-        clip.frames.assign(size_t(frames), {});
+        clip.frames.resize(size_t(frames));
         for (int32_t f = 0; f < frames; ++f) {
             BoneTexFrame& frame = clip.frames[size_t(f)];
+            frame.matrices.clear();
             for (size_t b = 0; b < bones; ++b) {
                 const size_t texel = size_t(clip.pixelSegmentation) + size_t(f) * size_t(ChainLength) + b * 3;
                 Matrix4x4 m(1);

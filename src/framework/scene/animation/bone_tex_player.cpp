@@ -31,7 +31,7 @@ int32_t FrameCount(const BoneTexClip& clip) {
 }  // namespace
 
 BoneTexPlayer::BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources)
-    : res(std::move(resources)), go(&object), transform(&object.GetTransform()) {
+    : res(std::move(resources)), transform(&object.GetTransform()), go(&object) {
     mr = object.GetComponent<MeshRenderer>();
     if (!mr) mr = &object.AddComponent<MeshRenderer>();
     mf = object.GetComponent<MeshFilter>();
@@ -183,7 +183,6 @@ void BoneTexPlayer::Advance(float deltaTime) {
     }
     if (_state == AppearanceState::Dissolve) {
         if (!UpdateDissolve()) return;
-        if (mr) mr->Block = mpb;
     }
     if (!playingClip || !(isPlaying || _state == AppearanceState::Dissolve)) return;
     if (_wrapMode == BoneTexWrapMode::Once) {
@@ -239,7 +238,6 @@ bool BoneTexPlayer::UpdateMaterial(float deltaTime) {
     if (drawn) {
         res->Update(deltaTime, stateMaterial, _specialMaterial);
         UpdatePlayingData(blendFrame, frame, blend);
-        if (mr) mr->Block = mpb;
     }
     _dataStale = !drawn;
     if (sameFrame) return true;  // Motion and events belong to the frame, which has not changed.
@@ -249,16 +247,17 @@ bool BoneTexPlayer::UpdateMaterial(float deltaTime) {
         DoRootMotion(blendFrame, 1 - blend, false);
         DoRootMotion(&frame, blend, true);
     }
-    // A listener may destroy the player; nothing of it is touched after that.
-    const std::weak_ptr<bool> alive = _alive;
+    // A listener may destroy the player; nothing of it is touched after that. Only a frame with an event and a
+    // listener looks at the player's life, which is kept apart from its hot fields.
     const auto raise = [&](const BoneTexClip& clip, int32_t index) {
+        if (!onAnimEvent) return true;
         for (const BoneTexAnimEvent& event : clip.events) {
-            if (event.frameIndex == index) {
-                if (onAnimEvent) onAnimEvent(*this, event.eventId);
-                break;
-            }
+            if (event.frameIndex != index) continue;
+            const std::weak_ptr<bool> alive = _alive;
+            onAnimEvent(*this, event.eventId);
+            return !alive.expired();
         }
-        return !alive.expired();
+        return true;
     };
     const BoneTexClip* source = blendFrame ? lastPlayedClip : nullptr;
     if (!raise(*playingClip, frameIndex)) return false;
@@ -268,6 +267,7 @@ bool BoneTexPlayer::UpdateMaterial(float deltaTime) {
 void BoneTexPlayer::UpdatePlayingData(const BoneTexFrame* blendFrame, const BoneTexFrame& frame,
                                       float blend) {
     BoneTexAnimation& anim = *res->anim;
+    ShaderValues& mpb = PropertyBlock();
     mpb.SetVector(FrameIndexId, {float(PlayingFrameIndex()), float(playingClip->pixelSegmentation), 0, 0});
     if (playingClip->rootMotionEnabled && rootMotionEnabled)
         mpb.SetMatrix(RootMotionId, const_cast<BoneTexFrame&>(frame).RootMotionInv(anim.rootBoneIndex));
@@ -313,6 +313,7 @@ bool BoneTexPlayer::UpdateDissolve() {
     const float passed = float(Time::RealTime()) - _dissolveStartTime;
     const float t = _dissolveTime != 0 ? passed / _dissolveTime : 1;
     const float alpha = _dissolveFromAlpha + (_dissolveToAlpha - _dissolveFromAlpha) * t;
+    ShaderValues& mpb = PropertyBlock();
     mpb.SetColor(BaseColorId, Color{1, 1, 1, alpha});
     mpb.SetColor(DissolveColorId, _dissolveColor);
     mpb.SetFloat(DissolveRangeId, _dissolveRange);
@@ -338,6 +339,22 @@ Material* BoneTexPlayer::clearSpecialMaterial() {
     Material* old = std::exchange(_specialMaterial, nullptr);
     Advance(0);
     return old;
+}
+
+void BoneTexPlayer::PrefetchRendererSlot() const {
+    mr.Prefetch();
+}
+
+void BoneTexPlayer::PrefetchRenderer() const {
+    if (const MeshRenderer* renderer = mr) __builtin_prefetch(&renderer->Block);
+}
+
+void BoneTexPlayer::PrefetchBlock() const {
+    const MeshRenderer* renderer = mr;
+    if (!renderer || renderer->Block.IsEmpty()) return;
+    const char* values = reinterpret_cast<const char*>(renderer->Block.All().data());
+    __builtin_prefetch(values);
+    __builtin_prefetch(values + 64);
 }
 
 Vector3 BoneTexPlayer::Position() const {
@@ -407,6 +424,13 @@ void BoneTexPlayerComponent::SetUp() {
         const auto index = size_t(std::clamp<int32_t>(defaultPlayingClipIndex, 0, int32_t(clips.size()) - 1));
         _player->Play(clips[index].name, false, BoneTexWrapMode::Once, false);
     }
+    UpdateStepping();
+}
+
+void BoneTexPlayerComponent::UpdateStepping() {
+    if (!_player || !_player->res) return;
+    const bool steps = _started && IsActiveAndEnabled() && !IsEnding();
+    _player->res->SetStepping(*this, steps ? _player.get() : nullptr);
 }
 
 void BoneTexPlayerComponent::PlayAnimation(const std::string& clipName, bool crossFade, float fadeLength) {
@@ -451,17 +475,24 @@ void BoneTexPlayerComponent::OnCreate() {
 }
 
 void BoneTexPlayerComponent::Start() {
+    _started = true;
     SetUp();
+    UpdateStepping();
 }
 
-void BoneTexPlayerComponent::Update() {
-    if (_player && !_player->pause) _player->Advance(Time::DeltaTime() * _player->speed);
+void BoneTexPlayerComponent::OnEnable() {
+    UpdateStepping();
+}
+
+void BoneTexPlayerComponent::OnDisable() {
+    UpdateStepping();
 }
 
 void BoneTexPlayerComponent::OnDestroy() {
+    // Off the lists first, so that no step reaches the player once it is gone.
+    PlayerManager().Unregister(*this);
     _player.reset();
     anim = nullptr, mesh = nullptr, mtrl = nullptr, texture = nullptr;
-    PlayerManager().Unregister(*this);
 }
 
 }  // namespace qel

@@ -33,7 +33,8 @@ public:
 
     BoneTexPlayer(SceneObject& object, std::shared_ptr<BoneTexResources> resources);
 
-    // What every frame reads comes first, together: an army's players do not fit the cache.
+    // What every frame reads comes first, together, in three cache lines: an army's players do not fit the
+    // cache, and the step asks for these lines ahead of each player's turn.
     float time = 0, timeDiff = 0;
     float crossFadeTime = -1, crossFadeProgress = 0;
     float lastPlayedTime = 0;
@@ -50,6 +51,9 @@ public:
     bool pause = false;
     bool visible = false;
     bool isPlaying = false;
+    Ref<MeshRenderer> mr;
+    Ref<Transform> transform;
+    Delegate<BoneTexPlayer&, int32_t> onAnimEvent;
 
 private:
     Ref<Material> _specialMaterial;
@@ -58,16 +62,19 @@ private:
     BoneTexWrapMode _wrapMode = BoneTexWrapMode::Once;
     bool _lodEnabled = true;
     bool _dataStale = false;  ///< The frame was not written while the player could not be seen.
+    ShaderValues _ownBlock;
     /// Expires with the player, which a callback may destroy by destroying its object.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
 public:
     Ref<SceneObject> go;
-    Ref<Transform> transform;
-    Ref<MeshRenderer> mr;
     Ref<MeshFilter> mf;
-    ShaderValues mpb;
-    Delegate<BoneTexPlayer&, int32_t> onAnimEvent;
+    /// What the player writes for its renderer's draw: the renderer's own block, so that nothing is copied each
+    /// frame; this one only while the renderer is gone.
+    ShaderValues& PropertyBlock() {
+        MeshRenderer* renderer = mr;
+        return renderer ? renderer->Block : _ownBlock;
+    }
     OnClipFinish finishEvent;
     std::function<void(const std::string&)> AnimNotifyStr;
     std::vector<Ref<BoneTexPlayerJoint>> joints;
@@ -78,6 +85,15 @@ public:
 
     /// Advances by `deltaTime` × `speed`.
     void Update(float deltaTime) { Advance(deltaTime * speed); }
+    /// Asks the memory for what the step writes, a few turns ahead of it: the renderer first, then its block.
+    void PrefetchRendererSlot() const;
+    void PrefetchRenderer() const;
+    void PrefetchBlock() const;
+
+    /// The frame's step: the same, unless paused.
+    void Step(float deltaTime) {
+        if (!pause) Update(deltaTime);
+    }
     /// Advances by exactly `deltaTime`.
     void Advance(float deltaTime);
 
@@ -136,8 +152,8 @@ private:
     std::function<void()> _dissolveCallBack;
 };
 
-/// The component on a baked character. It sets up its player when it starts or on Init, and advances it
-/// each frame.
+/// The component on a baked character. It sets up its player when it starts or on Init. From its start on,
+/// while it is enabled, the player steps each frame with the others of its resources, in the animation step.
 class BoneTexPlayerComponent final : public Component {
 public:
     Ref<BoneTexAnimation> anim;
@@ -171,11 +187,14 @@ public:
 
 private:
     void Start() override;
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void SetUp();
+    void UpdateStepping();
 
     std::unique_ptr<BoneTexPlayer> _player;
+    bool _started = false;
 };
 
 }  // namespace qel

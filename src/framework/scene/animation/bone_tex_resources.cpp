@@ -1,5 +1,6 @@
 #include "framework/scene/animation/bone_tex_resources.h"
 
+#include "engine/base/log.h"
 #include "engine/gfx/camera.h"
 #include "engine/world/time.h"
 #include "framework/scene/animation/bone_tex_player.h"
@@ -10,6 +11,14 @@ namespace qel {
 namespace {
 
 constexpr const char* StateNames[] = {"Normal", "BlendOn", "DissolveOn", "BlendOn_DissolveOn"};
+constexpr size_t PrefetchStep = 8;
+
+/// The lines of a player that its step reads.
+void PrefetchPlayer(const BoneTexPlayer* player) {
+    if (!player) return;
+    const char* bytes = reinterpret_cast<const char*>(player);
+    for (int line = 0; line < 3; ++line) __builtin_prefetch(bytes + line * 56);
+}
 
 }  // namespace
 
@@ -74,8 +83,9 @@ void BoneTexResources::AddCullingSphere() {
 }
 
 void BoneTexResources::RemoveCullingSphere(int32_t index) {
-    cullingBounds.RemoveAt(index);
+    cullingBounds.RemoveAtSwapBack(index);
     if (!cullingGroup) return;
+    cullingGroup->MoveLastSphereTo(index);
     cullingGroup->SetBoundingSpheres(&cullingBounds.buffer);
     cullingGroup->SetBoundingSphereCount(int32_t(players.size()));
 }
@@ -109,10 +119,9 @@ void BoneTexResources::Update(float deltaTime, Material* stateMaterial, Material
     if (executeOncePerFrame.CanBeExecute()) {
         executeOncePerFrame.MarkAsExecuted();
         time += deltaTime;
-        const float radius = anim ? anim->sphereRadius : 0;
-        for (size_t i = 0; i < players.size() && int32_t(i) < cullingBounds.size; ++i) {
-            BoneTexPlayerComponent* player = players[i];
-            cullingBounds[int32_t(i)] = {player ? player->GetTransform().Position() : Vector3(0), radius};
+        // The pass over the players moves each sphere as it comes to it.
+        if (!_stepping) {
+            for (size_t i = 0; i < playerTransforms.size(); ++i) MoveSphere(i);
         }
     }
     if (!stateMaterial) return;
@@ -144,7 +153,71 @@ void BoneTexResources::Destroy() {
     // cache owns it, and a later player of the same key needs it again.
     texture = nullptr;
     players.clear();
+    playerTransforms.clear();
+    stepping.clear();
+    _gaps.clear();
     registered.clear();
+}
+
+void BoneTexResources::SetStepping(const BoneTexPlayerComponent& component, BoneTexPlayer* player) {
+    const auto place = registered.find(&component);
+    if (place != registered.end()) stepping[size_t(place->second)] = player;
+}
+
+void BoneTexResources::MoveSphere(size_t index) {
+    if (int32_t(index) >= cullingBounds.size) return;
+    const Transform* place = playerTransforms[index];
+    cullingBounds[int32_t(index)] = {place ? place->Position() : Vector3(0), anim ? anim->sphereRadius : 0};
+}
+
+void BoneTexResources::StepPlayers(float deltaTime) {
+    if (std::exchange(_stepping, true)) return;
+    // The players lie apart in memory, so each is asked for a little ahead of its turn. The list is read
+    // afresh at every turn, as a callback may add to it.
+    const size_t count = stepping.size();
+    for (size_t i = 0; i < count; ++i) {
+        // In stages, each reading what the one before brought: the player and the entry of its transform, the
+        // entry of its renderer and the transform, the renderer, the renderer's block.
+        const auto ahead = [&](size_t turns) { return i + turns < count ? stepping[i + turns] : nullptr; };
+        PrefetchPlayer(ahead(4 * PrefetchStep));
+        if (i + 4 * PrefetchStep < count) playerTransforms[i + 4 * PrefetchStep].Prefetch();
+        if (const BoneTexPlayer* player = ahead(3 * PrefetchStep)) player->PrefetchRendererSlot();
+        if (i + 3 * PrefetchStep < count) {
+            if (const Transform* place = playerTransforms[i + 3 * PrefetchStep]) place->PrefetchPosition();
+        }
+        if (const BoneTexPlayer* player = ahead(2 * PrefetchStep)) player->PrefetchRenderer();
+        if (const BoneTexPlayer* player = ahead(PrefetchStep)) player->PrefetchBlock();
+        if (BoneTexPlayer* player = stepping[i]) Log::Guard([&] { player->Step(deltaTime); });
+        // After the step, which may have moved the player, and also for one that does not step.
+        if (i < playerTransforms.size()) MoveSphere(i);
+    }
+    _stepping = false;
+    std::ranges::sort(_gaps, std::greater());
+    for (const int32_t gap : std::exchange(_gaps, {})) CloseGap(gap);
+}
+
+void BoneTexResources::RemovePlayer(int32_t index) {
+    if (index < 0 || index >= std::ssize(players)) return;
+    if (!_stepping) return CloseGap(index);
+    players[size_t(index)] = nullptr;
+    playerTransforms[size_t(index)] = nullptr;
+    stepping[size_t(index)] = nullptr;
+    _gaps.push_back(index);
+}
+
+void BoneTexResources::CloseGap(int32_t index) {
+    // The last player moves into the place, so that an army leaves in time proportional to its size.
+    const size_t last = players.size() - 1;
+    if (size_t(index) != last) {
+        players[size_t(index)] = players[last];
+        playerTransforms[size_t(index)] = playerTransforms[last];
+        stepping[size_t(index)] = stepping[last];
+        if (BoneTexPlayerComponent* moved = players[size_t(index)]) registered[moved] = index;
+    }
+    players.pop_back();
+    playerTransforms.pop_back();
+    stepping.pop_back();
+    RemoveCullingSphere(index);
 }
 
 std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimation* anim, Mesh* mesh,
@@ -166,8 +239,10 @@ std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimatio
     if (!found->mesh) found->mesh = mesh;
     found->InitMaterial(*material);
     if (!found->texture) found->texture = texture;
-    if (found->registered.insert(player).second) {
+    if (found->registered.emplace(player, int32_t(found->players.size())).second) {
         found->players.emplace_back(player);
+        found->playerTransforms.emplace_back(&player->GetTransform());
+        found->stepping.push_back(nullptr);
         found->AddCullingSphere();
     }
     return found;
@@ -175,18 +250,30 @@ std::shared_ptr<BoneTexResources> BoneTexPlayerManager::Register(BoneTexAnimatio
 
 void BoneTexPlayerManager::Unregister(BoneTexPlayerComponent& player) {
     for (auto item = items.begin(); item != items.end(); ++item) {
-        if (!(*item)->registered.erase(&player)) continue;
-        auto& players = (*item)->players;
-        const auto place = std::ranges::find_if(players, [&](const auto& p) { return p.Get() == &player; });
-        if (place == players.end()) continue;
-        const auto index = int32_t(place - players.begin());
-        players.erase(place);
-        (*item)->RemoveCullingSphere(index);
-        if (players.empty()) {
-            (*item)->Destroy();
+        BoneTexResources& resources = **item;
+        const auto place = resources.registered.find(&player);
+        if (place == resources.registered.end()) continue;
+        const int32_t index = place->second;
+        resources.registered.erase(place);
+        resources.RemovePlayer(index);
+        // While its players step, the resources stay; the pass drops them when nobody is left.
+        if (resources.registered.empty() && resources.players.empty()) {
+            resources.Destroy();
             items.erase(item);
         }
         return;
+    }
+}
+
+void BoneTexPlayerManager::StepAll(float deltaTime) {
+    const std::vector<std::shared_ptr<BoneTexResources>> stepped = items;
+    for (const auto& resources : stepped) {
+        resources->StepPlayers(deltaTime);
+        if (!resources->players.empty()) continue;
+        const auto place = std::ranges::find(items, resources);
+        if (place == items.end()) continue;
+        resources->Destroy();
+        items.erase(place);
     }
 }
 

@@ -6,10 +6,11 @@
 #include "framework/scene/animation/bone_tex_animation.h"
 
 #include <array>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace qel {
 
+class BoneTexPlayer;
 class BoneTexPlayerComponent;
 
 /// Lets a piece of work run once in an engine frame, however many players ask for it.
@@ -41,6 +42,12 @@ struct BoneTexBetterList {
         buffer.erase(buffer.begin() + index);
         buffer.emplace_back();
         --size;
+    }
+    /// Moves the last item into the place of the removed one, which costs the same however long the list is.
+    void RemoveAtSwapBack(int32_t index) {
+        if (index < 0 || index >= size) return;
+        buffer[size_t(index)] = buffer[size_t(size - 1)];
+        buffer[size_t(--size)] = T{};
     }
     void Clear() { size = 0; }
     void Release() {
@@ -75,8 +82,13 @@ public:
     Ref<BoneTexAnimation> anim;
     Ref<Mesh> mesh;
     Ref<Texture> texture;
+    /// In no particular order: the last takes the place of one that leaves, together with its sphere.
     std::vector<Ref<BoneTexPlayerComponent>> players;
-    std::unordered_set<const BoneTexPlayerComponent*> registered;  ///< The same, to look up at once.
+    std::unordered_map<const BoneTexPlayerComponent*, int32_t> registered;  ///< Places in `players`.
+    std::vector<Ref<Transform>> playerTransforms;  ///< Beside `players`, for the spheres to follow.
+    /// Beside `players`: the player to step each frame, null while its component has none, has not started,
+    /// is disabled or has left.
+    std::vector<BoneTexPlayer*> stepping;
     std::shared_ptr<CullingGroup> cullingGroup;
     BoneTexBetterList<BoundingSphere> cullingBounds;
     std::array<BoneTexMaterial, 4> mtrls;
@@ -91,6 +103,7 @@ public:
     void InitMaterial(const Material& source);
 
     void AddCullingSphere();
+    /// The last player's sphere, and what the group knows of it, take the place of the removed one.
     void RemoveCullingSphere(int32_t index);
     void UpdateCurrentCullingCamera();
 
@@ -99,13 +112,26 @@ public:
 
     void Destroy();
 
+    void SetStepping(const BoneTexPlayerComponent& component, BoneTexPlayer* player);
+    /// Steps every player in turn, in one pass over the list. A callback may destroy players or add some
+    /// meanwhile: those that leave make gaps, which close once the pass is over.
+    void StepPlayers(float deltaTime);
+    /// Takes the player at `index` off the lists now, or once the pass is over.
+    void RemovePlayer(int32_t index);
+
     /// Shader property names that the players and resources set.
     static const ShaderId& TextureMatrixId();
     static const ShaderId& TextureSizeId();
 
 private:
     void OnCullingStateChanged(const CullingGroupEvent& event);
+    void CloseGap(int32_t index);
+    /// To where the player at `index` stands.
+    void MoveSphere(size_t index);
+
     BoneTexExecuteOncePerFrame _materialOnce;
+    bool _stepping = false;
+    std::vector<int32_t> _gaps;
 };
 
 /// The process-wide registry of shared resources.
@@ -119,6 +145,9 @@ public:
                                                Texture* texture, BoneTexPlayerComponent* player);
     void Unregister(BoneTexPlayerComponent& player);
     void UpdateCullingCamera();
+
+    /// The frame's step of every player, in the animation step before the culling groups are evaluated.
+    void StepAll(float deltaTime);
 };
 
 }  // namespace qel

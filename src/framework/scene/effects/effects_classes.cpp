@@ -56,6 +56,7 @@ void DeclareSprites(Classes& classes) {
         .Field<&A::flip>("flip")
         .Field<&A::loop>("loop")
         .Field<&A::frameEvents>("frameEvents")
+        .Property<&A::Frame2Event, &A::SetFrame2Event>("frame2Event")
         .Method<&A::GetFrameEventName>("GetFrameEventName", "index")
         .Method<&A::HasFrameEvent>("HasFrameEvent");
     using S = Sprite2DAnimator;

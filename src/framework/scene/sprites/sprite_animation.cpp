@@ -10,12 +10,21 @@
 
 namespace qel {
 
+const std::map<int32_t, std::string>& Sprite2DAnimation::Frame2Event() {
+    if (!std::exchange(_indexed, true)) {
+        for (const FrameEvent& event : frameEvents) frame2Event[event.frame] = event.name;
+    }
+    return frame2Event;
+}
+
+void Sprite2DAnimation::SetFrame2Event(std::map<int32_t, std::string> events) {
+    frame2Event = std::move(events);
+    _indexed = true;
+}
+
 std::string Sprite2DAnimation::GetFrameEventName(int32_t index) {
     if (frameEvents.empty()) return {};
-    if (!_indexed) {
-        for (const FrameEvent& event : frameEvents) frame2Event[event.frame] = event.name;
-        _indexed = true;
-    }
+    Frame2Event();
     const auto found = frame2Event.find(index);
     return found == frame2Event.end() ? std::string() : found->second;
 }

@@ -31,6 +31,11 @@ public:
     std::string GetFrameEventName(int32_t index);
     bool HasFrameEvent() const { return !frameEvents.empty(); }
 
+    /// The event names by frame index, made from `frameEvents` when first asked for. One that is set stands
+    /// instead, until the object is copied.
+    const std::map<int32_t, std::string>& Frame2Event();
+    void SetFrame2Event(std::map<int32_t, std::string> events);
+
 private:
     std::map<int32_t, std::string> frame2Event;
     bool _indexed = false;

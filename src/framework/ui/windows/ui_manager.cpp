@@ -101,7 +101,8 @@ WidgetRoot* LoadingUIRoot() {
 }
 
 void FitLoadingUIRoot() {
-    WidgetRoot* root = LoadingUIRoot();
+    // Only the root that was found: looking for a missing one would walk the whole world every frame.
+    WidgetRoot* root = _loadingRoot;
     if (!root) return;
     auto* panel = root->GetSceneObject().GetComponent<WidgetPanel>();
     if (!panel || panel->HasClipping()) return;

@@ -40,7 +40,8 @@ inline constexpr char LoadingRootTag[] = "LoadingUIRoot";
 WidgetRoot* LoadingUIRoot();
 
 /// Gives the loading root the size of the screen, so that a window anchored to it covers the screen, and the
-/// parts of a window anchored to the window keep to the screen's edges. The root calls it every frame.
+/// parts of a window anchored to the window keep to the screen's edges. The root calls it every frame; it does
+/// not look for a root that LoadingUIRoot has not found yet.
 void FitLoadingUIRoot();
 
 /// The registered window, or null.
