@@ -5,6 +5,7 @@
 #include "engine/base/files.h"
 
 #include <lz4frame.h>
+#include <sys/stat.h>
 
 namespace qel {
 namespace {
@@ -53,18 +54,41 @@ std::string Decompress(std::string_view frame) {
     return bytes;
 }
 
-/// The bundles of one package share it, because opening it reads its whole directory.
+/// What tells one file on disk from the one that replaced it.
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Node = 0;
+    off_t Size = 0;
+    timespec Modified{};
+
+    static FileStamp Of(const std::string& path) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) return {};
+        return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    }
+
+    bool operator==(const FileStamp& other) const {
+        return Device == other.Device && Node == other.Node && Size == other.Size &&
+               Modified.tv_sec == other.Modified.tv_sec && Modified.tv_nsec == other.Modified.tv_nsec;
+    }
+};
+
+/// The bundles of a package share it, because opening it reads its whole directory. The last package stays
+/// open between bundles, since a start opens dozens of them one after the other; a file put in its place is
+/// opened anew.
 std::shared_ptr<const Package> SharePackage(const std::string& path) {
     static std::mutex mutex;
     static std::string openPath;
-    static std::weak_ptr<const Package> open;
+    static FileStamp openStamp;
+    static std::shared_ptr<const Package> open;
+    const FileStamp stamp = FileStamp::Of(path);
     std::lock_guard lock(mutex);
-    auto package = path == openPath ? open.lock() : nullptr;
-    if (!package) {
-        open = package = std::make_shared<Package>(path);
+    if (!open || path != openPath || !(stamp == openStamp)) {
+        open = std::make_shared<Package>(path);
         openPath = path;
+        openStamp = stamp;
     }
-    return package;
+    return open;
 }
 
 void WriteRecord(ByteWriter& index, const BundleRecord& record) {
