@@ -7,6 +7,10 @@ namespace qel::GraphicsContext {
 /// window only presents them. Throws a Failure of one line when the device has no driver for it.
 void Require();
 
+/// Begins making the context of Require on a thread of its own, so that loading the driver, the longest part
+/// of starting, overlaps what the main thread does meanwhile. Require then waits for it and reports its failure.
+void StartInBackground();
+
 /// For the window: its context, which is current, is the one.
 void UseCurrent();
 

@@ -50,11 +50,15 @@ void SaveScreenshot(const std::string& path) {
 
 void RunFrames(const PlayerOptions& options, Window* window) {
     FramePacer pacer;
+    bool first = true;
     while (!Application::IsQuitRequested() && (options.Frames == 0 || Time::FrameCount() < options.Frames)) {
         const double elapsed = options.Step > 0 ? options.Step : pacer.WaitForFrame();
         if (window) window->PumpEvents();
         if (Application::IsPaused()) continue;
         FrameLoop::Step(elapsed);
+        // The first frame has drawn, so the driver has loaded by now. Without one the player ends here, with
+        // the reason.
+        if (std::exchange(first, false)) GraphicsDevice::Get();
         if (window) Log::Guard([&] { Present(*window); });
     }
 }
@@ -64,7 +68,6 @@ void Play(const PlayerOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::unique_ptr<Window> window = OpenScreen(options);
-    GraphicsDevice::Get();  // The start-up records what it can do.
     DesktopActivity activity(options.Activity);
     const Client client(options.Client, activity);
     if (window) window->SetTitle(Application::Info.ProductName);
