@@ -48,12 +48,18 @@ struct Made {
     EGLContext Context = EGL_NO_CONTEXT;
 };
 
-/// Loads the driver and makes a context, current on no thread. Any thread may do it.
-Made Make() {
+EGLDisplay FindDisplay() {
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    Check(display != EGL_NO_DISPLAY, "open the display");
+    return display;
+}
+
+/// Loads the driver and makes a context on the display, current on no thread. Any thread may do it.
+Made Make(EGLDisplay display) {
     Made made;
-    made.Display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    Check(made.Display != EGL_NO_DISPLAY && eglInitialize(made.Display, nullptr, nullptr),
-          "open the display");
+    made.Display = display;
+    Check(eglInitialize(made.Display, nullptr, nullptr), "open the display");
     const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
     Check(eglBindAPI(EGL_OPENGL_ES_API), "choose the interface");
     made.Context = eglCreateContext(made.Display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, version);
@@ -68,11 +74,11 @@ public:
         if (_thread.joinable()) _thread.join();
     }
 
-    void Start() {
+    void Start(EGLDisplay display) {
         if (_thread.joinable()) return;
-        _thread = std::thread([this] {
+        _thread = std::thread([this, display] {
             try {
-                _made = Make();
+                _made = Make(display);
             } catch (const Failure& failure) {
                 _failure = failure.what();
             }
@@ -94,11 +100,15 @@ private:
 };
 
 Background background;
+std::function<void(const std::string&)> onFailure;
 
 }  // namespace
 
-void StartInBackground() {
-    if (!made) background.Start();
+void StartInBackground(std::function<void(const std::string&)> failed) {
+    if (made) return;
+    onFailure = std::move(failed);
+    // Finding the display is quick, and tells at once of a system without any driver.
+    background.Start(FindDisplay());
 }
 
 void UseCurrent() {
@@ -113,12 +123,13 @@ void Require() {
     if (!failure.empty()) throw Failure("{}", failure);
     try {
         std::optional<Made> context = background.Take();
-        if (!context) context = Make();
+        if (!context) context = Make(FindDisplay());
         Check(eglBindAPI(EGL_OPENGL_ES_API), "choose the interface");
         Check(eglMakeCurrent(context->Display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->Context),
               "use the context");
     } catch (const Failure& failed) {
         failure = failed.what();
+        if (onFailure) onFailure(failure);
         throw;
     }
     UseCurrent();

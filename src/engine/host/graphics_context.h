@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 /// The process's one OpenGL ES 3.1 context. It belongs to the main thread and lasts until the process ends.
 namespace qel::GraphicsContext {
 
@@ -8,8 +11,10 @@ namespace qel::GraphicsContext {
 void Require();
 
 /// Begins making the context of Require on a thread of its own, so that loading the driver, the longest part
-/// of starting, overlaps what the main thread does meanwhile. Require then waits for it and reports its failure.
-void StartInBackground();
+/// of starting, overlaps what the main thread does meanwhile. Require then waits for it. When it fails, Require
+/// first calls `failed` with the reason, on the main thread, and then throws as it would have. A system that
+/// has no driver at all makes this throw at once.
+void StartInBackground(std::function<void(const std::string&)> failed = nullptr);
 
 /// For the window: its context, which is current, is the one.
 void UseCurrent();

@@ -5,7 +5,6 @@
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/host/device.h"
-#include "engine/host/graphics_context.h"
 #include "engine/host/local_notification.h"
 #include "engine/physics/physics.h"
 #include "engine/sound/sound_output.h"
@@ -13,7 +12,6 @@
 #include "engine/world/frame_loop.h"
 #include "framework/app/app_classes.h"
 #include "framework/app/start_up.h"
-#include "framework/core/apk_utils.h"
 
 #include <filesystem>
 
@@ -50,10 +48,6 @@ Client::Client(const Options& options, Activity& activity) {
     Files::CreateDirectories(Application::Info.TemporaryCachePath);
     Preferences::Open(Application::Info.PersistentDataPath + "/Preferences.bin");
     Activity::SetCurrent(&activity);
-    // The graphics driver takes long to load. Other loading would wait for it, so the package reader comes
-    // first; then all that the start does until it draws, or asks what the device can do, overlaps it.
-    ApkUtils::Preload();
-    GraphicsContext::StartInBackground();
 
     DeclareAllClasses();
     WireHooks();
