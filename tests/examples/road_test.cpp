@@ -16,8 +16,8 @@ namespace {
 const std::string Tale = "tales/tale.txt.bytes";
 
 /// A game on the sample's road, in the release `version`, with two scripts that change between releases. Each
-/// start adds the releases of those scripts to the file "starts". The tale of 1.0.0 is in the package; later
-/// ones are lazy.
+/// start that plays, as the sample's does once it has finished a staged update, adds the releases of those scripts
+/// to the file "starts". The tale of 1.0.0 is in the package; later ones are lazy.
 GameFiles Release(const std::string& version) {
     const std::string lazy = version == "1.0.0" ? "" : R"(, "lazy": ["tales/*"])";
     GameFiles files = {
@@ -26,9 +26,13 @@ GameFiles Release(const std::string& version) {
         {"src/release.lua", "return { version = '" + version + "' }"},
         {"src/banner.lua", "return 'banner of " + version + "'"},
         {"src/main.lua", R"(
+            local Road = require("road")
+            if Road.FinishUpdate() then
+                function main() end
+                return
+            end
             local seen = require("release").version .. " " .. require("banner")
             FileUtils.WriteFile("starts", FileUtils.ReadFileStringInData("starts") .. seen .. "\n")
-            local Road = require("road")
             function main()
                 Routine.Start(function()
                     if Road.Update(os.getenv("ROAD_CDN")) then return end

@@ -29,6 +29,21 @@ TEST(Player, RunsAFolderWithOnlyAMainScript) {
     EXPECT_EQ(player.Output(), "1\tko_kr\t" + directory / "qel/com.example.game" + "\n4\t1\n");
 }
 
+// The headless player loads its graphics driver while the start goes on; the record of what the device can do
+// still has the driver's answers, and the first frame draws.
+TEST(Player, RecordsTheGraphicsDeviceThoughItsDriverLoadsMeanwhile) {
+    const TempDirectory directory;
+    const std::string package = Pack(directory, {{"src/main.lua", R"(
+        function main()
+            local record = require('cjson').decode(QelUtils.DeviceInfo)
+            print(record.graphicsDeviceName ~= '', record.maxTextureSize >= 2048, record.supportsComputeShaders)
+            QelCo.WaitForEndOfFrame(function() print('drawn') end)
+        end)"}});
+    Process player({Player, package, "--headless", "--frames", "2", "--data", directory / "data"});
+    EXPECT_EQ(player.Wait(), 0) << player.Errors();
+    EXPECT_THAT(player.Output(), HasSubstr("true\ttrue\ttrue\ndrawn\n"));
+}
+
 TEST(Player, EveryWayOfQuittingSaves) {
     const TempDirectory directory;
     const std::string package = Pack(directory, {{"src/main.lua", R"(

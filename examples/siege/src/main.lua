@@ -1,6 +1,12 @@
 -- Siege, the sample game: one page for each part of the framework. The arrow keys turn the pages.
-local Book = require("book")
 local Road = require("road")
+-- A start that finds a whole update moves it into place before it loads the other scripts, and begins again
+-- with the new ones.
+if Road.FinishUpdate() then
+    function main() end
+    return
+end
+local Book = require("book")
 
 local errors = 0
 

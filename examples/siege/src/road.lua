@@ -1,11 +1,12 @@
 -- The road from the loading window to the game, for use inside a routine: bring the scripts and resources up
 -- to the CDN's version list, then log in. A game can copy this module as it stands.
 --
--- An update is fetched into the staging folder of the data directory and verified there. Only when every
--- file has arrived does it mark the folder ready and restart. The framework moves a ready folder into the
--- hot-update directory before any script runs, records the changed lazy bundles so that they are fetched
--- when first used, and drops a folder that is not ready: killed anywhere, the game starts again wholly on the
--- old files or the new.
+-- An update is fetched into a staging folder of the data directory and verified there. Only when every file
+-- has arrived does it mark the folder ready and restart. The next start calls Road.FinishUpdate from the top
+-- of main.lua, before it loads any other script: that moves a ready folder into the hot-update directory, the
+-- list last, records the changed lazy bundles so that they are fetched when first used, and restarts into the
+-- new scripts; a folder that is not ready is dropped. Killed anywhere, the game plays again wholly on the old
+-- files or the new.
 local await = require("await")
 local cjson = require("cjson.safe")
 local Session = require("protocol")
@@ -50,6 +51,75 @@ local function entries(text)
     return byPath, list
 end
 
+-- The preference-file prefix of a lazy entry's record, by its type.
+local LAZY_PREFIXES = {
+    [2] = QelDef.LazyLuaDownloadPrefix,
+    [3] = QelDef.LazyLz4DownloadPrefix,
+    [4] = QelDef.LazyWebDownloadPrefix,
+}
+
+--- The entries of the staged list that differ from the current one; nil, with the reason, when the staged
+--- update cannot be used.
+local function stagedChanges(staged)
+    if not staged then
+        return nil, "its version list has no resources"
+    end
+    local current = entries(FileUtils.ReadResString("version.json")) or {}
+    local changes = {}
+    for path, entry in pairs(staged) do
+        local old = current[path]
+        if not old or tostring(old.md5):lower() ~= tostring(entry.md5):lower() then
+            if entry.type == 1 and not FileUtils.IsFileInData(STAGING .. "/" .. path) then
+                return nil, path .. " is missing"
+            end
+            changes[#changes + 1] = entry
+        end
+    end
+    return changes
+end
+
+--- Moves a ready update into place: a file from the staging folder, or for a lazy bundle a record of its
+--- new entry in place of its old copy. The list goes last, so that a move that was cut short finds the same
+--- changes again. A folder that is not ready, or not whole, is dropped. True when the scripts changed, and a
+--- restart into them has been asked for.
+function Road.FinishUpdate()
+    if not FileUtils.IsFileInData(READY) then
+        FileUtils.DeleteFileDirectory(STAGING)
+        return false
+    end
+    local text = FileUtils.ReadFileStringInData(STAGED_LIST)
+    local changes, reason = stagedChanges(entries(text))
+    if not changes then
+        Debug.LogError("The staged update is dropped: " .. reason)
+        FileUtils.DeleteFile(READY)
+        FileUtils.DeleteFileDirectory(STAGING)
+        return false
+    end
+    for _, entry in ipairs(changes) do
+        if entry.type == 1 then
+            FileUtils.CopyFile2Res(STAGING .. "/" .. entry.path, entry.path)
+        elseif entry.type == 4 then
+            -- Fetched by the new entry when it is first needed, never loaded from the old copy.
+            FileUtils.DeleteRes(entry.path)
+        end
+        StreamPrefs.DeleteKey(QelDef.LazyWebDownloadPrefix .. entry.path)
+        local prefix = LAZY_PREFIXES[entry.type]
+        if prefix then
+            entry.version = Application.Version
+            StreamPrefs.SetString(prefix .. entry.path, cjson.encode(entry))
+        end
+    end
+    if not StreamPrefs.Save() then
+        Debug.LogError("The staged update waits for the next start: the lazy-download records were not saved")
+        return false
+    end
+    FileUtils.WriteRes("version.json", text)
+    FileUtils.DeleteFile(READY)
+    FileUtils.DeleteFileDirectory(STAGING)
+    QelApp.NeedRestart = true
+    return true
+end
+
 --- Downloads what differs from the local list into the staging folder; false when a file did not come.
 local function download(cdn, remote, remoteText)
     local current = entries(FileUtils.ReadResString("version.json")) or {}
@@ -92,8 +162,6 @@ local function download(cdn, remote, remoteText)
     end
     if failed then
         FileUtils.DeleteFileDirectory(STAGING)
-    -- Lazy bundles come from the same server, when they are first needed.
-    QelUtils.SetCdnUrl(cdn .. "res/")
         return false
     end
     FileUtils.WriteFile(STAGED_LIST, remoteText)
@@ -119,6 +187,7 @@ function Road.Update(cdn)
             if ok and changed then
                 print("Updated to the CDN's " .. (cjson.decode(text).version or "list"))
                 UIManager.SetLoadingMessage("Starting the new version")
+                Road.FinishUpdate()
                 QelApp.NeedRestart = true
                 return true
             elseif ok then

@@ -2,7 +2,10 @@
 
 #include "engine/base/failure.h"
 
+#include <sys/stat.h>
 #include <zip.h>
+
+#include <mutex>
 
 namespace qel {
 
@@ -17,17 +20,44 @@ Package::Package(std::string path) : _path(std::move(path)), _archive(nullptr, z
     throw Failure("cannot open the package '{}': {}", _path, reason);
 }
 
+namespace {
+
+/// What tells one file on disk from the one that replaced it.
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Node = 0;
+    off_t Size = 0;
+    timespec Modified{};
+
+    static FileStamp Of(const std::string& path) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0) return {};
+        return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    }
+
+    bool operator==(const FileStamp& other) const {
+        return Device == other.Device && Node == other.Node && Size == other.Size &&
+               Modified.tv_sec == other.Modified.tv_sec && Modified.tv_nsec == other.Modified.tv_nsec;
+    }
+};
+
+}  // namespace
+
+// The last package stays open between users, since a start opens dozens of bundles one after the other; a
+// file put in its place is opened anew.
 std::shared_ptr<const Package> Package::Share(const std::string& path) {
     static std::mutex mutex;
     static std::string openPath;
-    static std::weak_ptr<const Package> open;
+    static FileStamp openStamp;
+    static std::shared_ptr<const Package> open;
+    const FileStamp stamp = FileStamp::Of(path);
     std::lock_guard lock(mutex);
-    auto package = path == openPath ? open.lock() : nullptr;
-    if (!package) {
-        open = package = std::make_shared<Package>(path);
+    if (!open || path != openPath || !(stamp == openStamp)) {
+        open = std::make_shared<Package>(path);
         openPath = path;
+        openStamp = stamp;
     }
-    return package;
+    return open;
 }
 
 bool Package::SplitUrl(std::string_view url, std::string& package, std::string& name) {

@@ -20,8 +20,8 @@ public:
 
     explicit Package(std::string path);
 
-    /// The package at `path`, shared with everyone who asks for it while it is open, because opening it reads
-    /// its whole directory.
+    /// The package at `path`, shared with everyone who asks for it, because opening it reads its whole
+    /// directory. The last one asked for stays open; a file put in its place is opened anew.
     static std::shared_ptr<const Package> Share(const std::string& path);
 
     /// Takes "jar:file://<package>!/assets/<file>" apart into the package's path and the file's name below

@@ -1,8 +1,7 @@
 #include "engine/host/clipboard.h"
+#include "engine/host/sdl_library.h"
 
 #include "engine/base/failure.h"
-
-#include <SDL.h>
 
 #include <memory>
 
@@ -14,16 +13,17 @@ std::string headlessText;
 }  // namespace
 
 void SetText(const std::string& text) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!SdlLibrary::HasVideo()) {
         headlessText = text;
-    } else if (SDL_SetClipboardText(text.c_str()) != 0) {
-        throw Failure("cannot write the clipboard: {}", SDL_GetError());
+    } else if (SdlLibrary::Get().SetClipboardText(text.c_str()) != 0) {
+        throw Failure("cannot write the clipboard: {}", SdlLibrary::Get().GetError());
     }
 }
 
 std::string GetText() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return headlessText;
-    const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
+    if (!SdlLibrary::HasVideo()) return headlessText;
+    const std::unique_ptr<char, void (*)(void*)> text(SdlLibrary::Get().GetClipboardText(),
+                                                      SdlLibrary::Get().free);
     return text ? text.get() : "";
 }
 

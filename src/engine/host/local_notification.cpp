@@ -1,10 +1,9 @@
 #include "engine/host/local_notification.h"
+#include "engine/host/sdl_library.h"
 
 #include "engine/base/failure.h"
 #include "engine/base/log.h"
 #include "engine/host/programs.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -105,7 +104,7 @@ void CancelAll() {
 }
 
 bool AreShown() {
-    return SDL_WasInit(SDL_INIT_VIDEO) && IsProgramInstalled("notify-send");
+    return SdlLibrary::HasVideo() && IsProgramInstalled("notify-send");
 }
 
 bool IsScheduled(int id) {

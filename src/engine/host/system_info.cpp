@@ -201,12 +201,23 @@ auto KindOf(const Json& answer) {
                       answer.AsString() != nullptr);
 }
 
+/// Lets the device describe itself before the first graphics answer.
+void AwaitGraphics() {
+    static bool started = false;
+    if (started || !StartGraphics) return;
+    StartGraphics();
+    started = true;
+}
+
 Json Ask(const Query& query) {
+    if (query.IsGraphics) AwaitGraphics();
     const auto given = std::ranges::find(device.Answers, query.Name, &Json::Object::value_type::first);
     return given == device.Answers.end() ? query.Answer() : given->second;
 }
 
 }  // namespace
+
+std::function<void()> StartGraphics;
 
 std::string_view NameOf(size_t query) {
     return Queries[query].Name;
@@ -241,6 +252,7 @@ void SetSupportsAudio(bool supported) {
 }
 
 bool SupportsCompressedFormat(std::string_view name) {
+    AwaitGraphics();
     return device.CompressedFormats.contains(name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/json.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ struct Graphics {
 /// The graphics device describes itself here when it starts, and passes `{}` when it ends. Throws a Failure
 /// for a name that is no graphics query, and for an answer of the wrong kind.
 void SetGraphics(Graphics graphics);
+
+/// Starts the graphics device, which then describes itself. The graphics queries call it once before their
+/// first answer, so that the device may start late: a headless start loads its driver while other work goes
+/// on. What it throws reaches the query.
+extern std::function<void()> StartGraphics;
 
 /// The sound output says here whether it has a device.
 void SetSupportsAudio(bool supported);

@@ -1,8 +1,7 @@
+#include "engine/host/sdl_library.h"
 #include "engine/host/window.h"
 #include "engine/world/application.h"
 #include "engine/world/input.h"
-
-#include <SDL.h>
 
 #include <map>
 
@@ -61,8 +60,8 @@ TouchPhase PhaseOf(const SDL_TouchFingerEvent& finger) {
 }  // namespace
 
 void Window::PumpEvents() {
-    if (Application::IsPaused()) SDL_WaitEventTimeout(nullptr, 100);
-    for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+    if (Application::IsPaused()) SdlLibrary::Get().WaitEventTimeout(nullptr, 100);
+    for (SDL_Event event; SdlLibrary::Get().PollEvent(&event);) Handle(event);
 }
 
 void Window::Handle(const SDL_Event& event) {
@@ -97,7 +96,7 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+        if (SdlLibrary::Get().GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
         const auto id = static_cast<int32_t>(MouseFinger + 1 + (event.tfinger.fingerId & 0xFFFFFF));
         return Input::Report::Finger(id, PhaseOf(event.tfinger),
                                      ToScreen(Vector2(event.tfinger.x, event.tfinger.y) * Size()));

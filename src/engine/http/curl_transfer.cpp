@@ -2,6 +2,7 @@
 
 #include "engine/base/failure.h"
 #include "engine/base/text.h"
+#include "engine/http/curl_library.h"
 
 #include <cstdlib>
 
@@ -12,7 +13,7 @@ constexpr long MaxRedirects = 20;
 constexpr long ReceiveBufferSize = 256 << 10;
 
 void Check(CURLcode result) {
-    if (result != CURLE_OK) throw Failure("{}", curl_easy_strerror(result));
+    if (result != CURLE_OK) throw Failure("{}", Curl().easy_strerror(result));
 }
 
 /// What follows the version and the code in "HTTP/1.1 404 Not Found".
@@ -26,7 +27,8 @@ std::string ReasonPhrase(std::string_view statusLine) {
 }  // namespace
 
 CurlTransfer::CurlTransfer(CURLM* multi, std::shared_ptr<HttpTransfer> transfer)
-    : _multi(multi), _transfer(std::move(transfer)), _options(_transfer->Options), _handle(curl_easy_init()) {
+    : _multi(multi), _transfer(std::move(transfer)), _options(_transfer->Options),
+      _handle(Curl().easy_init()) {
     HttpState queued = HttpState::Queued;
     _transfer->_state.compare_exchange_strong(queued, HttpState::Processing);
     try {
@@ -35,8 +37,8 @@ CurlTransfer::CurlTransfer(CURLM* multi, std::shared_ptr<HttpTransfer> transfer)
         if (_options.Method == HttpMethod::Post) SetBody();
         if (_options.BypassCaches) AddHeader("Cache-Control: no-cache");
         Set(CURLOPT_HTTPHEADER, _headers);
-        if (const CURLMcode result = curl_multi_add_handle(_multi, _handle)) {
-            throw Failure("{}", curl_multi_strerror(result));
+        if (const CURLMcode result = Curl().multi_add_handle(_multi, _handle)) {
+            throw Failure("{}", Curl().multi_strerror(result));
         }
         _prepared = true;
     } catch (const std::exception& failure) {
@@ -45,15 +47,15 @@ CurlTransfer::CurlTransfer(CURLM* multi, std::shared_ptr<HttpTransfer> transfer)
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (_prepared) curl_multi_remove_handle(_multi, _handle);
-    curl_easy_cleanup(_handle);
-    curl_mime_free(_parts);
-    curl_slist_free_all(_headers);
+    if (_prepared) Curl().multi_remove_handle(_multi, _handle);
+    Curl().easy_cleanup(_handle);
+    Curl().mime_free(_parts);
+    Curl().slist_free_all(_headers);
 }
 
 template <class Value>
 void CurlTransfer::Set(CURLoption option, Value value) {
-    Check(curl_easy_setopt(_handle, option, value));
+    Check(Curl().easy_setopt(_handle, option, value));
 }
 
 void CurlTransfer::Configure() {
@@ -102,20 +104,20 @@ void CurlTransfer::SetBody() {
 }
 
 void CurlTransfer::SetMultipartBody() {
-    _parts = curl_mime_init(_handle);
+    _parts = Curl().mime_init(_handle);
     for (const HttpForm::Field& field : _options.Form.Fields) {
-        curl_mimepart* part = curl_mime_addpart(_parts);
-        Check(curl_mime_name(part, field.Name.c_str()));
-        Check(curl_mime_data(part, field.Value.data(), field.Value.size()));
+        curl_mimepart* part = Curl().mime_addpart(_parts);
+        Check(Curl().mime_name(part, field.Name.c_str()));
+        Check(Curl().mime_data(part, field.Value.data(), field.Value.size()));
         if (!field.File) continue;
-        Check(curl_mime_filename(part, field.File->FileName.c_str()));
-        Check(curl_mime_type(part, field.File->MimeType.c_str()));
+        Check(Curl().mime_filename(part, field.File->FileName.c_str()));
+        Check(Curl().mime_type(part, field.File->MimeType.c_str()));
     }
     Set(CURLOPT_MIMEPOST, _parts);
 }
 
 void CurlTransfer::AddHeader(const char* line) {
-    curl_slist* longer = curl_slist_append(_headers, line);
+    curl_slist* longer = Curl().slist_append(_headers, line);
     if (!longer) throw std::bad_alloc();
     _headers = longer;
 }
@@ -147,7 +149,7 @@ size_t CurlTransfer::OnBody(char* bytes, size_t, size_t count, void* self) {
 size_t CurlTransfer::Receive(std::string_view bytes) {
     _step = Step::ReadingBody;
     curl_off_t announced = 0;
-    curl_easy_getinfo(_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    Curl().easy_getinfo(_handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     _transfer->_announced = std::max<curl_off_t>(announced, 0);
 
     if (!_options.Stream) {
@@ -171,26 +173,26 @@ size_t CurlTransfer::Receive(std::string_view bytes) {
 
 int CurlTransfer::StatusCode() const {
     long code = 0;
-    curl_easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easy_getinfo(_handle, CURLINFO_RESPONSE_CODE, &code);
     return static_cast<int>(code);
 }
 
 void CurlTransfer::Complete(CURL* handle, CURLcode result) {
     CurlTransfer* self = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_PRIVATE, &self);
+    Curl().easy_getinfo(handle, CURLINFO_PRIVATE, &self);
     if (self->_end) return;
     if (result == CURLE_OK) return self->Succeed();
     // The time for connecting is the only one that libcurl is given.
     const bool connectTimedOut = result == CURLE_OPERATION_TIMEDOUT;
     self->Fail(connectTimedOut ? HttpState::ConnectionTimedOut : HttpState::Error,
-               self->_error[0] ? self->_error : curl_easy_strerror(result));
+               self->_error[0] ? self->_error : Curl().easy_strerror(result));
 }
 
 std::optional<TransferEnd> CurlTransfer::Poll() {
     if (!_end && _paused && !_options.Stream->IsFull()) {
         _paused = false;
         _timedFrom = Clock::now();
-        if (const CURLcode result = curl_easy_pause(_handle, CURLPAUSE_CONT)) Complete(_handle, result);
+        if (const CURLcode result = Curl().easy_pause(_handle, CURLPAUSE_CONT)) Complete(_handle, result);
     }
     if (!_end && !_paused && _options.Timeout.count() > 0 && Clock::now() - _timedFrom > _options.Timeout) {
         Fail(HttpState::TimedOut, fmt::format("timed out after {} ms", _options.Timeout.count()));

@@ -3,8 +3,7 @@
 #include "engine/base/failure.h"
 #include "engine/base/json.h"
 #include "engine/base/text.h"
-
-#include <curl/curl.h>
+#include "engine/http/curl_library.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +13,7 @@ namespace {
 
 std::string Escape(const std::string& bytes) {
     const std::unique_ptr<char, void (*)(void*)> escaped(
-        curl_easy_escape(nullptr, bytes.c_str(), static_cast<int>(bytes.size())), curl_free);
+        Curl().easy_escape(nullptr, bytes.c_str(), static_cast<int>(bytes.size())), Curl().free);
     if (!escaped) throw Failure("a form field of {} bytes is too large to be URL-encoded", bytes.size());
     return escaped.get();
 }

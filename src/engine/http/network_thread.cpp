@@ -1,6 +1,7 @@
 #include "engine/http/network_thread.h"
 
 #include "engine/base/failure.h"
+#include "engine/http/curl_library.h"
 #include "engine/http/curl_transfer.h"
 
 #include <deque>
@@ -57,12 +58,12 @@ public:
         std::lock_guard lock(_mutex);
         if (!_multi) Start();
         _arrived.push_back(std::move(job));
-        curl_multi_wakeup(_multi);
+        Curl().multi_wakeup(_multi);
     }
 
     void Wake() {
         std::lock_guard lock(_mutex);
-        if (_multi) curl_multi_wakeup(_multi);
+        if (_multi) Curl().multi_wakeup(_multi);
     }
 
     void Stop() {
@@ -73,8 +74,8 @@ public:
         std::lock_guard lock(_mutex);
         _arrived.clear();
         _lanes.clear();
-        curl_multi_cleanup(std::exchange(_multi, nullptr));
-        curl_global_cleanup();
+        Curl().multi_cleanup(std::exchange(_multi, nullptr));
+        Curl().global_cleanup();
     }
 
 private:
@@ -82,9 +83,9 @@ private:
     static constexpr int TimeoutCheckMilliseconds = 50;
 
     void Start() {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) _multi = curl_multi_init();
+        if (Curl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) _multi = Curl().multi_init();
         if (!_multi) throw Failure("the HTTP client could not be started");
-        curl_multi_setopt(_multi, CURLMOPT_MAXCONNECTS, IdleConnections);
+        Curl().multi_setopt(_multi, CURLMOPT_MAXCONNECTS, IdleConnections);
         _stopping = false;
         _thread = std::thread([this] { Run(); });
     }
@@ -95,15 +96,15 @@ private:
             TakeArrivals();
             for (auto& [address, lane] : _lanes) lane.Advance(_multi);
             std::erase_if(_lanes, [](const auto& entry) { return entry.second.IsEmpty(); });
-            curl_multi_poll(_multi, nullptr, 0, _lanes.empty() ? INT32_MAX : TimeoutCheckMilliseconds,
-                            nullptr);
+            Curl().multi_poll(_multi, nullptr, 0, _lanes.empty() ? INT32_MAX : TimeoutCheckMilliseconds,
+                              nullptr);
         }
     }
 
     void Exchange() {
         int count = 0;
-        curl_multi_perform(_multi, &count);
-        while (const CURLMsg* message = curl_multi_info_read(_multi, &count)) {
+        Curl().multi_perform(_multi, &count);
+        while (const CURLMsg* message = Curl().multi_info_read(_multi, &count)) {
             if (message->msg == CURLMSG_DONE)
                 CurlTransfer::Complete(message->easy_handle, message->data.result);
         }

@@ -1,8 +1,7 @@
 #include "engine/http/url.h"
 
 #include "engine/base/failure.h"
-
-#include <curl/curl.h>
+#include "engine/http/curl_library.h"
 
 #include <memory>
 
@@ -11,8 +10,8 @@ namespace {
 
 std::string PartOf(CURLU* url, CURLUPart which, unsigned flags = 0) {
     char* part = nullptr;
-    curl_url_get(url, which, &part, flags);
-    const std::unique_ptr<char, void (*)(void*)> owner(part, curl_free);
+    Curl().url_get(url, which, &part, flags);
+    const std::unique_ptr<char, void (*)(void*)> owner(part, Curl().free);
     return part ? part : "";
 }
 
@@ -20,14 +19,14 @@ std::string PartOf(CURLU* url, CURLUPart which, unsigned flags = 0) {
 
 Url Url::Parse(const std::string& text) {
     constexpr unsigned Flags = CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE | CURLU_URLENCODE;
-    const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> url(Curl().url(), Curl().url_cleanup);
     const CURLUcode result = text.find('\0') == std::string::npos
-                                 ? curl_url_set(url.get(), CURLUPART_URL, text.c_str(), Flags)
+                                 ? Curl().url_set(url.get(), CURLUPART_URL, text.c_str(), Flags)
                                  : CURLUE_MALFORMED_INPUT;
     if (result != CURLUE_OK) {
-        throw Failure("'{}' is not an absolute URL: {}", text.c_str(), curl_url_strerror(result));
+        throw Failure("'{}' is not an absolute URL: {}", text.c_str(), Curl().url_strerror(result));
     }
-    curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
+    Curl().url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
     return {PartOf(url.get(), CURLUPART_URL),
             fmt::format("{}://{}:{}", PartOf(url.get(), CURLUPART_SCHEME), PartOf(url.get(), CURLUPART_HOST),
                         PartOf(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT))};

@@ -23,12 +23,18 @@ constexpr int64_t BlockFrames = static_cast<int64_t>(SampleRate * Voice::FeedInt
 /// An open device of the library, with its context current. The voices leave it before it closes.
 class Mixer {
 public:
-    /// Takes over `device`, and throws when it is null or does not start.
-    Mixer(ALCdevice* device, std::vector<ALCint> attributes) : _device(device, alcCloseDevice) {
+    /// Takes over `device`, and throws when it is null or does not start. Its context is current unless
+    /// `current` is false; then `Use` makes it so.
+    Mixer(ALCdevice* device, std::vector<ALCint> attributes, bool current = true)
+        : _device(device, alcCloseDevice) {
         if (!device) throw Failure("the sound device cannot be opened");
         attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT, ALC_FALSE, 0});
         _context = alcCreateContext(device, attributes.data());
         if (!_context) throw Failure("the sound device does not start: {}", alcGetString(device, Error()));
+        if (current) Use();
+    }
+
+    void Use() {
         alcMakeContextCurrent(_context);
         // The sources work out their distance themselves, since they blend it with flat playback.
         alDistanceModel(AL_NONE);
@@ -49,7 +55,33 @@ private:
     ALCcontext* _context = nullptr;
 };
 
-std::optional<Mixer> speakers, memory;
+std::optional<Mixer> speakers;
+std::unique_ptr<Mixer> memory;
+
+/// The mix into memory takes a few milliseconds to make. A thread of its own makes it when the first voice
+/// begins, and the frame's mixing takes it from there.
+std::unique_ptr<Mixer> prepared;
+std::jthread preparing;
+
+std::unique_ptr<Mixer> MakeMemoryMixer(bool current) {
+    return std::make_unique<Mixer>(alcLoopbackOpenDeviceSOFT(nullptr),
+                                   std::vector<ALCint>{ALC_FREQUENCY, SampleRate, ALC_FORMAT_CHANNELS_SOFT,
+                                                       ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT},
+                                   current);
+}
+
+/// What the thread made, once it has ended; null when it made nothing, or could not.
+std::unique_ptr<Mixer> TakePrepared() {
+    if (preparing.joinable()) preparing.join();
+    return std::move(prepared);
+}
+
+std::unique_ptr<Mixer> UseMemoryMixer() {
+    std::unique_ptr<Mixer> mixer = TakePrepared();
+    if (!mixer) return MakeMemoryMixer(true);  // Which reports why it cannot.
+    mixer->Use();
+    return mixer;
+}
 
 /// Feeds the device's voices, so that music goes on while the main thread loads.
 std::jthread feeder;
@@ -91,11 +123,7 @@ bool IsDeviceLost() {
 }
 
 void MixIntoMemory(double seconds) {
-    if (!memory && Voice::AnyInUse()) {
-        memory.emplace(alcLoopbackOpenDeviceSOFT(nullptr),
-                       std::vector<ALCint>{ALC_FREQUENCY, SampleRate, ALC_FORMAT_CHANNELS_SOFT,
-                                           ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
-    }
+    if (!memory && Voice::AnyInUse()) memory = UseMemoryMixer();
     static double fraction = 0;
     int64_t frames = std::llround(seconds * SampleRate + fraction);
     fraction += seconds * SampleRate - static_cast<double>(frames);
@@ -147,7 +175,19 @@ void Close() {
     Application::PauseChanged -= followPause;
     FrameLoop::Sound = nullptr;
     CloseDevice();
+    TakePrepared();
     memory.reset();
+}
+
+void VoiceBegan() {
+    if (speakers || memory || preparing.joinable() || prepared || !FrameLoop::Sound) return;
+    preparing = std::jthread([] {
+        try {
+            prepared = MakeMemoryMixer(false);
+        } catch (const Failure&) {
+            // Made again when the mix needs it, which says why it cannot be.
+        }
+    });
 }
 
 bool HasDevice() {

@@ -21,6 +21,10 @@ void Close();
 
 bool HasDevice();
 
+/// Called as a voice begins. Without a device, the mix into memory begins to be made, on a thread of its own,
+/// so that the frame that first mixes does not wait for all of it.
+void VoiceBegan();
+
 /// The sound clock: the seconds that were mixed so far. The thread that feeds the voices reads it too.
 double Now();
 

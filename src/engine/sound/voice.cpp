@@ -42,6 +42,7 @@ void Voice::Start(std::shared_ptr<const Recording> recording, double from, doubl
     _priority = priority;
     voices.reserve(Limit);
     voices.push_back(this);
+    SoundOutput::VoiceBegan();
 }
 
 void Voice::Apply(const Settings& settings) {

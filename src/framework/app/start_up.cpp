@@ -7,12 +7,14 @@
 #include "engine/assets/asset_type.h"
 #include "engine/assets/built_in.h"
 #include "engine/gfx/camera.h"
+#include "engine/gfx/graphics_device.h"
 #include "engine/gfx/lifetime.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/render_texture.h"
 #include "engine/gfx/rendering.h"
 #include "engine/gfx/sprite.h"
 #include "engine/host/screen.h"
+#include "engine/host/system_info.h"
 #include "engine/html/html_compiler.h"
 #include "engine/http/http.h"
 #include "engine/widgets/events/event_hooks.h"
@@ -141,6 +143,8 @@ void WireHooks() {
                                         &ClassOf<AnimationClip>(),
                                         &ClassOf<RenderTexture>()};
     FrameLoop::Render += &RenderFrame;
+    // Until something asks what the device can do, a headless start goes on while its driver loads.
+    SystemInfo::StartGraphics = [] { GraphicsDevice::Get(); };
     PipelineAsset::RendererFactory = CreateRenderer;
     RenderObjectsPass::AllowsDepthClear = AllowsDepthClear;
     CoreHooks::ResetRenderSettings = ResetRenderSettings;

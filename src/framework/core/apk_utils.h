@@ -13,6 +13,9 @@ bool IsFileExist(const std::string& fn, bool isLua = false);
 uint32_t GetFileSize(const std::string& fn, bool isLua = false);
 std::string GetFileContent(const std::string& fn, bool isLua = false);
 
+/// Loads the reader now, when nothing else is loading, if it can be had; a failure is left to the first call.
+void Preload();
+
 std::string GetLuaStatus();
 void* CreateInstance();
 void DestroyInstance();

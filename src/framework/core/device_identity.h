@@ -44,6 +44,8 @@ constexpr const char* GetArch() {
     return Is32Bit() ? "arm" : "arm64";
 }
 
+/// Whether the screen has a top notch that the start-up windows move their top blocks 89 units down for. Only the
+/// iPhone build can say yes; this client is the Android one, so the shift never happens here.
 constexpr bool IsIPhoneX() {
     return false;
 }

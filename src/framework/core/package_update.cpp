@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-// The procedures here can be cut anywhere. Each saves what it produces before it removes what it worked
+// Both procedures here can be cut anywhere. Each saves what it produces before it removes what it worked
 // from, and writes the mark that says "done" last, so the next start simply runs it again.
 namespace qel {
 namespace {
@@ -136,75 +136,7 @@ void MarkMigrated() {
     Preferences::Save();
 }
 
-/// The entries of a staged version list that differ from the current list; none when the staged update cannot be
-/// used, because its list is damaged or one of its files is missing.
-std::optional<std::vector<Json>> StagedChanges(const Json& staged) {
-    if (!staged["resources"].IsArray()) {
-        QelLog::Error("Core", "The staged update is dropped: its version list has no resources");
-        return std::nullopt;
-    }
-    std::unordered_map<std::string, std::string> currentMd5s;
-    const Json current = JsonUtils::DecodeOrNull(FileUtils::ReadResString(QelCore::VERSION_FILE));
-    for (const Json& entry : current["resources"].Elements()) {
-        currentMd5s.try_emplace(PathOf(entry), JsonUtils::TextOf(entry["md5"]));
-    }
-    std::vector<Json> changes;
-    for (const Json& entry : staged["resources"].Elements()) {
-        const std::string path = PathOf(entry);
-        const auto old = currentMd5s.find(path);
-        if (old != currentMd5s.end() &&
-            Text::EqualsIgnoringCase(old->second, JsonUtils::TextOf(entry["md5"])))
-            continue;
-        if (JsonUtils::IntegerOf(entry["type"]) == VersionInfo::InPackage &&
-            !FileUtils::IsFileInData(std::string(QelCore::STAGING_DIR) + "/" + path)) {
-            QelLog::Error("Core", "The staged update is dropped: {0} is missing", path);
-            return std::nullopt;
-        }
-        changes.push_back(entry);
-    }
-    return changes;
-}
-
-/// Moves the changes into the hot-update directory: a file from the staging folder, or for a lazy bundle a
-/// record in place of its old copy. The list goes last, so that a move that was cut short finds the same
-/// changes again.
-void MoveStagedUpdate(const std::vector<Json>& changes, const std::string& list) {
-    for (const Json& entry : changes) {
-        const std::string path = PathOf(entry);
-        const auto type = JsonUtils::IntegerOf(entry["type"]);
-        if (type == VersionInfo::InPackage) {
-            FileUtils::CopyFile2Res(std::string(QelCore::STAGING_DIR) + "/" + path, path);
-        } else if (type == VersionInfo::LazyWeb) {
-            // Fetched by the new entry when it is first needed, never loaded from the old copy.
-            FileUtils::DeleteRes(path);
-        }
-        StreamPrefs::DeleteKey(QelDef::LazyWebDownloadPrefix + path);
-        QelCore::SetLazyDownload(Application::Info.Version, entry);
-    }
-    if (!StreamPrefs::Save()) throw Failure("the lazy-download records were not saved");
-    FileUtils::WriteRes(QelCore::VERSION_FILE, list);
-}
-
 }  // namespace
-
-void QelCore::FinishStagedUpdate() {
-    const std::string staging = STAGING_DIR, ready = staging + "/ready";
-    if (!Files::IsDirectory(FileUtils::GetDataPath(staging))) return;
-    try {
-        if (FileUtils::IsFileInData(ready)) {
-            const std::string list = FileUtils::ReadFileStringInData(staging + "/" + VERSION_FILE);
-            if (const auto changes = StagedChanges(JsonUtils::DecodeOrNull(list))) {
-                MoveStagedUpdate(*changes, list);
-                QelLog::Info("Core", "The staged update is in place");
-            }
-        }
-        FileUtils::DeleteFile(ready);
-        FileUtils::DeleteFileDirectory(staging);
-    } catch (const Failure& failure) {
-        // Tried again at the next start.
-        QelLog::Error("Core", fmt::format("The staged update was not moved into place: {}", failure.what()));
-    }
-}
 
 void QelCore::SetLazyDownload(const std::string& version, Json entry) {
     const std::string key = RecordKey(entry);

@@ -23,8 +23,6 @@ void QelCore::Reset() {
 }
 
 void QelCore::Run() {
-    // First, so that a newer package also supersedes what the update brought.
-    FinishStagedUpdate();
     CheckPkgUpdate();
     CheckResaveStreamPrefs();
     ReloadManifest();

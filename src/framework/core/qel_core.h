@@ -15,11 +15,6 @@ public:
     /// The preference that holds the application version which the hot-update directory matches.
     static constexpr char VersionKey[] = "__version__";
 
-    /// The folder of the data directory where a script stages a hot update: the files below their paths, the
-    /// new version list as `version.json`, and last an empty `ready` once all have arrived. The next start moves
-    /// a ready update into the hot-update directory before any script runs, and drops one that is not ready.
-    static constexpr char STAGING_DIR[] = "Update";
-
     // Empty or 0 until first used, and again after a reset.
     static inline std::string GameLang;
     static inline int32_t DeviceID2Int = 0;
@@ -38,7 +33,6 @@ public:
 
 private:
     // In package_update.cpp.
-    static void FinishStagedUpdate();
     static void CheckPkgUpdate();
     static void CheckResaveStreamPrefs();
 

@@ -4,13 +4,17 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/graphics_device.h"
 #include "engine/gfx/presenting.h"
+#include "engine/host/graphics_context.h"
 #include "engine/host/window.h"
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/time.h"
+#include "framework/core/apk_utils.h"
 #include "tools/player/options.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -50,11 +54,14 @@ void SaveScreenshot(const std::string& path) {
 
 void RunFrames(const PlayerOptions& options, Window* window) {
     FramePacer pacer;
+    bool first = true;
     while (!Application::IsQuitRequested() && (options.Frames == 0 || Time::FrameCount() < options.Frames)) {
         const double elapsed = options.Step > 0 ? options.Step : pacer.WaitForFrame();
         if (window) window->PumpEvents();
         if (Application::IsPaused()) continue;
         FrameLoop::Step(elapsed);
+        // The first frame has drawn, so the driver has loaded by now.
+        if (std::exchange(first, false)) GraphicsDevice::Get();
         if (window) Log::Guard([&] { Present(*window); });
     }
 }
@@ -64,7 +71,17 @@ void Play(const PlayerOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
 
     const std::unique_ptr<Window> window = OpenScreen(options);
-    GraphicsDevice::Get();  // The start-up records what it can do.
+    if (!window) {
+        // The graphics driver takes long to load, and other loading waits for it, so the package reader comes
+        // first. Then all that the start does until it draws, or asks what the device can do, overlaps it.
+        ApkUtils::Preload();
+        GraphicsContext::StartInBackground([](const std::string& failure) {
+            // Without a driver the player can do nothing, and says so in one line, before the frame goes on.
+            fmt::print(stderr, "qel-player: {}\n", failure);
+            std::fflush(nullptr);
+            std::_Exit(2);
+        });
+    }
     DesktopActivity activity(options.Activity);
     const Client client(options.Client, activity);
     if (window) window->SetTitle(Application::Info.ProductName);

@@ -142,6 +142,19 @@ TEST(Bundles, UnloadingAndTheSweepSpareWhatIsInUse) {
     EXPECT_EQ(flags.Load<Banner>("lion")->Song->Bytes, "left, right");
 }
 
+// The package stays open between bundles, but a package put in its place is read anew.
+TEST(Bundles, ComeFromThePackageThatIsThereNow) {
+    TestClient client({.Files = HeraldryGame({{"assets/songs/march.txt", "left, right"}})});
+    Bundle& before = OpenPackaged("songs/march.txt.bytes");
+    EXPECT_EQ(before.Load<TextAsset>("march")->Bytes, "left, right");
+    before.Unload();
+
+    const TempDirectory other;
+    const std::string replacement = Pack(other, HeraldryGame({{"assets/songs/march.txt", "left, left"}}));
+    Files::Replace(Application::Info.PackagePath, Files::Read(replacement));
+    EXPECT_EQ(OpenPackaged("songs/march.txt.bytes").Load<TextAsset>("march")->Bytes, "left, left");
+}
+
 TEST(Bundles, BuiltInResourcesNeedNoLoaderAndOutlastARestart) {
     TestClient client(
         {.Files = HeraldryGame({

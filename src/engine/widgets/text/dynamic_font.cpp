@@ -7,6 +7,7 @@
 #include "engine/widgets/text/font_faces.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace qel {
 
@@ -105,15 +106,71 @@ int DynamicFont::ClampSize(int size) const {
 
 void DynamicFont::Rasterise(char32_t character, int size, FontStyle style) {
     const int style_ = static_cast<int>(style);
-    FontFace::Bitmap bitmap = FaceFor(character).Render(character, size, style_ & 1, style_ & 2);
+    Place(character, size, style, FaceFor(character).Render(character, size, style_ & 1, style_ & 2));
+}
+
+bool DynamicFont::Place(char32_t character, int size, FontStyle style, const FontFace::Bitmap& bitmap) {
     Entry entry{.Left = bitmap.Left, .Top = bitmap.Top, .Advance = bitmap.Advance};
     if (bitmap.Width > 0 && bitmap.Height > 0) {
         const std::optional<PixelRect> block = _glyphs.Reserve(bitmap.Width, bitmap.Height);
-        if (!block) return;  // The caller starts again with an empty texture.
+        if (!block) return false;  // The caller starts again with an empty texture.
         _glyphs.Write(*block, bitmap.Coverage.data());
         entry.Block = *block;
     }
     _entries.emplace(Key(character, size, style), entry);
+    return true;
+}
+
+bool DynamicFont::PlaceAll(std::span<const char32_t> characters, int size, FontStyle style,
+                           std::span<const FontFace::Bitmap> bitmaps) {
+    const auto isBlank = [](const FontFace::Bitmap& bitmap) {
+        return bitmap.Width <= 0 || bitmap.Height <= 0;
+    };
+    std::vector<std::pair<int, int>> sizes;
+    for (const FontFace::Bitmap& bitmap : bitmaps) {
+        if (!isBlank(bitmap)) sizes.emplace_back(bitmap.Width, bitmap.Height);
+    }
+    const std::vector<PixelRect> blocks = _glyphs.ReserveAll(sizes);
+    _entries.reserve(_entries.size() + characters.size());
+    size_t placed = 0;
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const FontFace::Bitmap& bitmap = bitmaps[i];
+        Entry entry{.Left = bitmap.Left, .Top = bitmap.Top, .Advance = bitmap.Advance};
+        if (!isBlank(bitmap)) {
+            if (placed == blocks.size()) return false;
+            entry.Block = blocks[placed++];
+            _glyphs.Write(entry.Block, bitmap.Coverage.data());
+        }
+        _entries.emplace(Key(characters[i], size, style), entry);
+    }
+    return true;
+}
+
+std::vector<FontFace::Bitmap> DynamicFont::RenderMissing(std::u32string_view text, int size, FontStyle style,
+                                                         std::vector<char32_t>& missing) {
+    std::unordered_set<char32_t> seen;
+    for (const char32_t character : text) {
+        if (character >= 0x20 && !_entries.contains(Key(character, size, style)) &&
+            seen.insert(character).second)
+            missing.push_back(character);
+    }
+    // Each face draws its own glyphs, many of them at once; they are placed in the order of the text.
+    std::vector<FontFace::Bitmap> bitmaps(missing.size());
+    std::vector<std::vector<size_t>> byFace(_faces.size());
+    for (size_t i = 0; i < missing.size(); ++i) {
+        FontFace& face = FaceFor(missing[i]);
+        const auto found = std::ranges::find_if(_faces, [&](const auto& f) { return f.get() == &face; });
+        byFace[found - _faces.begin()].push_back(i);
+    }
+    const int style_ = static_cast<int>(style);
+    for (size_t f = 0; f < _faces.size(); ++f) {
+        if (byFace[f].empty()) continue;
+        std::vector<char32_t> characters;
+        for (const size_t i : byFace[f]) characters.push_back(missing[i]);
+        std::vector<FontFace::Bitmap> drawn = _faces[f]->RenderAll(characters, size, style_ & 1, style_ & 2);
+        for (size_t k = 0; k < byFace[f].size(); ++k) bitmaps[byFace[f][k]] = std::move(drawn[k]);
+    }
+    return bitmaps;
 }
 
 void DynamicFont::RequestCharacters(std::u32string_view text, int size, FontStyle style) {
@@ -121,15 +178,9 @@ void DynamicFont::RequestCharacters(std::u32string_view text, int size, FontStyl
     size = ClampSize(size);
     const int growths = _glyphs.Growths();
     EnsureSolid();
-    bool full = false;
-    for (const char32_t character : text) {
-        if (character < 0x20 || _entries.contains(Key(character, size, style))) continue;
-        Rasterise(character, size, style);
-        if (!_entries.contains(Key(character, size, style))) {
-            full = true;
-            break;
-        }
-    }
+    std::vector<char32_t> missing;
+    const std::vector<FontFace::Bitmap> bitmaps = RenderMissing(text, size, style, missing);
+    const bool full = !PlaceAll(missing, size, style, bitmaps);
     if (full && !_rebuilding) {
         Rebuild(text, size, style);
     } else if (_glyphs.Growths() != growths) {

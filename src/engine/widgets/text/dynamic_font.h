@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/widgets/text/font_faces.h"
 #include "engine/widgets/text/glyph_texture.h"
 #include "engine/widgets/text/label_font.h"
 
@@ -10,7 +11,6 @@
 
 namespace qel {
 
-class FontFace;
 class Material;
 
 /// A font found on the system by family name and rasterised into its glyph texture as labels ask. A glyph
@@ -71,6 +71,13 @@ private:
     void EnsureSolid();
     FontFace& FaceFor(char32_t character);
     void Rasterise(char32_t character, int size, FontStyle style);
+    bool Place(char32_t character, int size, FontStyle style, const FontFace::Bitmap& bitmap);
+    /// Places glyphs in their order; false when the texture filled up before the last.
+    bool PlaceAll(std::span<const char32_t> characters, int size, FontStyle style,
+                  std::span<const FontFace::Bitmap> bitmaps);
+    /// Draws the text's characters that are not on the texture yet, each once, into `missing` and the result.
+    std::vector<FontFace::Bitmap> RenderMissing(std::u32string_view text, int size, FontStyle style,
+                                                std::vector<char32_t>& missing);
     void Rebuild(std::u32string_view keep, int size, FontStyle style);
     static uint64_t Key(char32_t character, int size, FontStyle style);
     int ClampSize(int size) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,11 @@ public:
     /// font's own box for a character that the face lacks.
     Bitmap Render(char32_t character, int pixelSize, bool bold, bool italic);
 
+    /// The same for many glyphs at once, in their order. A long list is shared with helpers on the thread pool,
+    /// each with a face of its own; the calling thread draws its part with this face.
+    std::vector<Bitmap> RenderAll(std::span<const char32_t> characters, int pixelSize, bool bold,
+                                  bool italic);
+
     /// The face of the installed font whose family is `family`, or null when none is installed under that
     /// name. Names are compared as fontconfig compares them: without case or spaces.
     static std::shared_ptr<FontFace> FindFamily(std::string_view family);
@@ -46,6 +52,8 @@ public:
     static std::shared_ptr<FontFace> Open(const std::string& path);
 
 private:
+    static constexpr size_t GlyphsPerHelper = 64, MaxHelpers = 7;
+
     FontFace() = default;
     void SetSize(int pixelSize);
 

@@ -4,6 +4,9 @@
 #include "engine/gfx/pixel_texture.h"
 
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace qel {
 
@@ -21,6 +24,10 @@ public:
     /// largest size would hold what is there and this block.
     std::optional<PixelRect> Reserve(int width, int height);
 
+    /// The same for many blocks, in order, as many calls of Reserve would give, but growing the texture at most
+    /// once. Stops at the first block that does not fit, so the result may be shorter than the sizes.
+    std::vector<PixelRect> ReserveAll(std::span<const std::pair<int, int>> sizes);
+
     /// Copies coverage rows, given from the top down, into a block that Reserve gave.
     void Write(const PixelRect& block, const unsigned char* coverage);
 
@@ -31,26 +38,35 @@ public:
     void Clear();
 
     Texture2D& Texture();
-    int Width() const { return _width; }
-    int Height() const { return _height; }
+    int Width() const { return _packing.Width; }
+    int Height() const { return _packing.Height; }
     int MaxSize() const { return _maxSize; }
     void SetMaxSize(int size) { _maxSize = size; }
 
     /// Counts the times the texture grew, for tests and figures.
-    int Growths() const { return _growths; }
+    int Growths() const { return _packing.Growths; }
 
 private:
-    struct Shelf {
-        int Y, Height, X;
+    /// Where the blocks go: shelves along the bottom of a texture that doubles as they need.
+    struct Packing {
+        struct Shelf {
+            int Y, Height, X;
+        };
+
+        int Width = StartSize, Height = StartSize;
+        int Top = 0;  ///< Rows used by the shelves, from the bottom.
+        int Growths = 0;
+        std::vector<Shelf> Shelves;
+
+        std::optional<PixelRect> Reserve(int width, int height, int maxSize);
+        bool Grow(int maxSize);
     };
 
-    bool Grow();
+    /// Makes the texture as large as the packing, keeping every pixel where it is.
+    void Fit();
 
     int _maxSize;
-    int _width = StartSize, _height = StartSize;
-    int _top = 0;  ///< Rows used by the shelves, from the bottom.
-    int _growths = 0;
-    std::vector<Shelf> _shelves;
+    Packing _packing;
     Ref<Texture2D> _texture;
     bool _isStale = false;
 };

@@ -3,7 +3,6 @@
 #include "engine/host/screen.h"
 #include "engine/widgets/controls/widget_button.h"
 #include "engine/widgets/text/widget_label.h"
-#include "engine/widgets/widget_root.h"
 #include "engine/widgets/widget_sprite.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/json_utils.h"
@@ -140,12 +139,7 @@ void UISdkChat::InitWindow() {
     if (Inited) return;
     WindowTools::SetText(TitleLabel, "GM");
     const int width = Screen::Width(), height = Screen::Height();
-    // Pixels per unit of the layout, which is as wide as the screen, unless the window is drawn smaller, as in
-    // the landscape desktop layout; there the root's pixels per unit and the window's scale give them.
-    double s = double(width) / double(std::max(standardWidth, 1));
-    const float scale = GetTransform().LocalScale().y;
-    const WidgetRoot* root = UIManager::LoadingUIRoot();
-    if (scale != 1 && root && root->ActiveHeight() > 0) s = double(height) / root->ActiveHeight() * scale;
+    const double s = double(width) / double(std::max(standardWidth, 1));
     const int top = int(std::floor(s * 114));
     QelSDK::Instance()->InitGMChatSystem(width, height - top, top, version);
     Inited = true;

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace qel::test {
 namespace {
 
@@ -98,8 +100,8 @@ TEST(WindowManager, TheLandscapeDesktopScalesEveryWindowAndHasItsOwnLoadingLayou
     const Camera* camera = WidgetTools::FindCamera(*UIManager::LoadingUIRoot());
     const auto bar = SceneObject::Find("ui_chat_sdk_window/top")->GetComponent<Widget>()->WorldCorners();
     EXPECT_NEAR(camera->WorldToScreenPoint(bar[1]).y, Screen::Height(), 8);
-    // The native view starts where the bar ends.
-    const int top = int(camera->WorldToScreenPoint(bar[1]).y - camera->WorldToScreenPoint(bar[0]).y);
+    // The native view is set up as in the portrait layout, for the screen's width.
+    const int top = int(std::floor(Screen::Width() / 1080.0 * 114));
     EXPECT_THAT(client.Native.TakeCalls("initGMChatSystem"),
                 ElementsAre(fmt::format("initGMChatSystem({}, {}, {}, \"1\")", Screen::Width(),
                                         Screen::Height() - top, top)));
