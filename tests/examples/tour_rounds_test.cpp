@@ -75,6 +75,9 @@ struct Sample {
         for (const std::string& file : Files::ListTree(SourcePath("examples/siege/web"))) {
             Directory.Write("out/cdn/" + file, Files::Read(SourcePath("examples/siege/web/" + file)));
         }
+        // The video page plays this one from the web, as scripts/play-sample serves it.
+        Directory.Write("out/cdn/video/dawn.ogv",
+                        Files::Read(SourcePath("examples/siege/assets/video/dawn.ogv")));
         Package = Directory / "out/game.pak";
         Servers.emplace(std::vector<std::string>{BuildPath("siege-server"), cdn, "--web-port", "0"});
         if (!Servers->WaitForOutput("ready")) throw std::runtime_error("the servers did not start");

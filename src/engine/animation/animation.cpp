@@ -393,11 +393,16 @@ void Animation::Pose(bool advance, float seconds) {
     }
 
     // Higher layers come first, and what they leave of the weight goes to the lower ones.
-    std::vector<std::pair<AnimationState*, float>> weights;
+    std::vector<std::pair<AnimationState*, float>> weights, additions;
     std::vector<int32_t> layers;
+    const auto blends = [](const AnimationState& state) {
+        return state._enabled && !state._queued && state.clip && state.blendMode == AnimationBlendMode::Blend;
+    };
     for (const auto& state : _states) {
-        if (state->_enabled && !state->_queued && state->clip && state->weight > 0)
-            layers.push_back(state->layer);
+        if (blends(*state) && state->weight > 0) layers.push_back(state->layer);
+        if (state->_enabled && !state->_queued && state->clip &&
+            state->blendMode == AnimationBlendMode::Additive && state->weight > 0)
+            additions.emplace_back(state.get(), std::min(state->weight, 1.0f));
     }
     std::ranges::sort(layers, std::greater<>());
     layers.erase(std::unique(layers.begin(), layers.end()), layers.end());
@@ -405,14 +410,12 @@ void Animation::Pose(bool advance, float seconds) {
     for (const int32_t layer : layers) {
         float sum = 0;
         for (const auto& state : _states) {
-            if (state->_enabled && !state->_queued && state->clip && state->layer == layer)
-                sum += state->weight;
+            if (blends(*state) && state->layer == layer) sum += state->weight;
         }
         if (!(sum > 0) || left <= 0) continue;
         const float scale = sum > left ? left / sum : 1;
         for (const auto& state : _states) {
-            if (state->_enabled && !state->_queued && state->clip && state->layer == layer &&
-                state->weight > 0)
+            if (blends(*state) && state->layer == layer && state->weight > 0)
                 weights.emplace_back(state.get(), state->weight * scale);
         }
         left -= std::min(sum, left);
@@ -420,11 +423,18 @@ void Animation::Pose(bool advance, float seconds) {
 
     PoseMixer mixer;
     Transform& root = GetTransform();
+    const auto bound = [&](AnimationState& state) -> AnimationClip& {
+        AnimationClip& played = *state.clip;
+        if (state._binding.Clip != &played || state._binding.CurveCount != played.curves.size())
+            played.Bind(root, state._binding);
+        return played;
+    };
     for (const auto& [state, weight] : weights) {
-        AnimationClip& played = *state->clip;
-        if (state->_binding.Clip != &played || state->_binding.CurveCount != played.curves.size())
-            played.Bind(root, state->_binding);
-        played.Sample(mixer, state->_binding, state->ClipTime(state->_time), weight, &state->_mask);
+        bound(*state).Sample(mixer, state->_binding, state->ClipTime(state->_time), weight, &state->_mask);
+    }
+    for (const auto& [state, weight] : additions) {
+        bound(*state).SampleDifference(mixer, state->_binding, state->ClipTime(state->_time), weight,
+                                       &state->_mask);
     }
     mixer.Apply();
 

@@ -11,6 +11,8 @@ class Animation;
 
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
 enum class QueueMode { CompleteOthers = 0, PlayNow = 2 };
+/// How a state joins the pose: shared by weight with the other states, or added on top of them.
+enum class AnimationBlendMode { Blend = 0, Additive = 1 };
 
 /// One clip of an Animation component as it plays: its time, speed and weight, and what it does past its
 /// end. It lives as long as its clip stays in the component.
@@ -22,6 +24,9 @@ public:
     float weight = 0;
     WrapMode wrapMode = WrapMode::Default;  ///< Default takes the clip's, then the component's.
     int32_t layer = 0;
+    /// An additive state takes none of its layer's weight: it adds how far its clip has moved from its
+    /// first frame, times its weight, to what the blended states give.
+    AnimationBlendMode blendMode = AnimationBlendMode::Blend;
 
     float Time() const { return _time; }
     void SetTime(float seconds);

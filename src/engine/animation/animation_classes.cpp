@@ -59,6 +59,8 @@ void DeclareLegacy(Classes& classes) {
                            {{"StopSameLayer", PlayMode::StopSameLayer}, {"StopAll", PlayMode::StopAll}});
     classes.Enum<QueueMode>("QueueMode",
                             {{"CompleteOthers", QueueMode::CompleteOthers}, {"PlayNow", QueueMode::PlayNow}});
+    classes.Enum<AnimationBlendMode>("AnimationBlendMode", {{"Blend", AnimationBlendMode::Blend},
+                                                            {"Additive", AnimationBlendMode::Additive}});
     classes.Add<AnimationState>("AnimationState")
         .Property<&AnimationState::name>("name")
         .Property<&AnimationState::clip>("clip")
@@ -66,6 +68,7 @@ void DeclareLegacy(Classes& classes) {
         .Property<&AnimationState::weight, &AnimationState::weight>("weight")
         .Property<&AnimationState::wrapMode, &AnimationState::wrapMode>("wrapMode")
         .Property<&AnimationState::layer, &AnimationState::layer>("layer")
+        .Property<&AnimationState::blendMode, &AnimationState::blendMode>("blendMode")
         .Property<&AnimationState::Time, &AnimationState::SetTime>("time")
         .Property<&AnimationState::NormalizedTime, &AnimationState::SetNormalizedTime>("normalizedTime")
         .Property<&AnimationState::IsEnabled, &AnimationState::SetEnabled>("enabled")

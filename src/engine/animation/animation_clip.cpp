@@ -68,9 +68,8 @@ void AnimationClip::Bind(Transform& root, Binding& binding) const {
     }
 }
 
-void AnimationClip::Sample(PoseMixer& mixer, const Binding& binding, float time, float weight,
-                           const std::vector<Ref<Transform>>* mask) const {
-    PoseMixer::Sample sample;
+void AnimationClip::Fill(PoseMixer::Sample& sample, const Binding& binding, float time,
+                         const std::vector<Ref<Transform>>* mask) const {
     for (size_t i = 0; i < std::min(binding.CurveCount, curves.size()); ++i) {
         Transform* target = binding.Targets[i];
         if (!target) continue;
@@ -79,7 +78,21 @@ void AnimationClip::Sample(PoseMixer& mixer, const Binding& binding, float time,
             continue;
         sample.Set(*target, binding.Properties[i], curves[i].Evaluate(time));
     }
+}
+
+void AnimationClip::Sample(PoseMixer& mixer, const Binding& binding, float time, float weight,
+                           const std::vector<Ref<Transform>>* mask) const {
+    PoseMixer::Sample sample;
+    Fill(sample, binding, time, mask);
     mixer.Add(sample, weight);
+}
+
+void AnimationClip::SampleDifference(PoseMixer& mixer, const Binding& binding, float time, float weight,
+                                     const std::vector<Ref<Transform>>* mask) const {
+    PoseMixer::Sample now, first;
+    Fill(now, binding, time, mask);
+    Fill(first, binding, 0, mask);
+    mixer.AddDifference(now, first, weight);
 }
 
 void AnimationClip::SampleAnimation(Transform& root, float time) const {

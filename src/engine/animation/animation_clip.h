@@ -82,10 +82,18 @@ public:
     void Sample(PoseMixer& mixer, const Binding& binding, float time, float weight,
                 const std::vector<Ref<Transform>>* mask = nullptr) const;
 
+    /// Adds to the mixer how far the values at `time` lie from those of the first frame, with `weight`, to go
+    /// on top of what the blended clips give.
+    void SampleDifference(PoseMixer& mixer, const Binding& binding, float time, float weight,
+                          const std::vector<Ref<Transform>>* mask = nullptr) const;
+
     /// Sorts the events by time, as content may list them in any order.
     void SortEvents();
 
 private:
+    void Fill(PoseMixer::Sample& sample, const Binding& binding, float time,
+              const std::vector<Ref<Transform>>* mask) const;
+
     float _length = 0;
 };
 

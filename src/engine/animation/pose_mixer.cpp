@@ -124,6 +124,38 @@ void PoseMixer::Add(Sample& sample, float weight) {
     sample._entries.clear();
 }
 
+void PoseMixer::AddDifference(Sample& now, Sample& first, float weight) {
+    // Both samples come from one binding and mask, so their entries line up.
+    const size_t count = std::min(now._entries.size(), first._entries.size());
+    for (size_t i = 0; i < count && weight > 0; ++i) {
+        const Sample::Entry& to = now._entries[i];
+        const Sample::Entry& from = first._entries[i];
+        Transform* target = to.Target;
+        if (!target || from.Target.Get() != target) continue;
+        Vector4 end = to.Value, start = from.Value;
+        if (to.Set != 0b1111) {
+            const Vector4 current = Current(*target, to.Property);
+            for (int c = 0; c < 4; ++c) {
+                if (!(to.Set & (1 << c))) end[c] = start[c] = current[c];
+            }
+        }
+        const Key key{target->Slot(), ChannelKey(to.Property)};
+        const auto [place, isNew] = _differenceIndex.try_emplace(key, _differences.size());
+        if (isNew) _differences.push_back({target, to.Property});
+        Difference& difference = _differences[place->second];
+        if (to.Property.Channel == PoseChannel::Rotation) {
+            const float a = glm::length(start), b = glm::length(end);
+            if (a < 1e-6f || b < 1e-6f) continue;
+            const Quaternion turn = glm::inverse(ToQuaternion(start / a)) * ToQuaternion(end / b);
+            difference.Turn = difference.Turn * glm::slerp(Quaternion(1, 0, 0, 0), turn, weight);
+        } else {
+            difference.Offset += (end - start) * weight;
+        }
+    }
+    now._entries.clear();
+    first._entries.clear();
+}
+
 void PoseMixer::Apply() {
     for (Entry& entry : _entries) {
         Transform* target = entry.Target;
@@ -137,8 +169,23 @@ void PoseMixer::Apply() {
         }
         Write(*target, entry.Property, value);
     }
+    for (const Difference& difference : _differences) {
+        Transform* target = difference.Target;
+        if (!target) continue;
+        const Vector4 current = Current(*target, difference.Property);
+        if (difference.Property.Channel == PoseChannel::Rotation) {
+            const float length = glm::length(current);
+            if (length < 1e-6f) continue;
+            Write(*target, difference.Property,
+                  FromQuaternion(ToQuaternion(current / length) * difference.Turn));
+        } else {
+            Write(*target, difference.Property, current + difference.Offset);
+        }
+    }
     _entries.clear();
     _index.clear();
+    _differences.clear();
+    _differenceIndex.clear();
 }
 
 }  // namespace qel

@@ -45,10 +45,14 @@ public:
 
     void Add(Sample& sample, float weight);
 
-    /// Sets the mixed values and starts empty again.
+    /// Takes `now` less `first`, the same clip's values at two times, to be added with `weight` on top of the
+    /// mixed values: a sum for most channels, a turn after the mixed one for rotations.
+    void AddDifference(Sample& now, Sample& first, float weight);
+
+    /// Sets the mixed values, adds the differences, and starts empty again.
     void Apply();
 
-    bool Empty() const { return _entries.empty(); }
+    bool Empty() const { return _entries.empty() && _differences.empty(); }
 
 private:
     struct Entry {
@@ -66,11 +70,20 @@ private:
         size_t operator()(const Key& key) const { return size_t(key.Slot) * 131 + size_t(key.Channel); }
     };
 
+    struct Difference {
+        Ref<Transform> Target;
+        PoseProperty Property;
+        Vector4 Offset{0};
+        Quaternion Turn{1, 0, 0, 0};
+    };
+
     static Vector4 Current(Transform& target, const PoseProperty& property);
     static void Write(Transform& target, const PoseProperty& property, Vector4 value);
 
     std::vector<Entry> _entries;
     std::unordered_map<Key, size_t, KeyHash> _index;
+    std::vector<Difference> _differences;
+    std::unordered_map<Key, size_t, KeyHash> _differenceIndex;
 };
 
 }  // namespace qel

@@ -21,8 +21,15 @@ void RenderCameras() {
         Graphics::SetTarget(nullptr);
         Graphics::Clear(Color{}, true);
     }
-    if (RenderPipeline* pipeline = RenderPipeline::Active()) return pipeline->RenderFrame(cameras);
-    for (Camera* camera : cameras) camera->Render();
+    if (RenderPipeline* pipeline = RenderPipeline::Active()) {
+        pipeline->RenderFrame(cameras);
+    } else {
+        for (Camera* camera : cameras) camera->Render();
+    }
+    if (DrawOverCameras) {
+        Graphics::SetTarget(nullptr);
+        Log::Guard(DrawOverCameras);
+    }
 }
 
 }  // namespace

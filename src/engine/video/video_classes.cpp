@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_type.h"
 #include "engine/reflect/classes.h"
+#include "engine/video/full_screen_video.h"
 #include "engine/video/video_player.h"
 
 namespace qel {
@@ -73,6 +74,25 @@ void DeclareVideoClasses(Classes& classes) {
         .Method<&P::SetDirectAudioVolume>("SetDirectAudioVolume", "track", "volume")
         .Method<&P::GetDirectAudioMute>("GetDirectAudioMute", "track")
         .Method<&P::SetDirectAudioMute>("SetDirectAudioMute", "track", "mute");
+
+    using Controls = FullScreenVideoControlMode;
+    using Scaling = FullScreenVideoScalingMode;
+    classes.Enum<Controls>("FullScreenVideoControlMode", {{"Full", Controls::Full},
+                                                          {"Minimal", Controls::Minimal},
+                                                          {"CancelOnInput", Controls::CancelOnInput},
+                                                          {"Hidden", Controls::Hidden}});
+    classes.Enum<Scaling>("FullScreenVideoScalingMode", {{"None", Scaling::None},
+                                                         {"AspectFit", Scaling::AspectFit},
+                                                         {"AspectFill", Scaling::AspectFill},
+                                                         {"Fill", Scaling::Fill}});
+    // The device's other calls are declared with the host, below the video player.
+    classes.Static("Device")
+        .Function<[](const std::string& url, std::optional<Color> background, Controls controls,
+                     Scaling scaling, Delegate<std::string> done) {
+            FullScreenVideo::Play(url, background.value_or(Color{0, 0, 0, 1}), controls, scaling,
+                                  std::move(done));
+        }>("PlayFullScreenVideo", "url", Arg("backgroundColor", nullptr), Arg("controlMode", Controls::Full),
+           Arg("scalingMode", Scaling::AspectFit), Arg("done", nullptr));
 }
 
 }  // namespace qel

@@ -150,6 +150,88 @@ TEST(Animation, CrossFadesBlendsAndLayers) {
     EXPECT_NEAR(std::stod(client.Eval("arm.Transform.LocalEulerAngles.z")), 45, 1e-2);
 }
 
+TEST(Animation, AnAdditiveStateAddsItsMoveFromTheFirstFrameOnTopOfTheBlend) {
+    TestClient client;
+    client.Run(Rig);
+    // "nudge" starts at (3, 1) and ends at (5, 3): what it adds is how far it has come from there.
+    client.Run(R"(
+        nudge = AnimationClip.New()
+        nudge.Name = "nudge"
+        nudge:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 3, 1, 5))
+        nudge:SetCurve("", "localPosition.y", AnimationCurve.Linear(0, 1, 1, 3))
+        anim:AddClip(nudge, "nudge")
+        function pose(mode, weight, time, layer)
+            anim:Stop()
+            rig.Transform.LocalPosition = Vector3.New(0, 0, 0)
+            local state = anim:GetState('nudge')
+            state.blendMode, state.layer = mode, layer
+            anim:Play('walk')
+            anim:Blend('nudge', weight, 0)
+            anim:GetState('walk').time, state.time = 0.5, time
+            anim:Sample()
+            return x(), y()
+        end)");
+    EXPECT_EQ(client.Eval("AnimationBlendMode.Additive, AnimationBlendMode.Blend"), "1, 0");
+    EXPECT_EQ(client.Eval("anim:GetState('walk').blendMode"), "0");
+    const struct {
+        const char* mode;
+        float weight, time;
+        int layer;
+        double x, y;
+    } cases[] = {
+        // On a higher layer it takes no weight from walk, which still gives its full 5.
+        {"Additive", 1, 0.5f, 1, 6, 1},
+        {"Additive", 0.5f, 0.5f, 0, 5.5, 0.5},
+        {"Additive", 1, 1, 0, 7, 2},
+        {"Additive", 1, 0, 0, 5, 0},  // At its first frame it adds nothing.
+        // Blending shares the weight: the mean of (5, 0) and (4, 2).
+        {"Blend", 1, 0.5f, 0, 4.5, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.weight << " " << c.time << " " << c.layer);
+        const std::string result = client.Eval(
+            fmt::format("pose(AnimationBlendMode.{}, {}, {}, {})", c.mode, c.weight, c.time, c.layer));
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(result.c_str(), "%lf, %lf", &x, &y), 2) << result;
+        EXPECT_NEAR(x, c.x, 1e-3);
+        EXPECT_NEAR(y, c.y, 1e-3);
+    }
+
+    // A turn is added after the blended one: a nod of 40 degrees about x, at half weight, on a clip that
+    // faces the rig along x.
+    client.Run(R"(
+        local function constant(v) return AnimationCurve.Linear(0, v, 1, v) end
+        face = AnimationClip.New()
+        face.Name = "face"
+        local half = math.sqrt(0.5)
+        for axis, v in pairs({x = 0, y = half, z = 0, w = half}) do
+            face:SetCurve("", "localRotation." .. axis, constant(v))
+        end
+        nod = AnimationClip.New()
+        nod.Name = "nod"
+        local s, c = math.sin(math.rad(20)), math.cos(math.rad(20))
+        nod:SetCurve("", "localRotation.x", AnimationCurve.Linear(0, 0, 1, s))
+        nod:SetCurve("", "localRotation.y", constant(0))
+        nod:SetCurve("", "localRotation.z", constant(0))
+        nod:SetCurve("", "localRotation.w", AnimationCurve.Linear(0, 1, 1, c))
+        anim:AddClip(face, "face")
+        anim:AddClip(nod, "nod")
+        anim:Stop()
+        anim:GetState('nod').blendMode = AnimationBlendMode.Additive
+        anim:Play('face')
+        anim:Blend('nod', 0.5, 0)
+        anim:GetState('nod').time = 1
+        anim:Sample()
+        local q = rig.Transform.LocalRotation
+        turned = {q.x, q.y, q.z, q.w})");
+    const Quaternion expected = glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)) *
+                                glm::angleAxis(glm::radians(20.0f), Vector3(1, 0, 0));
+    const float components[] = {expected.x, expected.y, expected.z, expected.w};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(std::stod(client.Eval(fmt::format("turned[{}]", i + 1))), components[i], 1e-3) << i;
+    }
+}
+
 TEST(Animation, QueuesAfterTheOthersAndMixesOnlyItsTransforms) {
     TestClient client;
     client.Run(Rig);

@@ -144,6 +144,14 @@ local function fireTorch(position)
     local swaying = sparks:AddComponent(Animation)
     swaying:AddClip(sway, "sway")
     swaying.clip = sway
+    -- Short gusts lean them further, added on top of whatever angle the sway has reached.
+    local gust = keep(AnimationClip.New())
+    gust.Name, gust.wrapMode = "gust", WrapMode.PingPong
+    gust:SetCurve("", "localEulerAngles.z", AnimationCurve.Linear(0, 0, 0.35, 9))
+    swaying:AddClip(gust, "gust")
+    local gusting = swaying:GetState("gust")
+    gusting.blendMode, gusting.layer = AnimationBlendMode.Additive, 1
+    swaying:Blend("gust", 0.7, 0)
     local torch = fire:AddComponent(ParticleController)
     torch.particles, torch.animations = { flames, flying }, { swaying }
     fire:SetActive(true)
@@ -190,8 +198,10 @@ function Page.Show(pageRoot)
     Routine.WaitSeconds(1.3)
     torch:UpdateSpeed(1.8) -- a gust fans the fire
     Routine.WaitSeconds(1.3)
-    print(("  a gust: the torch burns and sways at %g, its sway %s"):format(flames.main.simulationSpeed,
-        torch.animations[1].isPlaying and "playing" or "stopped"))
+    local swaying = torch.animations[1]
+    print(("  a gust: the torch burns and sways at %g, its sway %s, with gusts %s on top"):format(
+        flames.main.simulationSpeed, swaying:IsPlaying("sway") and "playing" or "stopped",
+        swaying:IsPlaying("gust") and "added" or "missing"))
     print(("  %d spring bones; %d flames and %d sparks"):format(#manager.springBones, flames.particleCount,
         flying.particleCount))
     print(("  the sprite flame flared %d times and crackled %d times"):format(heard.flare, heard.crackle))

@@ -1,6 +1,7 @@
 -- A short video: dawn over the castle, with a horn call, played onto a texture in the interface.
 local Interface = require("interface")
-local Page = { Title = "A short video" }
+local Page = { Title = "A short video (V plays it over the whole screen)" }
+local onUpdate
 
 local V = Vector3.New
 
@@ -46,6 +47,44 @@ function Page.Show(root)
         player.FrameCount)
     assert(laps >= 1 and shown > 40, "the video did not play through")
     print(("  %d frames were shown, and it looped %d time(s)."):format(shown, laps))
+
+    -- The same video from the web, over the whole screen and the interface; a tap or a key ends it. V plays
+    -- it again.
+    local web = assert(os.getenv("SIEGE_WEB"), "this page needs the servers that ./run starts")
+    local ended
+    local function playFullScreen()
+        ended = nil
+        player:Pause()
+        local background = Color.New(0.05, 0.04, 0.1, 1)
+        Device.PlayFullScreenVideo(web .. "video/dawn.ogv", background,
+            FullScreenVideoControlMode.CancelOnInput, FullScreenVideoScalingMode.AspectFit, function(message)
+                ended = message
+            end)
+    end
+    onUpdate = function()
+        if ended and Input.WasKeyPressed(KeyCode.V) then
+            playFullScreen()
+        elseif ended and not player.IsPlaying then
+            player:Play()
+        end
+    end
+    UpdateBeat:Add(onUpdate)
+    playFullScreen()
+    local started = Time.Now
+    while ended == nil do
+        Routine.Yield()
+    end
+    assert(ended == "", ended)
+    print(("  It played over the whole screen for %.1f seconds, then gave the page back."):format(
+        Time.Now - started))
+    label.text = "V plays it over the whole screen"
+end
+
+function Page.Hide()
+    if onUpdate then
+        UpdateBeat:Remove(onUpdate)
+        onUpdate = nil
+    end
 end
 
 return Page
