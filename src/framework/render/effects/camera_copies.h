@@ -44,8 +44,6 @@ struct CustomCopyDepthSettings {
 /// scale and precision. The texture lasts until the camera's stack is drawn.
 class CustomCopyDepthPass final : public RenderPass {
 public:
-    bool AllocateRT = true;
-
     explicit CustomCopyDepthPass(const CustomCopyDepthSettings& settings);
     void Execute(CameraFrame& frame) override;
 
