@@ -102,7 +102,8 @@ void DeclareLodMeshManager(Classes& classes) {
         .Field<&List::targetMeshRenderer>("targetMeshRenderer")
         .Field<&List::targetRenderer>("targetRenderer")
         .Field<&List::targetMeshFilter>("targetMeshFilter")
-        .Field<&List::lodMeshInfos>("lodMeshInfos");
+        .Field<&List::lodMeshInfos>("lodMeshInfos")
+        .Field<&List::animator>("animator");
     classes.Add<Load>("LodMeshManager.LoadInfo")
         .Field<&Load::lodList>("lodList")
         .Field<&Load::level>("level");
