@@ -151,6 +151,7 @@ void DeclareUniversalLodMesh(Classes& classes) {
         .Method<&List::IsManagerAsyncLoad>("IsManagerAsyncLoad");
     classes.Add<Item, Component>("UniversalLodMeshItem")
         .Field<&Item::key>("key")
+        .Field<&Item::animator>("animator")
         .Field<&Item::lodLists>("lodLists")
         .Field<&Item::useItemLod>("useItemLod")
         .Property<&Item::isDisposed>("isDisposed")
