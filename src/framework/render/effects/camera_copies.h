@@ -71,8 +71,6 @@ public:
     CopyMapRangeTexPass() : RenderPass("CopyMapRangeTexture", PassEvent::AfterTransparents) {}
     ~CopyMapRangeTexPass() override;
 
-    RenderTexture* Published() const { return _published; }
-
     void Configure(CameraFrame& frame) override;
     void Execute(CameraFrame& frame) override;
     void CleanUp(CameraFrame&) override { m_MapRangeTexture = {}; }
