@@ -44,8 +44,6 @@ struct CustomCopyDepthSettings {
 /// scale and precision. The texture lasts until the camera's stack is drawn.
 class CustomCopyDepthPass final : public RenderPass {
 public:
-    bool AllocateRT = true;
-
     explicit CustomCopyDepthPass(const CustomCopyDepthSettings& settings);
     void Execute(CameraFrame& frame) override;
 
@@ -72,8 +70,6 @@ public:
 
     CopyMapRangeTexPass() : RenderPass("CopyMapRangeTexture", PassEvent::AfterTransparents) {}
     ~CopyMapRangeTexPass() override;
-
-    RenderTexture* Published() const { return _published; }
 
     void Configure(CameraFrame& frame) override;
     void Execute(CameraFrame& frame) override;

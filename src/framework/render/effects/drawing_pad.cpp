@@ -48,7 +48,12 @@ void Brush::Init() {
 void Brush::Save() {
     if (!tex) throw Failure("the drawing pad '{}' has no texture to save", GetSceneObject().Name());
     texData = tex->RawData();
-    Log::Guard([&] { FileUtils::WriteFile(std::string(SavedFile), texData); });
+    // A picture that cannot be kept is reported like any other failed write, and the pad goes on.
+    try {
+        FileUtils::WriteFile(std::string(SavedFile), texData);
+    } catch (const std::exception& failure) {
+        FileUtils::LogError(failure.what(), FileUtils::GetDataPath(std::string(SavedFile)));
+    }
 }
 
 void Brush::RequirePixels(const char* operation) const {

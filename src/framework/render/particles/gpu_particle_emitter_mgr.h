@@ -111,7 +111,6 @@ private:
     void UpdatePass();
     void ReadDebugParticles();
     void ClearParticleTextures();
-    static Vector2 GetSeqUV(int index, int width) { return {float(index % width), float(index / width)}; }
 
     std::vector<ParticleUpdateParam> _uploadedUpdates;
 };

@@ -232,6 +232,7 @@ void LodMeshManager::Show(LodList& list, SkinnedMeshRenderer& source, const lodM
     SkinnedMeshRenderer& target = *list.targetMeshRenderer;
     target.SharedMesh = source.SharedMesh;
     Reactivate(target.GetSceneObject());
+    if (list.animator) list.animator->Rebind();
     if (!level.lodBones.empty()) target.Bones = level.lodBones;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "framework/render/world/lod_placement.h"
@@ -32,6 +33,7 @@ public:
         Ref<qel::Renderer> targetRenderer;
         Ref<MeshFilter> targetMeshFilter;
         std::vector<std::shared_ptr<lodMeshInfo>> lodMeshInfos;
+        Ref<Animator> animator;  ///< Rebound whenever the skinned target changes mesh.
 
         int LevelCount() const override { return static_cast<int>(lodMeshInfos.size()); }
         int TriangleCount(int level) override;

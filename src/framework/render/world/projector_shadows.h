@@ -21,7 +21,6 @@ public:
     void RemoveReceiver(MeshFilter* filter);
     void RefreshMeshRender();
 
-    RenderTexture* ShadowTexture() const { return _Tex.Get(); }
     Camera* ProjectorCamera() const { return _ProjectorCamera.Get(); }
     size_t ProjectorCount() const { return _ShadowProjectors.size(); }
     size_t ReceiverCount() const { return _ShadowReceivers.size(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/gfx/camera.h"
 #include "engine/gfx/skinned_mesh_renderer.h"
 #include "framework/render/world/lod_placement.h"
@@ -56,6 +57,7 @@ public:
     };
 
     std::string key;
+    Ref<Animator> animator;  ///< For scripts; the meshes are switched without rebinding it.
     std::vector<std::shared_ptr<LodList>> lodLists;
     bool useItemLod = false;  ///< All its lists follow the level that the first distance test gives.
     bool isDisposed = false;

@@ -102,7 +102,8 @@ void DeclareLodMeshManager(Classes& classes) {
         .Field<&List::targetMeshRenderer>("targetMeshRenderer")
         .Field<&List::targetRenderer>("targetRenderer")
         .Field<&List::targetMeshFilter>("targetMeshFilter")
-        .Field<&List::lodMeshInfos>("lodMeshInfos");
+        .Field<&List::lodMeshInfos>("lodMeshInfos")
+        .Field<&List::animator>("animator");
     classes.Add<Load>("LodMeshManager.LoadInfo")
         .Field<&Load::lodList>("lodList")
         .Field<&Load::level>("level");
@@ -150,6 +151,7 @@ void DeclareUniversalLodMesh(Classes& classes) {
         .Method<&List::IsManagerAsyncLoad>("IsManagerAsyncLoad");
     classes.Add<Item, Component>("UniversalLodMeshItem")
         .Field<&Item::key>("key")
+        .Field<&Item::animator>("animator")
         .Field<&Item::lodLists>("lodLists")
         .Field<&Item::useItemLod>("useItemLod")
         .Property<&Item::isDisposed>("isDisposed")

@@ -1,3 +1,4 @@
+#include "engine/base/files.h"
 #include "engine/host/screen.h"
 #include "engine/world/input.h"
 #include "framework/core/file_utils.h"
@@ -126,6 +127,18 @@ TEST(DrawingPad, SavesItsPictureForTheNextPadAndIgnoresOneOfAnotherSize) {
     EXPECT_EQ(fresh.blackCount, 0);
     EXPECT_THAT(fresh.tex->GetPixel(270, 390), IsColor(1, 1, 1));
     EXPECT_THAT(pad.client.TakeLog(), testing::Contains(testing::HasSubstr("does not fit its texture")));
+}
+
+TEST(DrawingPad, ReportsAPictureThatCannotBeKeptAndGoesOn) {
+    Pad pad;
+    const std::string saved = FileUtils::GetDataPath(std::string(Brush::SavedFile));
+    Files::CreateDirectories(saved + "/in the way");
+    Brush& brush = pad.Make();
+    brush.DrawTex({270, 390, 0}, {270, 390, 0});
+    brush.Save();
+    EXPECT_THAT(pad.client.TakeErrors(),
+                testing::Contains(testing::HasSubstr("[FileUtils]: [ERROR]path:" + saved + "\n")));
+    EXPECT_GT(brush.blackCount, 0);
 }
 
 TEST(DrawingPad, WaitsForATextureAndRefusesWhatNeedsOne) {

@@ -1,3 +1,4 @@
+#include "engine/animation/animator.h"
 #include "engine/base/bytes.h"
 #include "framework/render/world/universal_lod_mesh.h"
 #include "support/stage.h"
@@ -134,6 +135,36 @@ TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
     EXPECT_EQ(stage.Eval("list.currLevel, indices(target)"), "2, 12");
 }
 
+TEST(LodMeshManager, RebindsTheListsAnimatorWhenItsTargetChangesMesh) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        army = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/level0")
+        place(army, 11)
+        target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
+        manager = army:AddComponent(LodMeshManager)
+        manager.Camera, manager.useActive = camera, true
+        local function level(i)
+            local info = LodMeshManager.lodMeshInfo.New()
+            info.lodMeshRendererPath = "lods/level" .. i
+            return info
+        end
+        list = LodMeshManager.LodList.New()
+        list.targetMeshRenderer, list.lodMeshInfos = target, {level(0), level(1), level(2)}
+        list.animator = SceneObject.New("rig"):AddComponent(Animator)
+        manager.LodLists = {list})");
+    auto& machine = Create<AnimatorController>();
+    machine.layers.push_back(
+        {.name = "base", .defaultState = "rest", .states = {{.name = "rest"}, {.name = "run"}}});
+    Animator& animator = *SceneObject::Find("rig")->GetComponent<Animator>();
+    animator.SetController(&machine);
+    animator.Play("run");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("list.currLevel, indices(target)"), "2, 12");
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo(0).name, "rest")
+        << "the animator starts over on the new mesh";
+}
+
 TEST(LodMeshManager, GivesAStaticTargetWithoutAMeshTheCoarsestLevelWhileTheFinerOnesLoad) {
     GameFiles files = Levels();
     for (const int level : {1, 2}) {
@@ -177,7 +208,7 @@ TEST(LodMeshManager, SwitchesAStaticTargetOnItsOwnObject) {
         place(house, 1)
         house:AddComponent(MeshRenderer)
         manager = house:AddComponent(LodMeshManager)
-        manager.Camera = camera
+        manager.Camera, manager.useActive = camera, true
         local info = LodMeshManager.lodMeshInfo.New()
         info.lodMeshFilterPath, info.trangleNum = "lods/wall", 8
         list = LodMeshManager.LodList.New()
