@@ -2,6 +2,8 @@
 
 #include "engine/base/log.h"
 #include "engine/html/html_engine.h"
+#include "engine/reflect/lua_types.h"
+#include "engine/script/messages.h"
 #include "engine/widgets/widget.h"
 #include "engine/world/scene_object.h"
 #include "framework/ui/html/html_clock.h"
@@ -29,10 +31,17 @@ void HtmlLinkText::OnPress(bool pressed) {
     Tint(pressed ? pressedColor : _over ? hoverColor : normalColor);
 }
 
+/// As a button's message would: the engine's link function, by its name, on each component of the object that
+/// drew the link, with the piece as the sender.
 void HtmlLinkText::OnClick() {
     Transform* root = GetTransform().Parent();
-    auto* bridge = root ? root->GetSceneObject().GetComponent<HtmlLinkBridge>() : nullptr;
-    if (bridge) bridge->onLinkClicked(&GetSceneObject());
+    if (!root) return;
+    const std::string function = HtmlEngine::Links().FunctionName;
+    SceneObject* sender = &GetSceneObject();
+    for (Component* component : root->GetSceneObject().GetComponents<Component>()) {
+        if (component->IsEnding()) continue;
+        if (const LuaFunction method = MethodOf(*component, function)) Lua::Call(method, component, sender);
+    }
 }
 
 void HtmlLinkBridge::Wake() {

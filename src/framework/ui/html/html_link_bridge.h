@@ -15,7 +15,7 @@ class HtmlWidgetDevice;
 class SceneObject;
 
 /// On a link piece: what the link says, and how the piece looks at rest, under the pointer and pressed. A
-/// click goes to the bridge on the rich label's object.
+/// click calls the engine's link function ("onLinkClicked") on the components of the rich label's object.
 class HtmlLinkText final : public Component, public WidgetEventHandler {
 public:
     std::string linkText;

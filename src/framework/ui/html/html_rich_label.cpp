@@ -78,8 +78,9 @@ void HtmlRichLabel::ClearPieces() {
         if (useCache && (isSprite || isLabel)) {
             ++(isLabel ? labels : sprites);
             if (child->LocalScale().x <= 0) continue;  // Pooled already.
-            if (int32_t(PoolOf(isLabel).size()) < MaxCacheNum) {
-                ReturnChild(isLabel ? HtmlPieces::Label : HtmlPieces::Sprite, &piece);
+            const int32_t kind = isLabel ? HtmlPieces::Label : HtmlPieces::Sprite;
+            if (int32_t(PoolOf(kind).size()) < MaxCacheNum) {
+                ReturnChild(kind, &piece);
                 continue;
             }
         }

@@ -41,7 +41,6 @@ public:
     int32_t getDrewHeight() const { return _compiler ? _compiler->DrewHeight() : 0; }
     int32_t getMaxWidth() const { return _compiler ? _compiler->MaxLineWidth() : 0; }
     int32_t getLineNum() const { return _compiler ? _compiler->LineCount() : 0; }
-    const HtmlCompiler* Compiler() const { return _compiler.get(); }
 
     /// Type 1 is the label pool, any other the sprite pool.
     static SceneObject* GetFreeChild(int32_t type);

@@ -20,6 +20,17 @@ void Measure(const Transform& item, float& height, float& pivot) {
     pivot = widget ? widget->PivotOffset().y : 0.5f;
 }
 
+/// The height of the whole stack of items.
+float StackHeight(const std::vector<Ref<Transform>>& items) {
+    float stack = 0;
+    for (const Ref<Transform>& item : items) {
+        float height = 0, pivot = 0;
+        if (item) Measure(*item, height, pivot);
+        stack += height;
+    }
+    return stack;
+}
+
 }  // namespace
 
 bool FlexibleWrapContent::CacheScrollView() {
@@ -102,12 +113,7 @@ void FlexibleWrapContent::WrapContent() {
     if (mChildren.empty() || !mPanel || realIndexList.size() != mChildren.size()) return;
     // A jump of many stack heights takes that many passes; more could never end (a stack of height 0 would
     // wrap for ever), so the passes are bounded by the distance moved.
-    float stack = 0;
-    for (const Ref<Transform>& item : mChildren) {
-        float height = 0, pivot = 0;
-        if (item) Measure(*item, height, pivot);
-        stack += height;
-    }
+    const float stack = StackHeight(mChildren);
     const float moved = std::abs(mClipOffset.y - mPanel->GetClipOffset().y);
     const float bound = stack > 0 ? std::min(moved / stack + 2, 1e6f) : 1;
     for (float pass = 0; pass < bound; ++pass) {
@@ -121,13 +127,7 @@ void FlexibleWrapContent::WrapContent() {
 
 bool FlexibleWrapContent::WrapOnce() {
     const size_t count = mChildren.size();
-    float stack = 0;
-    for (const Ref<Transform>& item : mChildren) {
-        float height = 0, pivot = 0;
-        if (item) Measure(*item, height, pivot);
-        stack += height;
-    }
-    const float half = stack / 2;
+    const float stack = StackHeight(mChildren), half = stack / 2;
 
     const auto world = mPanel->WorldCorners();
     const Vector3 bottom = GetTransform().InverseTransformPoint(world[0]);

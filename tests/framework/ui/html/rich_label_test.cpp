@@ -1,4 +1,5 @@
 #include "engine/base/files.h"
+#include "engine/html/html_engine.h"
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "framework/resources/loaders/asset_loaders.h"
@@ -147,9 +148,16 @@ TEST(RichLabel, HandsAClickedLinkToLua) {
     click(at(""), at("o"));   // Pressed on the link, let go elsewhere.
     EXPECT_EQ(client.Eval("#heard, heard[1]"), "1, castle:12");
     EXPECT_THAT(client.TakeLog(), testing::Contains(HasSubstr("castle:12")));
-    client.Run("bridge.onLinkClick = nil");
+    // The click goes by the engine's link function name, as a button's message does.
+    HtmlEngine::Links().FunctionName = "onSomethingElse";
     click(at(""), at(""));
     EXPECT_EQ(client.Eval("#heard"), "1");
+    HtmlEngine::Links().FunctionName = "onLinkClicked";
+    click(at(""), at(""));
+    EXPECT_EQ(client.Eval("#heard"), "2");
+    client.Run("bridge.onLinkClick = nil");
+    click(at(""), at(""));
+    EXPECT_EQ(client.Eval("#heard"), "2");
 }
 
 TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
