@@ -2,22 +2,12 @@
 
 #include "engine/reflect/lua_binder.h"
 #include "engine/reflect/lua_types.h"
+#include "engine/script/messages.h"
 #include "engine/world/scene_object.h"
 
 #include <algorithm>
 
 namespace qel {
-namespace {
-
-LuaFunction MethodOf(const Component& component, std::string_view name) {
-    lua_State* L = Lua::State();
-    if (!L) return {};
-    const Lua::StackScope scope(L);
-    Lua::PushClassTable(L, component.Class());
-    return LuaTable(L, -1).Function(name);
-}
-
-}  // namespace
 
 void SendAnimationEvent(SceneObject& object, const AnimationEvent& event) {
     const Ref<SceneObject> alive(&object);
