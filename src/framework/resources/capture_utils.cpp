@@ -56,7 +56,8 @@ void Deliver(const std::optional<Image>& image, std::string (Image::*encode)() c
              const Callback& callback) {
     if (!image) return callback("", std::nullopt);
     const std::optional<std::string> bytes = (*image.*encode)();
-    Log::Guard([&] { FileUtils::WriteFile(name, *bytes); });
+    // The caller gets the picture even when a folder in the way keeps it from the disk.
+    Log::Guard([&] { FileUtils::WriteFileBytes(name, *bytes); });
     callback(QelUtils::CalcMD5(*bytes), bytes);
 }
 

@@ -196,6 +196,11 @@ TEST(Captures, SaveWhatTheCamerasSeeInsideTheTarget) {
     stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 9, 9), {camera}, 24, 'c.jpg/blocked.png', done)");
     EXPECT_EQ(stage.Eval("#md5, bytes:sub(2, 4)"), "32, PNG");
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("c.jpg")));
+    stage.Run("FileUtils.CreateFileDirectory('held/in the way')");
+    stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 9, 9), {camera}, 24, 'held', done)");
+    EXPECT_EQ(stage.Eval("#md5, bytes:sub(2, 4)"), "32, PNG");
+    EXPECT_THAT(stage.TakeErrors(),
+                ElementsAre(HasSubstr("[FileUtils]: [ERROR]path:" + stage.DataPath() + "/held\n")));
     EXPECT_THAT(stage.ErrorOf("CaptureUtils.CapturePNG(Rect.New(0, 0, 1e30, 9), {}, 0, 'x')"),
                 HasSubstr("too many"));
 }
