@@ -190,8 +190,8 @@ void WriteFile2Root(Path path, std::string_view content) {
 
 void WriteFileBytes(Path path, std::string_view bytes) {
     const std::string target = GetDataPath(path);
-    Files::CreateDirectoryOf(target);
     try {
+        Files::CreateDirectoryOf(target);
         Files::Replace(target, bytes);
     } catch (const Failure& failure) {
         LogError(failure.what(), target);

@@ -57,8 +57,8 @@ void WriteRes(Path path, std::string_view content);
 void WriteFile(Path path, std::string_view content);
 void WriteFile2Root(Path path, std::string_view content);
 
-/// `WriteFile` for pictures and other bytes that the caller can do without: a failure to write them is logged
-/// and the call returns. The directory in front is still made or throws.
+/// `WriteFile` for pictures and other bytes that the caller can do without: a failure to write them, the folder
+/// in front included, is logged and the call returns.
 void WriteFileBytes(Path path, std::string_view bytes);
 
 bool DeleteRes(Path path);
