@@ -188,6 +188,16 @@ void WriteFile2Root(Path path, std::string_view content) {
     Files::Replace(path, content);
 }
 
+void WriteFileBytes(Path path, std::string_view bytes) {
+    const std::string target = GetDataPath(path);
+    try {
+        Files::CreateDirectoryOf(target);
+        Files::Replace(target, bytes);
+    } catch (const Failure& failure) {
+        LogError(failure.what(), target);
+    }
+}
+
 bool DeleteRes(Path path) {
     return DeleteOne(GetDataResPath2(path));
 }

@@ -11,8 +11,8 @@
 ///     File           the persistent data directory; with InApp, the package's asset root
 ///     Root           none: the path is used as it is
 ///
-/// A missing file is no failure. A delete, copy or move of one file that fails is logged and gives false; all
-/// other failures throw. Files are replaced as a whole or not at all. Main thread only.
+/// A missing file is no failure. A delete, copy or move of one file that fails is logged and gives false, and a
+/// failed write of `WriteFileBytes` is logged and the call goes on; all other failures throw. Files are replaced as a whole or not at all. Main thread only.
 namespace qel::FileUtils {
 
 using Path = const std::string&;
@@ -56,6 +56,10 @@ std::string ReadFileBytesInApp(Path path);
 void WriteRes(Path path, std::string_view content);
 void WriteFile(Path path, std::string_view content);
 void WriteFile2Root(Path path, std::string_view content);
+
+/// `WriteFile` for pictures and other bytes that the caller can do without: a failure to write them, the folder
+/// in front included, is logged and the call returns.
+void WriteFileBytes(Path path, std::string_view bytes);
 
 bool DeleteRes(Path path);
 bool DeleteFile(Path path);

@@ -1,7 +1,6 @@
 #include "framework/resources/capture_utils.h"
 
 #include "engine/base/failure.h"
-#include "engine/base/log.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/pixel_texture.h"
 #include "engine/host/screen.h"
@@ -56,7 +55,7 @@ void Deliver(const std::optional<Image>& image, std::string (Image::*encode)() c
              const Callback& callback) {
     if (!image) return callback("", std::nullopt);
     const std::optional<std::string> bytes = (*image.*encode)();
-    Log::Guard([&] { FileUtils::WriteFile(name, *bytes); });
+    FileUtils::WriteFileBytes(name, *bytes);
     callback(QelUtils::CalcMD5(*bytes), bytes);
 }
 

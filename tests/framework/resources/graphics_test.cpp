@@ -195,7 +195,12 @@ TEST(Captures, SaveWhatTheCamerasSeeInsideTheTarget) {
     EXPECT_EQ(stage.Eval("#md5, bytes, FileUtils.IsFileInData('none.png')"), "0, nil, false");
     stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 9, 9), {camera}, 24, 'c.jpg/blocked.png', done)");
     EXPECT_EQ(stage.Eval("#md5, bytes:sub(2, 4)"), "32, PNG");
-    EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("c.jpg")));
+    stage.Run("FileUtils.CreateFileDirectory('held/in the way')");
+    stage.Run("CaptureUtils.CapturePNG(Rect.New(0, 0, 9, 9), {camera}, 24, 'held', done)");
+    EXPECT_EQ(stage.Eval("#md5, bytes:sub(2, 4)"), "32, PNG");
+    const std::string logged = "[FileUtils]: [ERROR]path:" + stage.DataPath();
+    EXPECT_THAT(stage.TakeErrors(),
+                ElementsAre(HasSubstr(logged + "/c.jpg/blocked.png\n"), HasSubstr(logged + "/held\n")));
     EXPECT_THAT(stage.ErrorOf("CaptureUtils.CapturePNG(Rect.New(0, 0, 1e30, 9), {}, 0, 'x')"),
                 HasSubstr("too many"));
 }

@@ -48,12 +48,7 @@ void Brush::Init() {
 void Brush::Save() {
     if (!tex) throw Failure("the drawing pad '{}' has no texture to save", GetSceneObject().Name());
     texData = tex->RawData();
-    // A picture that cannot be kept is reported like any other failed write, and the pad goes on.
-    try {
-        FileUtils::WriteFile(std::string(SavedFile), texData);
-    } catch (const std::exception& failure) {
-        FileUtils::LogError(failure.what(), FileUtils::GetDataPath(std::string(SavedFile)));
-    }
+    FileUtils::WriteFileBytes(std::string(SavedFile), texData);
 }
 
 void Brush::RequirePixels(const char* operation) const {
