@@ -1,3 +1,4 @@
+#include "engine/tween/tween_shortcuts.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/transform.h"

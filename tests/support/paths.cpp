@@ -12,6 +12,10 @@ std::string SourcePath(std::string_view path) {
     return Files::Join(QEL_SOURCE_DIR, path);
 }
 
+std::string SourceFile(std::string_view path) {
+    return Files::Read(SourcePath(path));
+}
+
 std::string BuildPath(std::string_view path) {
     return Files::Join(QEL_BUILD_DIR, path);
 }

@@ -8,6 +8,9 @@ namespace qel::test {
 /// A path below the project's root, such as "tests/data/prefs/mixed.bin".
 std::string SourcePath(std::string_view path);
 
+/// The bytes of a file below the project's root, such as the sample's art.
+std::string SourceFile(std::string_view path);
+
 /// A path below the build directory, such as "qel-player".
 std::string BuildPath(std::string_view path);
 

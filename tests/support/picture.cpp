@@ -45,6 +45,15 @@ double Picture::Error(const Picture& other) const {
     return sum;
 }
 
+int Picture::SoftPixels(int y) const {
+    int count = 0;
+    for (int x = 0; x < _width; ++x) {
+        const float brightness = Brightness(Pixel(x, y));
+        count += brightness > 0.05f && brightness < 0.95f;
+    }
+    return count;
+}
+
 void Picture::Save(const std::string& path) const {
     Image image{_width, _height, {}, false};
     image.Pixels.reserve(_pixels.size() * 4);

@@ -32,6 +32,9 @@ public:
     /// The sum of the squared differences.
     double Error(const Picture& other) const;
 
+    /// How many pixels of row `y` are neither black nor white: how far an edge across it is spread.
+    int SoftPixels(int y) const;
+
     /// Writes it as a PNG, to look at.
     void Save(const std::string& path) const;
 

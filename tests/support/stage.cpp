@@ -1,6 +1,8 @@
 #include "support/stage.h"
 
+#include "engine/gfx/camera.h"
 #include "engine/gfx/graphics_device.h"
+#include "engine/gfx/render_texture.h"
 #include "engine/host/screen.h"
 #include "engine/pipeline/pipeline_renderer.h"
 
@@ -80,6 +82,38 @@ void Stage::AddShader(const std::string& name, const std::string& declarations, 
             "}}",
             name, declarations, color),
         name + ".shader");
+}
+
+std::vector<Color> Supersampled(Stage& stage) {
+    constexpr int Factor = 4;
+    stage.Run("camera.TargetTexture = RenderTexture.New(640, 480, 24)");
+    stage.Draw();
+    const Picture large(*Camera::Main()->TargetTexture);
+    stage.Run("camera.TargetTexture = nil");
+    std::vector<Color> averaged;
+    for (int y = 0; y < Stage::Height; ++y) {
+        for (int x = 0; x < Stage::Width; ++x) {
+            Color sum{0, 0, 0, 0};
+            for (int i = 0; i < Factor * Factor; ++i) {
+                const Color sample = large.Pixel(x * Factor + i % Factor, y * Factor + i / Factor);
+                sum = {sum.r + sample.r, sum.g + sample.g, sum.b + sample.b, 1};
+            }
+            averaged.push_back({sum.r / 16, sum.g / 16, sum.b / 16, 1});
+        }
+    }
+    return averaged;
+}
+
+double SquaredError(const Picture& picture, const std::vector<Color>& reference) {
+    double sum = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const double difference =
+                Brightness(picture.Pixel(x, y)) - Brightness(reference[size_t(y) * picture.Width() + x]);
+            sum += difference * difference;
+        }
+    }
+    return sum;
 }
 
 }  // namespace qel::test

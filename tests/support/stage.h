@@ -37,4 +37,11 @@ private:
     int64_t _drawCalls = 0;
 };
 
+/// The stage's scene drawn at four times the screen's size and averaged down: what each pixel's area truly
+/// shows, to judge antialiasing by.
+std::vector<Color> Supersampled(Stage& stage);
+
+/// The sum of the squared differences in brightness between `picture` and `reference`, pixel by pixel.
+double SquaredError(const Picture& picture, const std::vector<Color>& reference);
+
 }  // namespace qel::test

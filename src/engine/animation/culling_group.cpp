@@ -41,10 +41,6 @@ bool CullingGroup::IsVisible(int32_t index) const {
     return index >= 0 && index < std::ssize(_states) && _states[index].Visible;
 }
 
-int32_t CullingGroup::GetDistance(int32_t index) const {
-    return index >= 0 && index < std::ssize(_states) ? _states[index].Band : 0;
-}
-
 void CullingGroup::Dispose() {
     _disposed = true;
     onStateChanged = nullptr;

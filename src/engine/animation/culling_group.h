@@ -46,7 +46,6 @@ public:
     void SetDistanceReferencePoint(Transform* point) { _reference = point; }
 
     bool IsVisible(int32_t index) const;
-    int32_t GetDistance(int32_t index) const;
 
     /// Stops evaluating and calling.
     void Dispose();

@@ -57,10 +57,6 @@ CameraState VirtualCamera::State(float deltaTime) {
     return state;
 }
 
-CameraState VirtualCamera::LastState() {
-    return _hasState ? _state : State(0);
-}
-
 void VirtualCamera::ForceCameraPosition(Vector3 position, Quaternion rotation) {
     GetTransform().SetPosition(position);
     GetTransform().SetRotation(rotation);

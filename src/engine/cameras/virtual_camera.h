@@ -65,9 +65,6 @@ public:
     /// The state it gives the brain, worked out anew.
     CameraState State(float deltaTime);
 
-    /// The state of its last update, or of now when it has none yet.
-    CameraState LastState();
-
     /// Moves it there at once, without damping.
     void ForceCameraPosition(Vector3 position, Quaternion rotation);
 

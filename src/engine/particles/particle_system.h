@@ -100,9 +100,6 @@ public:
     /// Trails of particles that died, fading while `dieWithParticles` is off.
     const std::vector<std::vector<TrailPoint>>& OrphanTrails() const { return _orphanTrails; }
 
-    /// The running time, which the trails are measured by.
-    float RunningTime() const { return _runningTime; }
-
     /// Grows whenever the particles changed, for the renderer.
     uint64_t Revision() const { return _revision; }
 

@@ -13,13 +13,6 @@ float CurveAt(const std::shared_ptr<AnimationCurve>& curve, float time) {
     return curve->Evaluate(start + (end - start) * std::clamp(time, 0.f, 1.f));
 }
 
-float CurveLargest(const std::shared_ptr<AnimationCurve>& curve) {
-    if (!curve || curve->Length() == 0) return 0;
-    float largest = 0;
-    for (int i = 0; i <= 16; ++i) largest = std::max(largest, std::abs(CurveAt(curve, float(i) / 16)));
-    return largest;
-}
-
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -63,17 +56,6 @@ float MinMaxCurve::Evaluate(float time, float random) const {
         const float a = CurveAt(curveMin, time), b = CurveAt(curveMax, time);
         return (a + (b - a) * random) * curveMultiplier;
     }
-    }
-    return 0;
-}
-
-float MinMaxCurve::Largest() const {
-    switch (mode) {
-    case CurveMode::Constant: return std::abs(constantMax);
-    case CurveMode::TwoConstants: return std::max(std::abs(constantMin), std::abs(constantMax));
-    case CurveMode::Curve: return CurveLargest(curveMax) * std::abs(curveMultiplier);
-    case CurveMode::TwoCurves:
-        return std::max(CurveLargest(curveMin), CurveLargest(curveMax)) * std::abs(curveMultiplier);
     }
     return 0;
 }

@@ -27,9 +27,6 @@ struct MinMaxCurve {
     /// At `time` from 0 to 1 of whatever the curves span.
     float Evaluate(float time, float random) const;
 
-    /// The largest value it can give, for bounds.
-    float Largest() const;
-
     /// Multiplies what it gives.
     void Scale(float factor);
 };

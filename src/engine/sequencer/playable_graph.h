@@ -57,7 +57,6 @@ public:
 
     PlayableGraph* Graph() const { return _graph.Get(); }
     PlayableBehaviour* Behaviour() const { return _behaviour.get(); }
-    std::shared_ptr<PlayableBehaviour> SharedBehaviour() const { return _behaviour; }
 
     int32_t GetInputCount() const { return static_cast<int32_t>(_inputs.size()); }
     void SetInputCount(int32_t count);

@@ -3,6 +3,7 @@
 #include "engine/gfx/camera.h"
 #include "engine/reflect/classes.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_shortcuts.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/widget_tweens.h"
 #include "engine/world/frame_loop.h"

@@ -48,9 +48,6 @@ public:
     /// The progress after easing: what a tween blends its values by.
     float Value() const { return Eased(Method, _progress); }
 
-    /// The run has begun, that is, the delay has passed.
-    bool HasStarted() const { return _waited >= Delay; }
-
 private:
     float _progress = 0, _waited = 0;
     int8_t _direction = 1;

@@ -15,7 +15,6 @@ struct WidgetGeometry {
     std::unique_ptr<VaryingVector3List> panelVerts;  ///< The second vertex list.
 
     bool HasVertices() const { return verts && verts->Count() > 0; }
-    bool HasTransformed() const { return panelVerts && panelVerts->Count() > 0; }
 
     /// Empties the lists, keeping their memory.
     void Clear();

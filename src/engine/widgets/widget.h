@@ -39,7 +39,6 @@ public:
     float GetAlpha() const override { return _color.a; }
     void SetAlpha(float alpha) override;
     float CalculateFinalAlpha(int frame) override;
-    float FinalAlpha() const { return _finalAlpha; }
 
     /// The colour the vertices take: its own, with its alpha times that of the rectangles above it.
     Color DrawingColor() const { return {_color.r, _color.g, _color.b, _finalAlpha}; }

@@ -14,7 +14,6 @@ struct WidgetSpriteData {
     int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
     int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
 
-    bool HasBorder() const { return borderLeft | borderRight | borderTop | borderBottom; }
     bool HasPadding() const { return paddingLeft | paddingRight | paddingTop | paddingBottom; }
 };
 

@@ -76,6 +76,15 @@ void RadialFill(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& 
     }
 }
 
+/// Keeps the part `f` of the span from `low` to `high`: its high end when `fromHigh`, else its low end.
+void KeepPart(float& low, float& high, float f, bool fromHigh) {
+    if (fromHigh) {
+        low = high - (high - low) * f;
+    } else {
+        high = low + (high - low) * f;
+    }
+}
+
 }  // namespace
 
 void WidgetBasicSprite::SetType(SpriteType type) {
@@ -209,26 +218,14 @@ void WidgetBasicSprite::FilledFill(VaryingVector3List& v, VaryingVector2List& u,
     const Color color = DrawingColor();
     const float f = _fillAmount;
     switch (_fillDirection) {
-    case FillDirection::Horizontal: {
-        const float cutX = xy.x + (xy.z - xy.x) * f, cutU = uv.x + (uv.z - uv.x) * f;
-        if (_invert) {
-            xy.x = xy.z - (xy.z - xy.x) * f;
-            uv.x = uv.z - (uv.z - uv.x) * f;
-        } else {
-            xy.z = cutX, uv.z = cutU;
-        }
+    case FillDirection::Horizontal:
+        KeepPart(xy.x, xy.z, f, _invert);
+        KeepPart(uv.x, uv.z, f, _invert);
         return AddQuad(v, u, c, xy, uv, color);
-    }
-    case FillDirection::Vertical: {
-        const float cutY = xy.y + (xy.w - xy.y) * f, cutV = uv.y + (uv.w - uv.y) * f;
-        if (_invert) {
-            xy.y = xy.w - (xy.w - xy.y) * f;
-            uv.y = uv.w - (uv.w - uv.y) * f;
-        } else {
-            xy.w = cutY, uv.w = cutV;
-        }
+    case FillDirection::Vertical:
+        KeepPart(xy.y, xy.w, f, _invert);
+        KeepPart(uv.y, uv.w, f, _invert);
         return AddQuad(v, u, c, xy, uv, color);
-    }
     case FillDirection::Radial90:
         if (f >= 1) return AddQuad(v, u, c, xy, uv, color);
         return RadialFill(v, u, c, xy, uv, color, {xy.x, xy.y}, 90, (_invert ? -90.0f : 90.0f) * f);

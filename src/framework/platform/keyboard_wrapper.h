@@ -32,7 +32,6 @@ public:
     /// Shows or hides the native keyboard.
     void SetActive(bool active) override;
     bool done() const override { return _done; }
-    void SetDone(bool done) { _done = done; }
     bool visible() const { return _visible; }
     void SetVisible(bool visible);
     bool wasCanceled() const override { return false; }

@@ -2,18 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace qel::test {
 namespace {
-
-std::string SourceFile(std::string_view path) {
-    std::ifstream file(SourcePath(path), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 constexpr char Soldier[] = "examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf";
 

@@ -15,6 +15,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/resources/res_module.h"
 #include "support/heraldry.h"
+#include "support/watchdog.h"
 
 #include <gmock/gmock.h>
 
@@ -249,24 +250,10 @@ TEST(Loaders, FreeAssetsOfTheListedKindsWithTheirLoaderAndLeaveTheRestToTheirBun
 
 TEST(LoadersThreads, LeaveBreadcrumbsForTheWatchdog) {
     TestClient client({.Files = HeraldryGame({{"assets/Tent.object", "{}"}})});
-    client.Run(R"(
-        MainThreadDetect.SetCheckInterval(3600 * 1000)
-        MainThreadDetect.Start()
-        ResCache.AddSceneObject(SceneObject.New(), "Tent")
-        ResCache.AddSceneObject(nil, "Tent")
-        MainThreadDetect.Stop()
-        function __G__TRACKBACK_ERROR__(_, message) report = message end
-        MainThreadDetect.SetFrameCount(1)
-        MainThreadDetect.SetCheckInterval(1)
-        MainThreadDetect.Start())");
-    client.StepUntil("report");
-    client.TakeErrors();
-    EXPECT_EQ(client.Run(R"lua(
-        local trail, last = ""
-        for kind, step in report:gmatch("(%a+)==[^\n]*==(%d+)") do
-            trail, last = trail .. (kind ~= last and " " .. kind .. ":" or ",") .. step, kind
-        end
-        return trail, report:find("Tent    tent==41", 1, true) ~= nil)lua"),
+    EXPECT_EQ(WatchdogTrail(client, R"(
+                  ResCache.AddSceneObject(SceneObject.New(), "Tent")
+                  ResCache.AddSceneObject(nil, "Tent"))",
+                            "Tent    tent==41"),
               " RescacheAddSceneObject:1 AssetLoaderLoad:1 BundleLoaderLoad:1,2,3,4,5 LoadFromFile:1,2"
               " BundleLoaderLoad:7 AssetLoaderOnFinish:1,4,6,8,9,10 BundleLoaderLoad:8"
               " AssetLoaderLoad:2,3,4,41,42,5 AssetLoaderOnFinish:1,4,6,8,9,10 AssetLoaderLoad:6"

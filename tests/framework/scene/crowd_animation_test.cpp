@@ -2,18 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace qel::test {
 namespace {
-
-std::string SourceFile(std::string_view path) {
-    std::ifstream file(SourcePath(path), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 TEST(SkinningAnimation, AppliesWhatWasAskedBeforeItsCharacterLoaded) {
     const std::string folder = "examples/siege/assets/Soldiers/soldier_001/";

@@ -1,5 +1,6 @@
 #include "engine/world/input.h"
 #include "support/stage.h"
+#include "support/watchdog.h"
 
 #include <gmock/gmock.h>
 
@@ -189,29 +190,15 @@ TEST(LuaCallbackEvents, AnimationEventsAndParticleCompletionReachTheirCallbacks)
 
 TEST(LuaAnimationEventThreads, LeavesBreadcrumbsForTheWatchdog) {
     TestClient client;
-    client.Run(R"(
-        MainThreadDetect.SetCheckInterval(3600 * 1000)
-        MainThreadDetect.Start()
-        local dancer = SceneObject.New("dancer")
-        dancer.Transform:SetParent(SceneObject.New("stage").Transform, false)
-        local a = dancer:AddComponent(LuaAnimationEvent)
-        a:AnimationEvent("unheard")
-        a.callback = function() end
-        a:AnimationEvent("step")
-        Object.DestroyNow(a)
-        MainThreadDetect.Stop()
-        function __G__TRACKBACK_ERROR__(_, message) report = message end
-        MainThreadDetect.SetFrameCount(1)
-        MainThreadDetect.SetCheckInterval(1)
-        MainThreadDetect.Start())");
-    client.StepUntil("report");
-    client.TakeErrors();
-    EXPECT_EQ(client.Run(R"lua(
-        local trail, last = ""
-        for kind, step in report:gmatch("(%a+)==[^\n]*==(%d+)") do
-            trail, last = trail .. (kind ~= last and " " .. kind .. ":" or ",") .. step, kind
-        end
-        return trail, report:find("==dancer   stage==", 1, true) ~= nil)lua"),
+    EXPECT_EQ(WatchdogTrail(client, R"(
+                  local dancer = SceneObject.New("dancer")
+                  dancer.Transform:SetParent(SceneObject.New("stage").Transform, false)
+                  local a = dancer:AddComponent(LuaAnimationEvent)
+                  a:AnimationEvent("unheard")
+                  a.callback = function() end
+                  a:AnimationEvent("step")
+                  Object.DestroyNow(a))",
+                            "==dancer   stage=="),
               " OnAnimationEvent:1 AnimationEventSetCallback:1,2 OnAnimationEvent:1,2,3 "
               "AnimationEventDestroy:1,2, true")
         << "without a callback, only the first step";

@@ -5,18 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qel::test {
 namespace {
-
-std::string SourceFile(std::string_view path) {
-    std::ifstream file(SourcePath(path), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 /// The soldier, with plain white materials for every way of drawing it.
 GameFiles Soldier() {

@@ -77,12 +77,6 @@ char32_t CharacterAt(std::u16string_view text, size_t index, size_t& units) {
     return unit;
 }
 
-std::u32string ToCharacters(std::u16string_view text) {
-    std::u32string characters;
-    for (size_t i = 0, units = 1; i < text.size(); i += units) characters += CharacterAt(text, i, units);
-    return characters;
-}
-
 bool IsSpace(char32_t character) {
     return character == 0x20 || character == 0x2009 || character == 0x200A || character == 0x200B;
 }

@@ -28,8 +28,6 @@ bool ReadTag(std::u16string_view text, size_t& index, MarkupState& state);
 /// The character at `index` and how many units it takes (2 for a surrogate pair).
 char32_t CharacterAt(std::u16string_view text, size_t index, size_t& units);
 
-std::u32string ToCharacters(std::u16string_view text);
-
 bool IsSpace(char32_t character);
 
 /// Per unit: its advance in pixels (0 for tag units, line feeds and the second half of a pair) and whether it

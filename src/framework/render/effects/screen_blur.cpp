@@ -133,7 +133,7 @@ void ScreenBlurPass2::Execute(CameraFrame& frame) {
     }
     values.SetTexture(BlurBackgroundId, RT_A);
     if (settings.needMask) {
-        values.SetTexture(MaskTexId, settings.Mask);
+        values.SetTexture(MaskTexId, settings.BlurMask);
         values.SetFloat(MaskWeightId, settings.MaskWeight);
         values.SetVector(MaskBiasId, {settings.MaskBias.x, settings.MaskBias.y, 0, 0});
         values.SetFloat(MaskScaleId, settings.MaskScale);
@@ -163,8 +163,7 @@ void ScreenBlurRendererFeature2::AddPasses(PipelineRenderer& renderer, CameraFra
 void ScreenBlurConfigurator::OnEnable() {
     Claim(*this);
     ScreenBlurRendererFeature& feature = Made();
-    feature.settings = {DownSampleNum, BlurSpreadSize, BlurIterations, ColorMultiplier, needMask,
-                        BlurMask,      MaskWeight,     MaskBias,       MaskScale,       renderTexture};
+    feature.settings = *this;
     FeatureSwitch::Add(feature);
 }
 
@@ -181,14 +180,10 @@ void ScreenBlurConfigurator2::SetNeedEffect(bool on) {
 void ScreenBlurConfigurator2::OnEnable() {
     Claim(*this);
     ScreenBlurRendererFeature2& feature = Made();
-    feature.settings = {DownSampleNum,   BlurSpreadSize,
-                        BlurIterations,  ColorMultiplier,
-                        needEffect,      UIPixelNumTopLeftRight,
-                        EffectEdgeMask,  EffectMaskSmpleAndDistort,
-                        RadialBlurColor, DistortColor,
-                        needMask,        BlurMask,
-                        MaskWeight,      MaskBias,
-                        MaskScale,       renderTexture};
+    feature.settings = {*this,
+                        *this,
+                        {needEffect, UIPixelNumTopLeftRight, EffectEdgeMask, EffectMaskSmpleAndDistort,
+                         RadialBlurColor, DistortColor}};
     FeatureSwitch::Add(feature);
 }
 

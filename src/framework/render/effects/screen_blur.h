@@ -6,11 +6,16 @@
 
 namespace qel {
 
-struct ScreenBlurPassSettings {
+/// How far and how often both kinds of blur spread the picture, at what reduced size.
+struct ScreenBlurTuning {
     int DownSampleNum = 2;
     float BlurSpreadSize = 3;
     int BlurIterations = 1;
     float ColorMultiplier = 1;
+};
+
+/// The mask that keeps parts of the picture sharp, and where the result goes.
+struct ScreenBlurMasking {
     bool needMask = false;
     Ref<Texture> BlurMask;
     float MaskWeight = 1;
@@ -19,22 +24,17 @@ struct ScreenBlurPassSettings {
     Ref<RenderTexture> renderTexture;  ///< Takes the result in place of the camera's picture when set.
 };
 
-struct ScreenBlurPass2Settings {
-    int DownSampleNum = 2;
-    float BlurSpreadSize = 3;
-    int BlurIterations = 1;
-    float ColorMultiplier = 1;
+struct ScreenBlurPassSettings : ScreenBlurTuning, ScreenBlurMasking {};
+
+/// The timed effect that the second kind draws over its blur.
+struct ScreenBlurEffect {
     bool needEffect = false;
     Vector3 UIPixelNumTopLeftRight{0, 0, 0};  ///< The UI frame: top, left and right, in pixels.
     Ref<Texture> EffectEdgeMask, EffectMaskSampleAndDistortNoise;
     Color RadialBlurColor{1, 1, 1, 1}, DistortColor{0.443f, 0.341f, 0.325f, 1};
-    bool needMask = false;
-    Ref<Texture> Mask;
-    float MaskWeight = 1;
-    Vector2 MaskBias{0, 0};
-    float MaskScale = 1;
-    Ref<RenderTexture> renderTexture;
 };
+
+struct ScreenBlurPass2Settings : ScreenBlurTuning, ScreenBlurMasking, ScreenBlurEffect {};
 
 /// Blurs the camera's picture at a reduced size, in passes 0 to 2 of its shader, and writes it back. The
 /// first kind can keep parts sharp through a mask; the second draws a timed effect over the blur (pass 3).
@@ -126,19 +126,8 @@ private:
 /// While enabled, the scene camera's picture is blurred. Lua tunes it through the fields, which take effect
 /// at the next enable.
 class ScreenBlurConfigurator final : public Component,
+                                     public ScreenBlurPassSettings,
                                      public FeatureKind<ScreenBlurConfigurator, ScreenBlurRendererFeature> {
-public:
-    int DownSampleNum = 2;
-    float BlurSpreadSize = 3;
-    int BlurIterations = 1;
-    float ColorMultiplier = 1;
-    bool needMask = false;
-    Ref<Texture> BlurMask;
-    float MaskWeight = 1;
-    Vector2 MaskBias{0, 0};
-    float MaskScale = 1;
-    Ref<RenderTexture> renderTexture;
-
 private:
     void OnEnable() override;
     void OnDisable() override;
@@ -146,22 +135,14 @@ private:
 
 class ScreenBlurConfigurator2 final
     : public Component,
+      public ScreenBlurTuning,
+      public ScreenBlurMasking,
       public FeatureKind<ScreenBlurConfigurator2, ScreenBlurRendererFeature2> {
 public:
-    int DownSampleNum = 2;
-    float BlurSpreadSize = 3;
-    int BlurIterations = 1;
-    float ColorMultiplier = 1;
     bool needEffect = false;
     Vector3 UIPixelNumTopLeftRight{0, 0, 0};
     Ref<Texture> EffectEdgeMask, EffectMaskSmpleAndDistort;
     Color RadialBlurColor{1, 1, 1, 1}, DistortColor{1, 1, 1, 1};
-    bool needMask = false;
-    Ref<Texture> BlurMask;
-    float MaskWeight = 1;
-    Vector2 MaskBias{0, 0};
-    float MaskScale = 1;
-    Ref<RenderTexture> renderTexture;
 
     bool GetNeedEffect() const { return needEffect; }
 

@@ -69,8 +69,6 @@ public:
     void AddData(Transform* transform, float radius, float height);
     void UpdateCamera();
 
-    const std::vector<Data>& Datas() const { return mDatas; }
-
 private:
     Vector3 mOffset{0, 0, 0};
     std::vector<Data> mDatas;
@@ -88,8 +86,6 @@ public:
     void InitCamera(const std::vector<Transform*>& units, bool isWeSide);
     void UpdateCamera(const std::vector<Transform*>& units);
     void Shake(bool value);
-
-    bool IsShaking() const { return mShaking; }
 
 private:
     void OnDestroy() override;

@@ -304,14 +304,7 @@ void UIAccountBanned::Init(const std::string& title, const std::string& info, UI
     fill(MessageLabel, "message");
     fill(MessageLabel2, "message2");
     fill(MessageLabel4, "message4");
-    fill(PlayerNameLabel, "player_name");
-    fill(PlayerNameLabel2, "player_name_v");
-    fill(PlayerIDLabel, "player_id");
-    fill(PlayerIDLabel2, "player_id_v");
-    fill(KingdomIDLabel, "kingdom_id");
-    fill(KingdomIDLabel2, "kingdom_id_v");
-    fill(PlayerLevelLabel, "player_level");
-    fill(PlayerLevelLabel2, "player_level_v");
+    FillPlayerCard(json);
     fill(BanReasonLabel, "ban_reason");
     fill(BanReasonLabel2, "ban_reason_v");
 

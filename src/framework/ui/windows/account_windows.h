@@ -86,11 +86,9 @@ private:
 };
 
 /// Tells the player of a ban, with a live countdown to its end or a text for a permanent one.
-class UIAccountBanned final : public UIBase {
+class UIAccountBanned final : public UIBase, public PlayerCardLabels {
 public:
     Ref<WidgetLabel> TitleLabel, MessageLabel, MessageLabel2, MessageLabel3, MessageLabel4;
-    Ref<WidgetLabel> PlayerNameLabel, PlayerNameLabel2, PlayerIDLabel, PlayerIDLabel2;
-    Ref<WidgetLabel> KingdomIDLabel, KingdomIDLabel2, PlayerLevelLabel, PlayerLevelLabel2;
     Ref<WidgetLabel> BanReasonLabel, BanReasonLabel2;
     Ref<WidgetButton> YesButton, NoButton;
 

@@ -85,14 +85,7 @@ void UIAutoRepairRes::Init(const std::string& title, const std::string& info, UI
     fill(MessageLabel, "message");
     fill(MessageLabel2, "message2");
     fill(MessageLabel3, "message3");
-    fill(PlayerNameLabel, "player_name");
-    fill(PlayerNameLabel2, "player_name_v");
-    fill(PlayerIDLabel, "player_id");
-    fill(PlayerIDLabel2, "player_id_v");
-    fill(KingdomIDLabel, "kingdom_id");
-    fill(KingdomIDLabel2, "kingdom_id_v");
-    fill(PlayerLevelLabel, "player_level");
-    fill(PlayerLevelLabel2, "player_level_v");
+    FillPlayerCard(json);
     fill(CastleLevelLabel, "castle_level");
     fill(CastleLevelLabel2, "castle_level_v");
     WindowTools::SetCaption(YesButton, JsonUtils::TextOf(json["yes_text"]));

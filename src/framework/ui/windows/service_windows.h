@@ -36,11 +36,9 @@ private:
 };
 
 /// The result of a repair: the account's details, one or two answers and copy actions.
-class UIAutoRepairRes final : public UIBase {
+class UIAutoRepairRes final : public UIBase, public PlayerCardLabels {
 public:
     Ref<WidgetLabel> TitleLabel, MessageLabel, MessageLabel2, MessageLabel3;
-    Ref<WidgetLabel> PlayerNameLabel, PlayerNameLabel2, PlayerIDLabel, PlayerIDLabel2;
-    Ref<WidgetLabel> KingdomIDLabel, KingdomIDLabel2, PlayerLevelLabel, PlayerLevelLabel2;
     Ref<WidgetLabel> CastleLevelLabel, CastleLevelLabel2;
     Ref<WidgetButton> YesButton, NoButton, CopyButton;
 

@@ -3,6 +3,7 @@
 #include "engine/widgets/controls/widget_button.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/world/scene_object.h"
+#include "framework/core/json_utils.h"
 #include "framework/ui/windows/ui_manager.h"
 
 namespace qel {
@@ -26,6 +27,20 @@ void WindowButton::OnClick() {
             return;
         }
     }
+}
+
+void PlayerCardLabels::FillPlayerCard(const Json& info) {
+    const auto fill = [&](const Ref<WidgetLabel>& label, const char* member) {
+        WindowTools::SetText(label, JsonUtils::TextOf(info[member]));
+    };
+    fill(PlayerNameLabel, "player_name");
+    fill(PlayerNameLabel2, "player_name_v");
+    fill(PlayerIDLabel, "player_id");
+    fill(PlayerIDLabel2, "player_id_v");
+    fill(KingdomIDLabel, "kingdom_id");
+    fill(KingdomIDLabel2, "kingdom_id_v");
+    fill(PlayerLevelLabel, "player_level");
+    fill(PlayerLevelLabel2, "player_level_v");
 }
 
 namespace WindowTools {

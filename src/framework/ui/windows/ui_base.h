@@ -7,6 +7,7 @@
 
 namespace qel {
 
+class Json;
 class WidgetButton;
 class WidgetLabel;
 
@@ -44,6 +45,16 @@ public:
 
 private:
     void OnClick() override;
+};
+
+/// The player's name, ID, kingdom and level, each as a caption and a value, in the windows that show who
+/// a message is about.
+struct PlayerCardLabels {
+    Ref<WidgetLabel> PlayerNameLabel, PlayerNameLabel2, PlayerIDLabel, PlayerIDLabel2;
+    Ref<WidgetLabel> KingdomIDLabel, KingdomIDLabel2, PlayerLevelLabel, PlayerLevelLabel2;
+
+    /// Sets each label from its member of `info`, blank where the member is missing.
+    void FillPlayerCard(const Json& info);
 };
 
 /// Small helpers of the windows, which take what is missing in a packaged object calmly.

@@ -10,39 +10,6 @@ constexpr const char* SlantedEdge = R"(
     plate.Transform.EulerAngles = V(0, 0, 20)
 )";
 
-/// The scene drawn at four times the size and averaged down: what the edge truly covers.
-std::vector<Color> Supersampled(Stage& stage) {
-    constexpr int Factor = 4;
-    stage.Run("camera.TargetTexture = RenderTexture.New(640, 480, 24)");
-    stage.Draw();
-    const Picture large(*Camera::Main()->TargetTexture);
-    stage.Run("camera.TargetTexture = nil");
-    std::vector<Color> averaged;
-    for (int y = 0; y < Stage::Height; ++y) {
-        for (int x = 0; x < Stage::Width; ++x) {
-            Color sum{0, 0, 0, 0};
-            for (int i = 0; i < Factor * Factor; ++i) {
-                const Color sample = large.Pixel(x * Factor + i % Factor, y * Factor + i / Factor);
-                sum = {sum.r + sample.r, sum.g + sample.g, sum.b + sample.b, 1};
-            }
-            averaged.push_back({sum.r / 16, sum.g / 16, sum.b / 16, 1});
-        }
-    }
-    return averaged;
-}
-
-double Error(const Picture& picture, const std::vector<Color>& reference) {
-    double sum = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const double difference =
-                Brightness(picture.Pixel(x, y)) - Brightness(reference[size_t(y) * picture.Width() + x]);
-            sum += difference * difference;
-        }
-    }
-    return sum;
-}
-
 /// Pixels whose neighbourhood is all of one colour in `plain`, and that differ in `filtered`.
 int ChangedFlatPixels(const Picture& plain, const Picture& filtered) {
     int changed = 0;
@@ -63,14 +30,14 @@ TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeav
     stage.Run(SlantedEdge);
     const std::vector<Color> truth = Supersampled(stage);
     const Picture plain = stage.Draw();
-    const double plainError = Error(plain, truth);
+    const double plainError = SquaredError(plain, truth);
     ASSERT_GT(plainError, 1);
 
     SceneObject& object = Camera::Main()->GetSceneObject();
     const auto check = [&](const char* name) {
         SCOPED_TRACE(name);
         const Picture filtered = stage.Draw();
-        EXPECT_LT(Error(filtered, truth), plainError * 0.8);
+        EXPECT_LT(SquaredError(filtered, truth), plainError * 0.8);
         EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
     };
     for (const auto quality : {AntialiasingQuality::Low, AntialiasingQuality::High}) {
@@ -102,7 +69,7 @@ TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeav
     )");
     const Picture large = stage.Draw();
     const Picture softened = stage.Draw("holder:SetActive(true)");
-    EXPECT_LT(Error(softened, truth), Error(large, truth) * 0.8);
+    EXPECT_LT(SquaredError(softened, truth), SquaredError(large, truth) * 0.8);
     EXPECT_EQ(ChangedFlatPixels(large, softened), 0);
 }
 

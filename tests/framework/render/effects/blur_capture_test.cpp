@@ -18,15 +18,6 @@ constexpr const char* Cameras = R"(
     ui.SceneObject:AddComponent(CameraPipelineData).RendererIndex = 1
 )";
 
-int Soft(const Picture& picture, int y) {
-    int count = 0;
-    for (int x = 0; x < picture.Width(); ++x) {
-        const float brightness = Brightness(picture.Pixel(x, y));
-        count += brightness > 0.05f && brightness < 0.95f;
-    }
-    return count;
-}
-
 TEST(BlurResultGather, CapturesOnceForEachRequestWhileItsCamerasAreOn) {
     Stage stage;
     stage.Run(Cameras);
@@ -48,7 +39,7 @@ TEST(BlurResultGather, CapturesOnceForEachRequestWhileItsCamerasAreOn) {
     EXPECT_EQ(capture.Name(), "ScreenShot");
     EXPECT_EQ(std::pair(capture.Width(), capture.Height()), std::pair(80, 60));
     const Picture captured(capture);
-    EXPECT_GT(Soft(captured, 30), 4);
+    EXPECT_GT(captured.SoftPixels(30), 4);
     EXPECT_THAT(captured.Pixel(2, 30), IsColor(1, 1, 1));
     EXPECT_THAT(captured.Pixel(78, 30), IsColor(0, 0, 0));
 
@@ -72,7 +63,7 @@ TEST(RenderResultGather, FreezesTheBlurredPictureAndSwitchesItsCamerasBackWhenDi
     stage.Draw();
     EXPECT_THAT(stage.Passes(), Contains("Custom Blit Pass"));
     EXPECT_FALSE(scene.IsEnabled());
-    EXPECT_GT(Soft(Picture(*gather.GetTexture()), 30), 4);
+    EXPECT_GT(Picture(*gather.GetTexture()).SoftPixels(30), 4);
 
     // After the capture a new camera goes off at once, and removing one leaves it as it is.
     stage.Run("assert(gather:AddCamera(other)) other.Enabled = true assert(gather:RemoveCamera(other))");

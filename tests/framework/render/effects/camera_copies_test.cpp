@@ -13,15 +13,6 @@ using testing::Not;
 constexpr const char* Edge =
     "shape('Quad', unlit(1, 1, 1), V(-2, 0, 0), V(4, 6, 1)) effects = SceneObject.New('effects')";
 
-int Soft(const Picture& picture, int y) {
-    int count = 0;
-    for (int x = 0; x < picture.Width(); ++x) {
-        const float brightness = Brightness(picture.Pixel(x, y));
-        count += brightness > 0.05f && brightness < 0.95f;
-    }
-    return count;
-}
-
 /// Shows a depth texture's values as grey.
 Picture Shown(RenderTexture& depth) {
     Shader& show = Shader::FromText("@shader Show Depth\n@pass A\n@include fullscreen\n@fragment\n"
@@ -47,12 +38,12 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
         local made = HeroAntiAliasingConfigurator.HeroAntiAliasingRendererInstance
         assert(data:GetFeatureByName('HeroAntiAliasing') == made)
     )");
-    EXPECT_EQ(Soft(stage.Draw(), 60), 0);
+    EXPECT_EQ(stage.Draw().SoftPixels(60), 0);
     EXPECT_THAT(stage.Passes(), Not(Contains("HeroAntiAliasingPass")));
 
     const Picture blurred = stage.Draw("asset.RenderScale = 1.5");
     EXPECT_THAT(stage.Passes(), Contains("HeroAntiAliasingPass"));
-    EXPECT_GT(Soft(blurred, 60), 2);
+    EXPECT_GT(blurred.SoftPixels(60), 2);
 
     // A second one adds its keywords but leaves the feature as the first made it.
     stage.Draw(R"(
@@ -73,7 +64,7 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
     // Without its materials it says so, and the picture stays as it is.
     stage.Draw("hero.Enabled = true Object.DestroyNow(hero.verticalBlurMaterial)");
     EXPECT_THAT(stage.TakeErrors(), Contains("Can't find HeroAntiAliasing shader!"));
-    EXPECT_EQ(Soft(stage.Draw(), 60), 0);
+    EXPECT_EQ(stage.Draw().SoftPixels(60), 0);
     stage.TakeErrors();
 
     // Until a configurator with live materials takes it over, as a restarted game makes one.
@@ -85,7 +76,7 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
         third.blurRadius = 20
         effects:SetActive(true)
     )");
-    EXPECT_GT(Soft(again, 60), 2);
+    EXPECT_GT(again.SoftPixels(60), 2);
     EXPECT_THAT(stage.TakeErrors(), Not(Contains("Can't find HeroAntiAliasing shader!")));
 }
 

@@ -21,25 +21,15 @@ double Mean(const Picture& picture) {
     return sum / (picture.Width() * picture.Height());
 }
 
-/// How many pixels of a row are neither black nor white.
-int Soft(const Picture& picture, int y) {
-    int count = 0;
-    for (int x = 0; x < picture.Width(); ++x) {
-        const float brightness = Brightness(picture.Pixel(x, y));
-        count += brightness > 0.05f && brightness < 0.95f;
-    }
-    return count;
-}
-
 TEST(ScreenBlur, SpreadsAnEdgeKeepsTheMeanAndStopsWhenDisabled) {
     Stage stage;
     stage.Run(Edge);
     const Picture sharp = stage.Draw();
-    EXPECT_EQ(Soft(sharp, 60), 0);
+    EXPECT_EQ(sharp.SoftPixels(60), 0);
 
     const Picture blurred = stage.Draw("configurator = blur:AddComponent(ScreenBlurConfigurator)");
     EXPECT_THAT(stage.Passes(), Contains("Screen Blur"));
-    EXPECT_GT(Soft(blurred, 60), 6);
+    EXPECT_GT(blurred.SoftPixels(60), 6);
     EXPECT_NEAR(Mean(blurred), Mean(sharp), 0.01);
     EXPECT_THAT(blurred.Pixel(5, 60), IsColor(1, 1, 1));
     EXPECT_THAT(blurred.Pixel(155, 60), IsColor(0, 0, 0));
@@ -47,7 +37,7 @@ TEST(ScreenBlur, SpreadsAnEdgeKeepsTheMeanAndStopsWhenDisabled) {
     // More iterations spread it further.
     const Picture wider = stage.Draw(
         "configurator.Enabled = false configurator.BlurIterations = 3 configurator.Enabled = true");
-    EXPECT_GT(Soft(wider, 60), Soft(blurred, 60));
+    EXPECT_GT(wider.SoftPixels(60), blurred.SoftPixels(60));
 
     // The renderer keeps the feature until it is built again, but the pass stops at once.
     const Picture after = stage.Draw("configurator.Enabled = false");
@@ -69,8 +59,8 @@ TEST(ScreenBlur, KeepsWhatItsMaskLeavesSharpAndCanWriteIntoATexture) {
         configurator.needMask, configurator.BlurMask = true, mask
         configurator.Enabled = true
     )");
-    EXPECT_EQ(Soft(masked, 20), 0);
-    EXPECT_GT(Soft(masked, 100), 6);
+    EXPECT_EQ(masked.SoftPixels(20), 0);
+    EXPECT_GT(masked.SoftPixels(100), 6);
 
     const Picture intoTexture = stage.Draw(R"(
         configurator.Enabled = false
@@ -78,9 +68,9 @@ TEST(ScreenBlur, KeepsWhatItsMaskLeavesSharpAndCanWriteIntoATexture) {
         configurator.needMask, configurator.renderTexture = false, target
         configurator.Enabled = true
     )");
-    EXPECT_EQ(Soft(intoTexture, 60), 0);
+    EXPECT_EQ(intoTexture.SoftPixels(60), 0);
     RenderTexture& target = *ScreenBlurConfigurator::FeatureInstance->settings.renderTexture;
-    EXPECT_GT(Soft(Picture(target), 60), 6);
+    EXPECT_GT(Picture(target).SoftPixels(60), 6);
 }
 
 TEST(ScreenBlur, TheSecondKindTakesItsEffectSwitchAtOnceAndYieldsToTheFirst) {
@@ -97,7 +87,7 @@ TEST(ScreenBlur, TheSecondKindTakesItsEffectSwitchAtOnceAndYieldsToTheFirst) {
     ScreenBlurPass2& pass = *ScreenBlurConfigurator2::FeatureInstance->pass;
     EXPECT_EQ(pass.UVScaleParameters, Vector3(1, 0, 1));
     EXPECT_FLOAT_EQ(pass.Aspect, 30.f / 40);
-    EXPECT_GT(Soft(plain, 60), 6);
+    EXPECT_GT(plain.SoftPixels(60), 6);
 
     stage.Run("second.NeedEffect = true");
     EXPECT_TRUE(pass.settings.needEffect);

@@ -16,36 +16,6 @@ constexpr const char* SlantedEdge = R"(
     camera.SceneObject:AddComponent(CameraPipelineData)
 )";
 
-std::vector<Color> Supersampled(Stage& stage) {
-    constexpr int Factor = 4;
-    stage.Run("camera.TargetTexture = RenderTexture.New(640, 480, 24)");
-    stage.Draw();
-    const Picture large(*Camera::Main()->TargetTexture);
-    stage.Run("camera.TargetTexture = nil");
-    std::vector<Color> averaged;
-    for (int y = 0; y < Stage::Height; ++y) {
-        for (int x = 0; x < Stage::Width; ++x) {
-            float sum = 0;
-            for (int i = 0; i < Factor * Factor; ++i)
-                sum += Brightness(large.Pixel(x * Factor + i % Factor, y * Factor + i / Factor));
-            averaged.push_back({sum / 16, sum / 16, sum / 16, 1});
-        }
-    }
-    return averaged;
-}
-
-double Error(const Picture& picture, const std::vector<Color>& reference) {
-    double sum = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const double difference =
-                Brightness(picture.Pixel(x, y)) - reference[size_t(y) * picture.Width() + x].r;
-            sum += difference * difference;
-        }
-    }
-    return sum;
-}
-
 TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
     Stage stage;
     stage.Run(SlantedEdge);
@@ -59,7 +29,7 @@ TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
     EXPECT_TRUE(Shader::GlobalKeywords().Has("JITTERED_PROJ"));
     stage.Step(24);
     const Picture settled = stage.Draw();
-    EXPECT_LT(Error(settled, truth), Error(plain, truth) * 0.6);
+    EXPECT_LT(SquaredError(settled, truth), SquaredError(plain, truth) * 0.6);
     for (const auto& [x, y] : {std::pair(10, 60), std::pair(150, 60), std::pair(80, 5), std::pair(40, 100)})
         EXPECT_NEAR(Brightness(settled.Pixel(x, y)), Brightness(plain.Pixel(x, y)), 1.5 / 255);
 

@@ -54,6 +54,15 @@ constexpr char Army[] = R"(
     function indices(renderer)
         local mesh = renderer.SharedMesh
         return mesh and #mesh:GetTriangles(0) or 0
+    end
+    -- The infos of levels 0, 1 and 2, each with `field` set to its path: `path`, the level, `suffix`.
+    function levels(field, path, suffix)
+        local infos = {}
+        for i = 0, 2 do
+            infos[i + 1] = LodMeshManager.lodMeshInfo.New()
+            infos[i + 1][field] = path .. i .. (suffix or "")
+        end
+        return infos
     end)";
 
 TEST(LodMeshManager, ShowsTheCoarsestLevelAtOnceAndLoadsTheOthersOneAFrame) {
@@ -64,18 +73,13 @@ TEST(LodMeshManager, ShowsTheCoarsestLevelAtOnceAndLoadsTheOthersOneAFrame) {
         place(army, 3)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
-        local function level(i)
-            local info = LodMeshManager.lodMeshInfo.New()
-            info.lodMeshRendererPath = "Assets/HotRes/lods/level" .. i .. ".FBX"
-            return info
-        end
         local function list(name)
             local cloth = SceneObject.New("Cloth")
             cloth.Transform:SetParent(army.Transform, false)
             local made = LodMeshManager.LodList.New()
             made.name, made.targetMeshRenderer = name, cloth:AddComponent(SkinnedMeshRenderer)
             made.targetMeshRenderer.RootBone = army.Transform  -- where the distance is measured from
-            made.lodMeshInfos = {level(0), level(1), level(2)}
+            made.lodMeshInfos = levels("lodMeshRendererPath", "Assets/HotRes/lods/level", ".FBX")
             return made
         end
         first, second = list("first"), list("second")
@@ -122,13 +126,8 @@ TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
         target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
-        local function level(i)
-            local info = LodMeshManager.lodMeshInfo.New()
-            info.lodMeshRendererPath = "lods/level" .. i
-            return info
-        end
         list = LodMeshManager.LodList.New()
-        list.targetMeshRenderer, list.lodMeshInfos = target, {level(0), level(1), level(2)}
+        list.targetMeshRenderer, list.lodMeshInfos = target, levels("lodMeshRendererPath", "lods/level")
         manager.LodLists = {list})");
     EXPECT_EQ(stage.Eval("indices(target)"), "48");
     stage.Step(3);
@@ -144,13 +143,8 @@ TEST(LodMeshManager, RebindsTheListsAnimatorWhenItsTargetChangesMesh) {
         target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.useActive = camera, true
-        local function level(i)
-            local info = LodMeshManager.lodMeshInfo.New()
-            info.lodMeshRendererPath = "lods/level" .. i
-            return info
-        end
         list = LodMeshManager.LodList.New()
-        list.targetMeshRenderer, list.lodMeshInfos = target, {level(0), level(1), level(2)}
+        list.targetMeshRenderer, list.lodMeshInfos = target, levels("lodMeshRendererPath", "lods/level")
         list.animator = SceneObject.New("rig"):AddComponent(Animator)
         manager.LodLists = {list})");
     auto& machine = Create<AnimatorController>();
@@ -179,16 +173,12 @@ TEST(LodMeshManager, GivesAStaticTargetWithoutAMeshTheCoarsestLevelWhileTheFiner
         place(town, 1)
         manager = town:AddComponent(LodMeshManager)
         manager.Camera, manager.asyncLoad = camera, true
-        local function level(i)
-            local info = LodMeshManager.lodMeshInfo.New()
-            info.lodMeshFilterPath = "lods/wall" .. i
-            return info
-        end
         local wall = SceneObject.New("Wall")
         wall.Transform:SetParent(town.Transform, false)
         wall:AddComponent(MeshRenderer)
         near = LodMeshManager.LodList.New()
-        near.targetMeshFilter, near.lodMeshInfos = wall:AddComponent(MeshFilter), {level(0), level(1), level(2)}
+        near.targetMeshFilter = wall:AddComponent(MeshFilter)
+        near.lodMeshInfos = levels("lodMeshFilterPath", "lods/wall")
         manager.LodLists = {near}
         function shown() local mesh = near.targetMeshFilter.SharedMesh return mesh and #mesh:GetTriangles(0) or 0 end)");
     // Level 0 has no template, so what shows is the coarsest level that stood in for it.
