@@ -298,8 +298,8 @@ void UIAccountBanned::Init(const std::string& title, const std::string& info, UI
                            UIManager::TextAction copyCallback) {
     WindowTools::SetText(TitleLabel, title);
     const Json json = JsonUtils::DecodeOrNull(info);
-    const auto fill = [&](const Ref<WidgetLabel>& label, const char* member) {
-        WindowTools::SetText(label, JsonUtils::TextOf(json[member]));
+    const auto fill = [&](WidgetLabel* label, const char* member) {
+        WindowTools::SetTextOf(label, json, member);
     };
     fill(MessageLabel, "message");
     fill(MessageLabel2, "message2");

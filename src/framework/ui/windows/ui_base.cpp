@@ -30,8 +30,8 @@ void WindowButton::OnClick() {
 }
 
 void PlayerCardLabels::FillPlayerCard(const Json& info) {
-    const auto fill = [&](const Ref<WidgetLabel>& label, const char* member) {
-        WindowTools::SetText(label, JsonUtils::TextOf(info[member]));
+    const auto fill = [&](WidgetLabel* label, const char* member) {
+        WindowTools::SetTextOf(label, info, member);
     };
     fill(PlayerNameLabel, "player_name");
     fill(PlayerNameLabel2, "player_name_v");
@@ -47,6 +47,10 @@ namespace WindowTools {
 
 void SetText(WidgetLabel* label, const std::string& text) {
     if (label) label->SetText(text);
+}
+
+void SetTextOf(WidgetLabel* label, const Json& json, const char* member) {
+    SetText(label, JsonUtils::TextOf(json[member]));
 }
 
 void SetCaption(WidgetButton* button, const std::string& text) {

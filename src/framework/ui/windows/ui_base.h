@@ -61,6 +61,8 @@ struct PlayerCardLabels {
 namespace WindowTools {
 
 void SetText(WidgetLabel* label, const std::string& text);
+/// The text of a member of the JSON, none when it is missing or not text.
+void SetTextOf(WidgetLabel* label, const Json& json, const char* member);
 void SetCaption(WidgetButton* button, const std::string& text);
 
 /// The first object named `name` at or below `root`, depth first, inactive ones too.
