@@ -29,6 +29,7 @@
 #include "engine/world/frame_loop.h"
 #include "engine/world/scene.h"
 #include "engine/world/scene_object.h"
+#include "engine/world/screen_keyboard.h"
 #include "engine/world/time.h"
 #include "framework/app/qel_app.h"
 #include "framework/audio/audio_manager.h"
@@ -167,9 +168,15 @@ void WireHooks() {
         if (auto* view = WidgetTools::FindInParents<WidgetScrollView>(object)) view->ResetPosition();
     };
     WidgetInput::FixArabic = [](const std::string& text) { return ArabicFixer::Fix(text, true); };
-    TextKeyboard::Open = [](const TextKeyboard::Request& request) -> TextKeyboard* {
-        return &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
-                                      request.Multiline, request.Secure);
+    TextKeyboard::Open = [](const TextKeyboard::Request& request) -> std::shared_ptr<TextKeyboard> {
+        if (request.OnScreen)
+            return std::make_shared<KeyboardWrapper>(ScreenKeyboard::Open(request.Text, request.KeyboardType,
+                                                                          request.Autocorrection,
+                                                                          request.Multiline, request.Secure));
+        // The model lives for the process; the field only borrows it.
+        return {std::shared_ptr<void>(),
+                &KeyboardWrapper::Open(request.Text, request.KeyboardType, request.Autocorrection,
+                                       request.Multiline, request.Secure)};
     };
     WidgetEventHooks::RecordClick = [](SceneObject& object, auto... record) {
         QelUtils::BigDataRecord(&object, record...);

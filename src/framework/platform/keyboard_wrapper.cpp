@@ -2,6 +2,7 @@
 
 #include "engine/base/text.h"
 #include "engine/world/input.h"
+#include "engine/world/screen_keyboard.h"
 #include "engine/world/time.h"
 #include "framework/platform/qel_sdk.h"
 
@@ -17,6 +18,8 @@ KeyboardWrapper& KeyboardWrapper::Instance() {
     }();
     return *model;
 }
+
+KeyboardWrapper::KeyboardWrapper(std::shared_ptr<ScreenKeyboard> keyboard) : mKeyboard(std::move(keyboard)) {}
 
 KeyboardWrapper& KeyboardWrapper::Open(const std::string& text, int32_t keyboardType, bool autocorrection,
                                        bool multiline, bool secure) {
@@ -66,6 +69,7 @@ void KeyboardWrapper::RemoveComposingText(int32_t length) {
 }
 
 void KeyboardWrapper::Update() {
+    if (mKeyboard) return;
     if (_typingFrame == Time::FrameCount()) return;
     _typingFrame = Time::FrameCount();
     if (_active && !_done) TakeWindowTyping();
@@ -92,14 +96,32 @@ void KeyboardWrapper::TakeWindowTyping() {
 }
 
 std::string KeyboardWrapper::text() const {
-    return Text::ToUtf8(_buffer);
+    return mKeyboard ? mKeyboard->text() : Text::ToUtf8(_buffer);
 }
 
 void KeyboardWrapper::SetText(const std::string& text) {
+    if (mKeyboard) return mKeyboard->SetText(text);
     _buffer = Text::ToUtf16(text);
 }
 
+bool KeyboardWrapper::active() const {
+    return mKeyboard ? mKeyboard->active() : _active;
+}
+
+bool KeyboardWrapper::done() const {
+    return mKeyboard ? mKeyboard->done() : _done;
+}
+
+void KeyboardWrapper::SetDone(bool done) {
+    if (!mKeyboard) _done = done;
+}
+
+bool KeyboardWrapper::wasCanceled() const {
+    return mKeyboard && mKeyboard->wasCanceled();
+}
+
 void KeyboardWrapper::SetActive(bool active) {
+    if (mKeyboard) return mKeyboard->SetActive(active);
     _active = active;
     QelSDK* sdk = QelSDK::Instance();
     if (!sdk) return;
@@ -112,7 +134,7 @@ void KeyboardWrapper::SetActive(bool active) {
 
 void KeyboardWrapper::SetVisible(bool visible) {
     _active = _visible = visible;
-    _done = !visible;
+    if (!mKeyboard) _done = !visible;
 }
 
 void KeyboardWrapper::Reset() {
@@ -123,6 +145,7 @@ void KeyboardWrapper::Reset() {
 }
 
 void KeyboardWrapper::ForceFinishComposing() {
+    if (mKeyboard) return;
     if (QelSDK* sdk = QelSDK::Instance()) sdk->ForceFinishComposing();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/host/screen.h"
 #include "engine/world/input.h"
+#include "engine/world/screen_keyboard.h"
 #include "framework/platform/keyboard_wrapper.h"
 #include "framework/platform/qel_sdk.h"
 #include "support/test_client.h"
@@ -141,6 +142,42 @@ TEST(Keyboard, RepeatsAreTypingButNoNewPress) {
     EXPECT_FALSE(Input::WasKeyPressed(KeyCode::Left));
     ASSERT_EQ(Input::Current().Typed.size(), 1u);
     EXPECT_EQ(Input::Current().Typed[0].Key, KeyCode::Left);
+}
+
+TEST(Keyboard, TheEnginesKeyboardEditsItsOwnTextAndTheWrapperForwards) {
+    TestClient client;
+    Input::Report::Text("before");
+    client.Step();
+    std::shared_ptr<ScreenKeyboard> first = ScreenKeyboard::Open("قلعة");
+    KeyboardWrapper wrapper(first);
+    EXPECT_TRUE(wrapper.WholeText() && wrapper.active());
+    EXPECT_EQ(wrapper.text(), "قلعة");  // Typed before it opened: not for it.
+    Input::Report::Key(KeyCode::Backspace, true);
+    Input::Report::Text("ة!");
+    client.Step();
+    EXPECT_EQ(wrapper.text(), "قلعة!");  // Two bytes deleted as one character.
+    wrapper.SetDone(true);               // Only the keyboard itself finishes.
+    wrapper.SetText("gate");
+    EXPECT_TRUE(!wrapper.done() && first->text() == "gate");
+    EXPECT_EQ(wrapper.leftMoveLen() + wrapper.composingLen(), 0);
+
+    // Another keyboard takes the screen: the first ends, not canceled.
+    std::shared_ptr<ScreenKeyboard> second = ScreenKeyboard::Open("", 0, false, true);
+    EXPECT_TRUE(first->done() && !first->wasCanceled() && !first->active());
+    EXPECT_EQ(ScreenKeyboard::Current(), second);
+    Input::Report::Key(KeyCode::Backspace, false);
+    Input::Report::Key(KeyCode::Return, true);
+    client.Step();
+    EXPECT_EQ(second->text(), "\n");   // Multiline: Return breaks the line.
+    EXPECT_EQ(first->text(), "gate");  // Nothing more reaches a keyboard off the screen.
+    wrapper.SetKeyboard(second);
+    wrapper.SetActive(false);
+    EXPECT_TRUE(second->done() && !second->wasCanceled() && !ScreenKeyboard::Current());
+    second->SetActive(true);
+    Input::Report::Key(KeyCode::Return, false);
+    Input::Report::Key(KeyCode::Escape, true);
+    client.Step();
+    EXPECT_TRUE(wrapper.done() && wrapper.wasCanceled() && !wrapper.active());
 }
 
 }  // namespace

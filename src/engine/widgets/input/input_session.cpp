@@ -11,6 +11,7 @@ bool InputSession::Open(const TextKeyboard::Request& request) {
     if (!TextKeyboard::Open) return false;
     _keyboard = TextKeyboard::Open(request);
     _cachedText.clear();
+    _exchanged = request.Text;
     return _keyboard != nullptr;
 }
 
@@ -18,12 +19,14 @@ void InputSession::Close() {
     if (_keyboard) _keyboard->SetActive(false);
     _keyboard = nullptr;
     _cachedText.clear();
+    _exchanged.clear();
 }
 
 void InputSession::Update(Field& field) {
     if (!_keyboard) return;
     TextKeyboard& keyboard = *_keyboard;
     keyboard.Update();
+    if (keyboard.WholeText()) return TakeWholeText(field);
     // What came in before the keyboard closed still counts: the last word and the close may come together.
     _cachedText = keyboard.text();
     const std::u16string typed = Text::ToUtf16(_cachedText);
@@ -64,6 +67,40 @@ void InputSession::Update(Field& field) {
         field.Deselect();
         Close();
     }
+}
+
+/// The keyboard's text and the value follow each other: a change on the keyboard replaces the value, and a
+/// value set by the game meanwhile goes to the keyboard.
+void InputSession::TakeWholeText(Field& field) {
+    // The field's callbacks may close the session; the keyboard lives until this frame's work is done.
+    const std::shared_ptr<TextKeyboard> keyboard = _keyboard;
+    const std::string typed = keyboard->text();
+    if (typed != _exchanged) {
+        Value = Text::ToUtf16(typed);
+        if (LimitValue()) keyboard->SetText(Text::ToUtf8(Value));
+        SelectionStart = SelectionEnd = static_cast<int32_t>(Value.size());
+        _exchanged = keyboard->text();
+        field.RefreshLabel();
+        if (_keyboard != keyboard) return;
+    } else if (Text::ToUtf16(_exchanged) != Value) {
+        keyboard->SetText(Text::ToUtf8(Value));
+        _exchanged = keyboard->text();
+    }
+    if (keyboard->done() || !keyboard->active()) {
+        if (!keyboard->wasCanceled()) field.Submit();
+        if (_keyboard != keyboard) return;
+        field.Deselect();
+        Close();
+    }
+}
+
+/// Cuts the value to the character limit; true when it did.
+bool InputSession::LimitValue() {
+    if (CharacterLimit <= 0 || int32_t(Value.size()) <= CharacterLimit) return false;
+    Value.resize(CharacterLimit);
+    // Half a pair would show as a broken character.
+    if (!Value.empty() && Text::IsHighSurrogate(Value.back())) Value.pop_back();
+    return true;
 }
 
 void InputSession::HandleReturn(Field& field, std::u16string_view text) {

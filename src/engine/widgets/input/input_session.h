@@ -33,7 +33,9 @@ public:
 
     /// Opens the keyboard through its hook; false when the program has none.
     bool Open(const TextKeyboard::Request& request);
-    TextKeyboard* Keyboard() const { return _keyboard; }
+    TextKeyboard* Keyboard() const { return _keyboard.get(); }
+    /// Whether the keyboard is a model that types changes into the value, not one that edits it whole.
+    bool TypesChanges() const { return _keyboard && !_keyboard->WholeText(); }
     bool IsOpen() const { return _keyboard != nullptr; }
 
     /// Applies this frame's delta from the keyboard, and closes when the keyboard is done.
@@ -57,9 +59,13 @@ public:
 
 private:
     void HandleReturn(Field& field, std::u16string_view text);
+    void TakeWholeText(Field& field);
+    bool LimitValue();
 
-    TextKeyboard* _keyboard = nullptr;
+    std::shared_ptr<TextKeyboard> _keyboard;
     std::string _cachedText;
+    /// What the value and a whole-text keyboard last agreed on.
+    std::string _exchanged;
 };
 
 }  // namespace qel

@@ -49,13 +49,13 @@ void WidgetInput::SetCursorPosition(int32_t position) {
 
 void WidgetInput::SetSelection(int32_t start, int32_t end) {
     // A caret moved inside a composition ends it first.
-    if (IsSelected() && _session.Keyboard()) _session.Keyboard()->ForceFinishComposing();
+    if (IsSelected() && _session.TypesChanges()) _session.Keyboard()->ForceFinishComposing();
     _session.Select(start, end);
     RefreshLabel();
 }
 
 void WidgetInput::SelectAll() {
-    if (IsSelected() && _session.Keyboard()) _session.Keyboard()->ForceFinishComposing();
+    if (IsSelected() && _session.TypesChanges()) _session.Keyboard()->ForceFinishComposing();
     _session.SelectAll();
     RefreshLabel();
 }
@@ -83,7 +83,17 @@ void WidgetInput::SetSelected(bool selected) {
         shown->SetUseEllipsis(false);
     }
     _session.Select(int32_t(_session.Value.size()), int32_t(_session.Value.size()));
-    _session.Open({.Text = "", .KeyboardType = keyboardType, .Secure = inputType == InputType::Password});
+    // A field that shows its input and supports Arabic types with the engine's own keyboard, on its whole
+    // value; the others take changes from the keyboard model.
+    if (!hideInput && isSupportArabic) {
+        _session.Open({.Text = GetValue(),
+                       .KeyboardType = keyboardType,
+                       .Multiline = onReturnKey == InputReturnKey::NewLine,
+                       .Secure = inputType == InputType::Password,
+                       .OnScreen = true});
+    } else {
+        _session.Open({.Text = "", .KeyboardType = keyboardType, .Secure = inputType == InputType::Password});
+    }
     RefreshLabel();
 }
 
@@ -143,8 +153,9 @@ void WidgetInput::OnPress(bool pressed) {
 
 void WidgetInput::OnKey(KeyCode key) {
     // The input method keeps a composition where it is; typing and Backspace come through the keyboard.
+    // The engine's keyboard edits the whole value on its own side.
     TextKeyboard* keyboard = _session.Keyboard();
-    if (!IsSelected() || (keyboard && keyboard->isComposing())) return;
+    if (!IsSelected() || (keyboard && (keyboard->isComposing() || keyboard->WholeText()))) return;
     const int32_t start = std::min(_session.SelectionStart, _session.SelectionEnd);
     const int32_t end = std::max(_session.SelectionStart, _session.SelectionEnd);
     switch (key) {
@@ -291,7 +302,7 @@ void WidgetInput::OnDestroy() {
 }
 
 void WidgetInput::OnApplicationPause(bool paused) {
-    if (paused && IsSelected() && _session.Keyboard()) _session.Keyboard()->SetActive(false);
+    if (paused && IsSelected() && _session.TypesChanges()) _session.Keyboard()->SetActive(false);
 }
 
 }  // namespace qel

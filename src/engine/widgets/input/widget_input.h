@@ -15,7 +15,9 @@ class WidgetLabel;
 class WidgetTexture;
 
 /// An input field: a label that shows its value, a caret and a selection. It sits on the label's object. A
-/// press on the label selects it (through the event camera) and opens the keyboard; what the keyboard types comes in as a delta each frame (see TextKeyboard). While
+/// press on the label selects it (through the event camera) and opens the keyboard; what the keyboard types comes in as a delta each frame
+/// (see TextKeyboard), or as the whole value from the engine's own keyboard for a field that shows its input
+/// and supports Arabic. While
 /// selected, the label shows what is typed without markup or ellipsis. Main thread only.
 class WidgetInput : public Component, public WidgetEventHandler, private InputSession::Field {
 public:

@@ -157,5 +157,56 @@ TEST_F(InputField, HidesAPasswordAndFixesArabic) {
     EXPECT_EQ(client.Eval("label.text"), "لا");
 }
 
+TEST_F(InputField, ShowingArabicTypesWithTheEnginesOwnKeyboardOnTheWholeValue) {
+    client.Run("field.isSupportArabic = true; field.value = 'سلام'");
+    client.Native.TakeCalls("showKeyboard");
+    Press(Middle());
+    // The engine's keyboard, not the native input method's.
+    EXPECT_THAT(client.Native.TakeCalls("showKeyboard"), testing::IsEmpty());
+    Input::Report::Text(" عليكم");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value, field.selectionEnd, field.isSelected"), "سلام عليكم, 10, true");
+    EXPECT_NE(client.Eval("label.text"), client.Eval("field.value"));  // Shown shaped, from the right.
+    Input::Report::Key(KeyCode::Backspace, true);
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value"), "سلام عليك");
+    // A value the game sets goes to the keyboard, and typing goes on from it; the desktop keys edit nothing.
+    client.Run("field.value = 'x'");
+    client.Step();
+    Input::Report::Key(KeyCode::Backspace, false);
+    Input::Report::Key(KeyCode::Home, true);
+    Input::Report::Text("y");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value, field.selectionEnd"), "xy, 2");
+    Input::Report::Key(KeyCode::Return, true);
+    client.Step(2);
+    EXPECT_EQ(client.Eval("#submitted, submitted[1], field.isSelected"), "1, xy, false");
+
+    // Escape cancels: nothing is submitted, what was typed stays.
+    Press(Middle());
+    Input::Report::Text("z");
+    Input::Report::Key(KeyCode::Return, false);
+    Input::Report::Key(KeyCode::Escape, true);
+    client.Step(2);
+    EXPECT_EQ(client.Eval("#submitted, field.value, field.isSelected"), "1, xyz, false");
+
+    // Breaking lines, Return types one; the character limit holds on the keyboard's text too.
+    client.Run(
+        "field.onReturnKey = InputReturnKey.NewLine; field.characterLimit = 5; field.isSelected = true");
+    client.Step();
+    Input::Report::Key(KeyCode::Escape, false);
+    Input::Report::Key(KeyCode::Return, true);
+    Input::Report::Text("abcdef");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value, field.isSelected"), "xyz\na, true");
+    Input::Report::Text("b");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("field.value"), "xyz\na");
+
+    // Hiding its input, the field takes changes from the keyboard model again.
+    client.Run("field.isSelected = false; field.hideInput = true; field.isSelected = true");
+    EXPECT_THAT(client.Native.TakeCalls("showKeyboard"), testing::Contains("showKeyboard()"));
+}
+
 }  // namespace
 }  // namespace qel::test
