@@ -21,6 +21,10 @@ const GameFiles Game = {{"src/main.lua", R"(
         local camera = QelUtils.CreateCamera('camera', 'MainCamera')
         camera:SetLocalPosition(-0.8, -0.5, -3)
         SceneObject.CreatePrimitive(PrimitiveType.Cube):SetLocalEulerAngles(20, 30, 0)
+        local ui = WidgetTools.CreateUI(nil)
+        local field = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), '', 1).SceneObject:AddComponent(WidgetInput)
+        field.isSupportArabic = true
+        field.onSubmit = function() print('submitted ' .. field.value) end
         local width
         UpdateBeat:Add(function()
             if Screen.Width ~= width then width = Screen.Width; print('size ' .. width .. 'x' .. Screen.Height) end
@@ -31,6 +35,7 @@ const GameFiles Game = {{"src/main.lua", R"(
             if Input.Text ~= '' then print('typed ' .. Input.Text .. ' ' .. tostring(Input.WasKeyPressed(KeyCode.Q))) end
             if Input.MouseScrollDelta.y > 0 then Clipboard.SetText('wheel'); print(Clipboard.GetText()) end
             if Input.WasKeyPressed(KeyCode.F2) then Screen.Brightness = 0 end
+            if Input.WasKeyPressed(KeyCode.F4) then field.isSelected = true; print('selected') end
             if Input.WasKeyPressed(KeyCode.F3) then
                 local corner = Texture2D.New(1, 1)
                 corner:ReadPixels(Rect.New(0, 0, 1, 1))
@@ -116,6 +121,12 @@ TEST_F(Windowed, PassesOnTheMouseTheKeyboardAndItsSize) {
     Do("key --window 0 shift+q", "typed Q true\n");
     Do("click --window 0 4", "wheel\n");
     Do("windowsize 150 90", "size 150x90\n");
+}
+
+TEST_F(Windowed, TypesIntoAnArabicFieldWithTheEnginesKeyboard) {
+    Do("windowfocus --sync key --window 0 F4", "selected\n");
+    Do("type --window 0 gate", "e false\n");
+    Do("key --window 0 BackSpace Return", "submitted gat\n");
 }
 
 TEST(Screen, TurnsWithItsOrientation) {
