@@ -85,7 +85,14 @@ function Page.Show(pageRoot)
     end
     local arabic = addInput(ui.SceneObject, font, -275, "سنصل غدا 3 (الفرسان)", true)
 
-    -- Type into the first field as a player would, through the keyboard.
+    -- The Arabic field shows its input, so it types with the engine's own on-screen keyboard, which edits
+    -- the whole value: a press on it and typing in the window add to what it holds.
+    arabic.isSelected = true
+    arabic.value = arabic.value .. "!"
+    Routine.Yield()
+    assert(arabic.isSelected and arabic.value:sub(-1) == "!", "the Arabic field lost its keyboard")
+
+    -- Type into the first field as a player would, through the keyboard model.
     input.isSelected = true
     input:Insert("Hold the gate, 我们来了")
     Routine.Yield()
