@@ -508,6 +508,8 @@ TEST(LuaSurface, InternalOperationsStayOutOfReach) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"MethodHandle.Find(SceneData, 'Release'), MethodHandle.Find(SceneData, 'Fog')", "nil, nil"},
         {"FieldHandle.Find(SceneData, 'Fog').Name", "Fog"},
+        {"MethodHandle.Find(WebManager, 'Reset'), WebManager.Reset", "nil, nil"},
+        {"MethodHandle.Find(WebManager, 'SetUITextureRGBA').Name", "SetUITextureRGBA"},
     };
     for (const auto& [code, expected] : cases) EXPECT_EQ(client.Eval(code), expected) << code;
 }
