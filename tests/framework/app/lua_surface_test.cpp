@@ -501,6 +501,19 @@ constexpr std::string_view Makers = R"({
     function() return FuzzLive.ScriptSupport.StartWait(FuzzLive.Component, "seconds", 1, function() end) end,
 })";
 
+// Operations that the framework keeps for itself: scripts find no member of that name, while their
+// neighbours stay reachable.
+TEST(LuaSurface, InternalOperationsStayOutOfReach) {
+    TestClient client;
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"MethodHandle.Find(SceneData, 'Release'), MethodHandle.Find(SceneData, 'Fog')", "nil, nil"},
+        {"FieldHandle.Find(SceneData, 'Fog').Name", "Fog"},
+        {"MethodHandle.Find(WebManager, 'Reset'), WebManager.Reset", "nil, nil"},
+        {"MethodHandle.Find(WebManager, 'SetUITextureRGBA').Name", "SetUITextureRGBA"},
+    };
+    for (const auto& [code, expected] : cases) EXPECT_EQ(client.Eval(code), expected) << code;
+}
+
 // Bound, but nothing hands an instance to Lua.
 const std::set<std::string> Unreachable = {"WaterReflectionConfigurator.TargetPlane"};
 

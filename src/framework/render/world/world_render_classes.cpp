@@ -268,8 +268,7 @@ void DeclareSceneLighting(Classes& classes) {
         .Field<&D::LightmapColors>("LightmapColors")
         .Field<&D::ShadowMasks>("ShadowMasks")
         .Field<&D::LightProbes>("LightProbes")
-        .Field<&D::RendererRefs>("RendererRefs")
-        .Method<&D::Release>("Release");
+        .Field<&D::RendererRefs>("RendererRefs");
     using B = LightmapBehaviour;
     classes.Add<B, Component>("LightmapBehaviour")
         .WithoutGlobal()

@@ -45,8 +45,7 @@ void DeclareFrameworkWidgetClasses(Classes& classes) {
         .Function<&WebManager::SetUISpriteRGB>("SetUISpriteRGB", "path", "sprite", "name")
         .Function<&WebManager::SetUISpriteRGBA>("SetUISpriteRGBA", "path", "sprite", "name")
         .Function<&WebManager::SetUITextureRGB>("SetUITextureRGB", "path", "texture", "name")
-        .Function<&WebManager::SetUITextureRGBA>("SetUITextureRGBA", "path", "texture", "name")
-        .Function<&WebManager::Reset>("Reset");
+        .Function<&WebManager::SetUITextureRGBA>("SetUITextureRGBA", "path", "texture", "name");
 
     classes.Static("WidgetTools")
         .Function<&WidgetTools::Save>("Save", "fileName", Arg("bytes", nullptr))
