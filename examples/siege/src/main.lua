@@ -76,6 +76,14 @@ local function start()
     end
 end
 
+--- A device short of memory gets back what the scripts no longer use.
+local function freeMemory()
+    local before = collectgarbage("count")
+    collectgarbage()
+    print(("Low on memory: the scripts gave back %d KB"):format(before - collectgarbage("count")))
+end
+
 function main()
+    Application.LowMemory = Application.LowMemory + freeMemory
     Routine.Start(start)
 end

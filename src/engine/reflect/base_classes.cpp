@@ -42,9 +42,18 @@ void DeclareObject(Classes& classes) {
         .RawFunction("DestroyNow", DestroyIfAlive<DestroyNow>)
         .Function<&FindOfType>("FindOfType", "type")
         .Function<&FindAllOfType>("FindAllOfType", "type");
+    // The operators give the event back, for `Application.LowMemory = Application.LowMemory + f`.
     classes.Add<EventHandle>("Event")
         .Method<&EventHandle::Add>("Add", "listener")
-        .Method<&EventHandle::Remove>("Remove", "listener");
+        .Method<&EventHandle::Remove>("Remove", "listener")
+        .Method<[](EventHandle& self, LuaFunction listener) -> EventHandle& {
+            self.Add(std::move(listener));
+            return self;
+        }>("__add", "listener")
+        .Method<[](EventHandle& self, LuaFunction listener) -> EventHandle& {
+            self.Remove(std::move(listener));
+            return self;
+        }>("__sub", "listener");
 }
 
 template <int Row, int Column>

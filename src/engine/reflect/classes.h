@@ -4,7 +4,8 @@
 
 namespace qel {
 
-/// What Lua gets for an event: it can add and remove its own listeners, but not those of others.
+/// What Lua gets for an event: it can add and remove its own listeners, but not those of others. Each event
+/// has one handle, so Lua sees one object for it.
 class EventHandle : public Shared {
 public:
     virtual void Add(LuaFunction listener) = 0;
@@ -18,7 +19,17 @@ struct NoInstance {};
 template <auto* Event>
 class EventHandleOf final : public EventHandle {
 public:
-    static std::shared_ptr<EventHandle> Make() { return std::make_shared<EventHandleOf>(); }
+    static std::shared_ptr<EventHandle> Make() {
+        static const std::shared_ptr<EventHandle> handle = std::make_shared<EventHandleOf>();
+        return handle;
+    }
+    /// `Class.Event = Class.Event + f` assigns the event its own handle, which changes nothing; anything else
+    /// would drop the listeners of others, and is refused.
+    static void Reassign(const std::shared_ptr<EventHandle>& handle) {
+        if (handle != Make())
+            throw Lua::BadValue(2, handle ? " must be this event itself, got another one"
+                                          : " must be this event itself, got nil");
+    }
     void Add(LuaFunction listener) override {
         *Event += Lua::TypeOf<decltype(*Event)>::Wrap(std::move(listener));
     }
@@ -40,7 +51,8 @@ public:
     explicit ClassBuilder(ClassInfo& info) : _info(info) {}
 
     /// A member function, or a function that takes the object first. Using a name again adds an overload; the
-    /// first that fits is called. Give either no `args` or one for each parameter but the object.
+    /// first that fits is called. Give either no `args` or one for each parameter but the object. A name such as
+    /// `__add` makes it the operator too.
     template <auto F, class... Args>
     ClassBuilder& Method(const char* name, const Args&... args) {
         static_assert(sizeof...(Args) == 0 || sizeof...(Args) + 1 == detail::FunctionThunk<F>::Arity);
@@ -92,10 +104,12 @@ public:
         return Property<Get, Set>(name);
     }
 
-    /// A static Delegate, which Lua joins with `Class.Name:Add(f)` and leaves with `:Remove(f)`.
+    /// A static Delegate, which Lua joins with `Class.Name:Add(f)` or `Class.Name = Class.Name + f`, and leaves
+    /// with `:Remove(f)` or `-`.
     template <auto* Listeners>
     ClassBuilder& Event(const char* name) {
-        return Property<&detail::EventHandleOf<Listeners>::Make>(name);
+        using Handle = detail::EventHandleOf<Listeners>;
+        return Property<&Handle::Make, &Handle::Reassign>(name);
     }
 
     /// Leaves the class's table out of the Lua globals.

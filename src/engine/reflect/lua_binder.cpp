@@ -166,9 +166,21 @@ private:
         lua_rawset(L, LUA_REGISTRYINDEX);
     }
 
+    /// A function named as an operator, such as `__add`, is also the operator of the instances.
+    void AddOperators(const ClassInfo& type, int table, int metatable) {
+        if (type.Base) AddOperators(*type.Base, table, metatable);
+        for (const FunctionInfo& function : type.Functions) {
+            if (!function.Name.starts_with("__")) continue;
+            Push(L, function.Name);
+            lua_rawget(L, table);
+            SetField(L, metatable, function.Name);
+        }
+    }
+
     void AddInstanceMetatable(const ClassInfo& type, int table) {
         PushMetatableKey(L, type);
         const int metatable = NewMetatable(type, false, table);
+        AddOperators(type, table, metatable);
         lua_pushcfunction(L, InstanceToString);
         SetField(L, metatable, "__tostring");
         if (type.Kind == ClassKind::Shared || type.AnswersWhenDestroyed) {

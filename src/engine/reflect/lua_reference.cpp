@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace qel {
@@ -66,6 +68,18 @@ std::string DefaultText(const Arg& arg, const std::string& type) {
         arg.Default);
 }
 
+/// "method", "function", or for a method named as an operator, the operator: "operator `+`".
+std::string FunctionKind(const FunctionInfo& function) {
+    static constexpr std::pair<std::string_view, std::string_view> operators[] = {
+        {"__add", "+"}, {"__sub", "-"}, {"__mul", "*"}, {"__div", "/"},     {"__unm", "unary -"},
+        {"__eq", "=="}, {"__lt", "<"},  {"__le", "<="}, {"__concat", ".."}, {"__len", "#"},
+    };
+    for (const auto& [name, symbol] : operators) {
+        if (function.IsMethod && function.Name == name) return fmt::format("operator `{}`", symbol);
+    }
+    return function.IsMethod ? "method" : "function";
+}
+
 /// A table cell may not hold a bar.
 std::string Cell(std::string text) {
     std::string out;
@@ -119,7 +133,7 @@ void WriteClass(std::string& out, const ClassInfo& info) {
         out += fmt::format("| `{}` | {} | {} |\n", property.Name, kind, Cell(property.TypeName()));
     }
     for (const FunctionInfo& function : info.Functions) {
-        const char* kind = function.IsMethod ? "method" : "function";
+        const std::string kind = FunctionKind(function);
         for (const OverloadInfo& overload : function.Overloads) {
             out += fmt::format("| `{}` | {} | `{}` |\n", function.Name, kind,
                                Cell(DescribeForm(function, overload)));

@@ -1,5 +1,5 @@
 // The operations on Lua's own values that scripts of the framework expect and Lua's library lacks: sequences
-// copied, cleared and searched; delegates combined, removed and bound to a target; 32- and 64-bit integers
+// copied, cleared, searched and walked by an enumerator; delegates combined, removed and bound to a target; 32- and 64-bit integers
 // parsed, compared and written; the classes of values; and the names of enumerations. The 64-bit integers are
 // LuaJIT's own (`1LL`), which hold every value exactly.
 #include "engine/base/text.h"
@@ -145,6 +145,60 @@ int BinarySearch(lua_State* L) {
         below ? low = middle + 1 : high = middle - 1;
     }
     return lua_pushnil(L), 1;
+}
+
+/// Walks a sequence table from its first element to its last. It reads the table as it stands, without a copy,
+/// and raises once it finds the table's length changed, where it would otherwise skip or repeat elements.
+class Enumerator final : public Shared {
+public:
+    explicit Enumerator(LuaTable sequence) : _sequence(std::move(sequence)), _length(Length()) {}
+
+    /// Steps to the next element. False past the last one, and from then on.
+    bool MoveNext() {
+        CheckLength();
+        if (_position <= _length) ++_position;
+        return _position <= _length;
+    }
+
+    /// Goes back before the first element, of the table as it is now.
+    void Reset() {
+        _length = Length();
+        _position = 0;
+    }
+
+    LuaValue Current() const {
+        CheckLength();
+        if (_position == 0) throw Failure("the enumeration has not started: call MoveNext first");
+        if (_position > _length) throw Failure("the enumeration is over: MoveNext gave false");
+        lua_State* L = Lua::State();
+        const Lua::StackScope scope(L);
+        _sequence.Push(L);
+        lua_rawgeti(L, -1, static_cast<int>(_position));
+        return LuaValue(L, -1);
+    }
+
+private:
+    size_t Length() const {
+        lua_State* L = Lua::State();
+        const Lua::StackScope scope(L);
+        _sequence.Push(L);
+        return lua_objlen(L, -1);
+    }
+
+    void CheckLength() const {
+        if (const size_t length = Length(); length != _length)
+            throw Failure("the array changed in length from {} to {} while it was enumerated", _length,
+                          length);
+    }
+
+    LuaTable _sequence;
+    size_t _length;
+    size_t _position = 0;  ///< From 1; 0 before the first element, and one past the last after it.
+};
+
+std::shared_ptr<Enumerator> GetEnumerator(const LuaTable& sequence) {
+    if (!sequence) throw Lua::BadValue(1, " must be a table, got nil");
+    return std::make_shared<Enumerator>(sequence);
 }
 
 // --- Delegates: a combination is a closure over the sequence of its functions, a bound one over its method
@@ -399,8 +453,13 @@ void Lua::Type<Integer64>::Push(lua_State* L, Integer64 value) {
 }
 
 void DeclareBaseTypeClasses(Classes& classes) {
+    classes.Add<Enumerator>("Enumerator")
+        .Method<&Enumerator::MoveNext>("MoveNext")
+        .Method<&Enumerator::Reset>("Reset")
+        .Property<&Enumerator::Current>("Current");
     classes.Static("Array")
         .Function<&Copy>("Copy", "sequence")
+        .Function<&GetEnumerator>("GetEnumerator", "sequence")
         .Function<&Clear>("Clear", "table")
         .RawFunction("IndexOf", IndexOf)
         .RawFunction("BinarySearch", BinarySearch);

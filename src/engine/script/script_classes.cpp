@@ -173,7 +173,7 @@ void DeclareDebug(Classes& classes) {
     classes.Static("Application")
         .Function<&Log::HasStackTrace>("HasStackTrace", "type")
         .Function<&Log::SetStackTrace>("SetStackTrace", "type", "on")
-        .Property<&LogReceivedEvent>("LogReceived");
+        .Property<&LogReceivedEvent, &detail::EventHandleOf<&logReceived>::Reassign>("LogReceived");
 }
 
 bool loggerIsOn = true;

@@ -67,6 +67,51 @@ TEST(BaseTypes, ArraysAreCopiedClearedAndSearched) {
     EXPECT_THAT(client.ErrorOf("Array.BinarySearch({ 1, 'x' }, 2)"), HasSubstr("compare"));
 }
 
+TEST(BaseTypes, EnumeratorsWalkAnArrayAsItStandsAndRefuseOneThatChangedInLength) {
+    TestClient client;
+    client.Run(R"(
+        function walk(e)
+            local seen = {}
+            while e:MoveNext() do seen[#seen + 1] = tostring(e.Current) end
+            return table.concat(seen, ' ')
+        end
+        walls = { 'north', 'east', 'south' }
+        e = Array.GetEnumerator(walls))");
+    ExpectAll(
+        client,
+        {
+            {"walk(e), e:MoveNext(), e:MoveNext()", "north east south, false, false"},
+            {"(function() e:Reset() e:MoveNext() return e.Current end)()", "north"},
+            {"walk(Array.GetEnumerator({})), walk(Array.GetEnumerator(Text.Split('a,b', ',')))", ", a b"},
+            // No copy: a replaced element is what it reads.
+            {"(function() e:MoveNext() walls[2] = 'west' return e.Current end)()", "west"},
+            // Resetting starts over on the array as it is now.
+            {"(function() walls[4] = 'keep' e:Reset() return walk(e) end)()", "north west south keep"},
+        });
+    struct Wrong {
+        const char* Code;
+        const char* Error;
+    };
+    for (const Wrong& wrong : std::initializer_list<Wrong>{
+             {"return Array.GetEnumerator({ 1 }).Current",
+              "Enumerator.Current: the enumeration has not started: call MoveNext first"},
+             {"local e = Array.GetEnumerator({ 1 }) e:MoveNext() e:MoveNext() return e.Current",
+              "Enumerator.Current: the enumeration is over: MoveNext gave false"},
+             {"local t = { 1, 2 } local e = Array.GetEnumerator(t) e:MoveNext() t[3] = 3 e:MoveNext()",
+              "Enumerator.MoveNext: the array changed in length from 2 to 3 while it was enumerated"},
+             {"local t = { 1, 2 } local e = Array.GetEnumerator(t) e:MoveNext() t[2] = nil return e.Current",
+              "Enumerator.Current: the array changed in length from 2 to 1 while it was enumerated"},
+             // Even past the end: the walk that ended was over another array.
+             {"local t = {} local e = Array.GetEnumerator(t) e:MoveNext() t[1] = 1 e:MoveNext()",
+              "from 0 to 1"},
+             {"Array.GetEnumerator(nil)", "Array.GetEnumerator: argument 1 must be a table, got nil"},
+             {"Array.GetEnumerator('north')", "Array.GetEnumerator: argument 1 must be a table, got string"},
+             {"Enumerator.MoveNext({})", "Enumerator.MoveNext: self must be"},
+         }) {
+        EXPECT_THAT(client.ErrorOf(wrong.Code), HasSubstr(wrong.Error)) << wrong.Code;
+    }
+}
+
 TEST(BaseTypes, DelegatesCombineRemoveAndKeepTheirTarget) {
     TestClient client;
     client.Run(R"(

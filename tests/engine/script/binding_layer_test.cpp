@@ -1,3 +1,4 @@
+#include "engine/world/application.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -69,6 +70,62 @@ TEST(Profiler, SamplesNestAddUpAndCloseWithTheFrame) {
     EXPECT_EQ(
         client.Eval("Profiler.AllocatedMemory > 1e6, Profiler.ReservedMemory > Profiler.AllocatedMemory / 4"),
         "true, true");
+}
+
+TEST(Events, OperatorsAddAndRemoveListenersAndGiveTheEventBack) {
+    TestClient client;
+    client.Run(R"(
+        heard = {}
+        function low() heard[#heard + 1] = 'low' end
+        function spare() heard[#heard + 1] = 'spare' end
+        function said() local s = table.concat(heard, ' ') heard = {} return s end
+        Application.LowMemory = Application.LowMemory + low
+        Application.LowMemory = Application.LowMemory + spare + low)");
+    Application::LowMemory();
+    EXPECT_EQ(client.Eval("said()"), "low spare low");
+    // The last one of a function goes; one that is not there, and nil, change nothing.
+    client.Run("Application.LowMemory = Application.LowMemory - low - print + nil");
+    Application::LowMemory();
+    EXPECT_EQ(client.Eval("said()"), "low spare");
+    client.Run("Application.LowMemory:Remove(low) Application.LowMemory = Application.LowMemory - spare");
+    Application::LowMemory();
+    EXPECT_EQ(client.Eval("said()"), "");
+
+    // Every field that holds an event takes it back, and is the same object at each read.
+    EXPECT_EQ(client.Eval(R"((function()
+        local answers = {}
+        for _, at in ipairs({ { Application, 'LowMemory' }, { Application, 'FocusChanged' },
+                              { Application, 'Quitting' }, { Application, 'LogReceived' },
+                              { SceneManager, 'SceneLoaded' }, { SceneManager, 'SceneUnloaded' } }) do
+            local class, name = at[1], at[2]
+            local event = class[name]
+            class[name] = class[name] + low
+            class[name] = class[name] - low
+            answers[#answers + 1] = tostring(class[name] == event and rawequal(event + low - low, event))
+        end
+        return table.concat(answers, ' ')
+    end)())"),
+              "true true true true true true");
+
+    struct Wrong {
+        const char* Code;
+        const char* Error;
+    };
+    for (const Wrong& wrong : std::initializer_list<Wrong>{
+             {"Application.LowMemory = Application.Quitting",
+              "Application.LowMemory: the value must be this event itself, got another one"},
+             {"SceneManager.SceneLoaded = nil",
+              "SceneManager.SceneLoaded: the value must be this event itself, "
+              "got nil"},
+             {"Application.LogReceived = 5", "Application.LogReceived: the value must be"},
+             {"local _ = Application.LowMemory + 5",
+              "Event.__add: argument 1 must be a function, got number"},
+             {"local _ = Application.LowMemory - {}",
+              "Event.__sub: argument 1 must be a function, got table"},
+             {"local _ = low + Application.Quitting", "Event.__add: self must be"},
+         }) {
+        EXPECT_THAT(client.ErrorOf(wrong.Code), HasSubstr(wrong.Error)) << wrong.Code;
+    }
 }
 
 TEST(Reflection, HandlesCallReadAndWriteThroughTheBinding) {

@@ -24,7 +24,9 @@ function Page.Show(root)
         Routine.Yield()
     end
     UpdateBeat:Remove(roll)
-    for _, sample in ipairs(Profiler.LastFrame) do
+    local samples = Array.GetEnumerator(Profiler.LastFrame)
+    while samples:MoveNext() do
+        local sample = samples.Current
         if sample.Name == "ram" then
             Logger.Log("  The ram rolled %d time in the last frame, with %d MB in use", sample.Calls,
                 math.floor(Profiler.AllocatedMemory / 2 ^ 20))
