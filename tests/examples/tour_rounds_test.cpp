@@ -109,7 +109,8 @@ TEST(Sample, RoundsOfTheTourWithRestartsLeaveTheClientLevel) {
             return std::ranges::any_of(log,
                                        [](const std::string& line) { return line.starts_with("The tour "); });
         };
-        ASSERT_TRUE(client.StepUntil(over)) << "round " << round;
+        // A whole tour takes a good while on a loaded machine, or under the sanitizers.
+        ASSERT_TRUE(client.StepUntil(over, std::chrono::minutes(10))) << "round " << round;
         ASSERT_NE(std::ranges::find(log, "The tour is over, without errors."), log.end())
             << "round " << round;
         // What the last page let go is freed at the end of the frames that follow, and a worker that a page

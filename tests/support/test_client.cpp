@@ -78,9 +78,10 @@ void TestClient::Step(int frames) {
     for (; frames > 0; --frames) FrameLoop::Step(FrameTime);
 }
 
-bool TestClient::StepUntil(const std::function<bool()>& condition) {
+bool TestClient::StepUntil(const std::function<bool()>& condition,
+                           std::chrono::steady_clock::duration patience) {
     using namespace std::chrono;
-    for (const auto deadline = steady_clock::now() + 1min; !condition(); Step()) {
+    for (const auto deadline = steady_clock::now() + patience; !condition(); Step()) {
         if (steady_clock::now() > deadline) {
             ADD_FAILURE() << "the condition did not come true";
             return false;

@@ -5,6 +5,7 @@
 #include "support/paths.h"
 #include "support/recording_activity.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -42,8 +43,9 @@ public:
 
     void Step(int frames = 1);
 
-    /// Steps until the condition holds. Fails the test, and gives false, when a minute passes first.
-    bool StepUntil(const std::function<bool()>& condition);
+    /// Steps until the condition holds. Fails the test, and gives false, when `patience` passes first.
+    bool StepUntil(const std::function<bool()>& condition,
+                   std::chrono::steady_clock::duration patience = std::chrono::minutes(1));
     bool StepUntil(const std::string& luaCondition);
 
     /// Restarts the framework, as a script would.
