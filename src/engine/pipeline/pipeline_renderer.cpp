@@ -22,7 +22,14 @@ void ApplyImageFilters(CameraFrame& frame) {
             Graphics::SetTarget(copy);
             Graphics::CopyArea(*picture.Texture, picture.Area);
         }
-        filter->FilterImage(isWhole ? *picture.Texture : *copy, *destination);
+        // Filters sample the picture as they would a copy of it: clamped at its sides, filtered.
+        RenderTexture& source = isWhole ? *picture.Texture : *copy;
+        const auto [wrap, filtering] = std::pair(source.Wrap, source.Filter);
+        source.Wrap = TextureWrap::Clamp;
+        source.Filter = FilterMode::Bilinear;
+        filter->FilterImage(source, *destination);
+        source.Wrap = wrap;
+        source.Filter = filtering;
         picture.Bind();
         Graphics::DrawFullscreen(destination);
     }
