@@ -16,13 +16,20 @@ void main() {
 @fragment
 uniform float _ContrastThreshold, _RelativeThreshold, _SubpixelBlending;
 
-float Luma(vec2 at) {
-    vec4 color = textureLod(_MainTex, at, 0.0);
 #ifdef LUMINANCE_GREEN
-    return color.g;
+#define LUMA_OF(color) (color).g
+#define LUMA_COMPONENT 1
 #else
-    return color.a;
+#define LUMA_OF(color) (color).a
+#define LUMA_COMPONENT 3
 #endif
+
+float Luma(vec2 at) { return LUMA_OF(textureLod(_MainTex, at, 0.0)); }
+
+// The lumas of the 2 x 2 texels whose corner lies half a texel from this pixel's centre towards `corner`. One
+// gather costs about what one filtered read does, and gives four.
+vec4 LumaQuad(vec2 corner) {
+    return textureGather(_MainTex, uv + 0.5 * corner * _MainTex_TexelSize.xy, LUMA_COMPONENT);
 }
 
 // The distance in pixels to where the edge ends, and how the brightness differs there.
@@ -37,15 +44,17 @@ vec2 FindEnd(vec2 start, vec2 along, float edgeLuma, float threshold) {
 
 void main() {
     vec2 x = vec2(_MainTex_TexelSize.x, 0.0), y = vec2(0.0, _MainTex_TexelSize.y);
-    float m = Luma(uv), n = Luma(uv + y), s = Luma(uv - y), e = Luma(uv + x), w = Luma(uv - x);
+    // A gather gives its texels in the order: up left, up right, down right, down left.
+    vec4 upRight = LumaQuad(vec2(1.0, 1.0)), downLeft = LumaQuad(vec2(-1.0, -1.0));
+    vec4 own = textureLod(_MainTex, uv, 0.0);
+    float m = LUMA_OF(own), n = upRight.x, e = upRight.z, s = downLeft.z, w = downLeft.x;
     float highest = max(max(max(n, s), max(e, w)), m);
     float contrast = highest - min(min(min(n, s), min(e, w)), m);
-    vec4 own = textureLod(_MainTex, uv, 0.0);
-    if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) {
-        outColor = own;
-        return;
-    }
-    float ne = Luma(uv + x + y), nw = Luma(uv - x + y), se = Luma(uv + x - y), sw = Luma(uv - x - y);
+    // The target already holds the picture. A discarded pixel keeps it, and a software rasteriser skips the
+    // rest of the work for a block of them.
+    if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) discard;
+    float ne = upRight.y, sw = downLeft.w;
+    float nw = LumaQuad(vec2(-1.0, 1.0)).x, se = LumaQuad(vec2(1.0, -1.0)).z;
     bool horizontal = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w) >=
                       2.0 * abs(e + w - 2.0 * m) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
     vec2 sides = horizontal ? vec2(n, s) : vec2(e, w);

@@ -1,8 +1,8 @@
 // Temporal anti-aliasing. Pass 0 follows each pixel back to the frame before, by its motion vector or else by its
 // depth and the last jittered matrices, less the two frames' jitter ("_TaaJitter": now and before, in texture
 // coordinates), clamps what the history has there to the pixel's neighbourhood, so that
-// nothing trails behind a moving object, and blends it with the sharpened new sample. Pass 1 copies; pass 2
-// makes the result opaque. All are drawn as one triangle over the viewport.
+// nothing trails behind a moving object, and blends it with the sharpened new sample, opaque. Pass 1 copies. Both
+// are drawn as one triangle over the viewport.
 @shader Hidden/Qel/Temporal Antialiasing
 @cull off
 @ztest always
@@ -61,8 +61,3 @@ void main() {
 @pass Copy
 @fragment
 void main() { outColor = texture(_SourceTex, uv); }
-
-@pass Opaque
-@colormask 1
-@fragment
-void main() { outColor = vec4(0.0, 0.0, 0.0, 1.0); }

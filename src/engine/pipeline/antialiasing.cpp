@@ -99,6 +99,9 @@ void Smaa::Apply(CameraFrame& frame, RenderTexture& source, const DrawTarget& de
     _material->Values.SetTexture(SearchId, &SearchTexture());
     _material->Values.SetTexture(BlendId, weights);
     Graphics::Blit(&source, edges, _material, EdgePasses + QualityOf(frame));
+    // The weights pass draws only the pixels on an edge.
+    Graphics::SetTarget(weights);
+    Graphics::Clear(Color{0, 0, 0, 0}, false);
     Graphics::Blit(edges, weights, _material, WeightPasses + QualityOf(frame));
     destination.Bind();
     Graphics::DrawFullscreen(&source, _material, BlendPass);

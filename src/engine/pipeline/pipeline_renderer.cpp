@@ -6,18 +6,30 @@
 namespace qel {
 namespace {
 
-/// Filters work on the picture where it lies once the camera's passes are done.
+/// Filters work on the picture where it lies once the camera's passes are done. A picture that fills its
+/// texture is read where it lies; only a part of a texture is copied out first.
 void ApplyImageFilters(CameraFrame& frame) {
     const DrawTarget picture = frame.StackColor ? DrawTarget(frame.StackColor) : frame.Output;
     const TargetDescription description{picture.Area.width, picture.Area.height, picture.Texture->Format()};
+    const bool isWhole = picture.Area == picture.Texture->Area();
     const std::vector<Component*>& components = frame.Camera->GetSceneObject().Components();
     for (size_t i = 0; i < components.size(); ++i) {
         auto* filter = components[i]->IsEnabled() ? dynamic_cast<ImageFilter*>(components[i]) : nullptr;
         if (!filter) continue;
-        const TemporaryTexture source(description), destination(description);
-        Graphics::SetTarget(source);
-        Graphics::CopyArea(*picture.Texture, picture.Area);
-        filter->FilterImage(*source, *destination);
+        const TemporaryTexture copy = isWhole ? TemporaryTexture() : TemporaryTexture(description),
+                               destination(description);
+        if (!isWhole) {
+            Graphics::SetTarget(copy);
+            Graphics::CopyArea(*picture.Texture, picture.Area);
+        }
+        // Filters sample the picture as they would a copy of it: clamped at its sides, filtered.
+        RenderTexture& source = isWhole ? *picture.Texture : *copy;
+        const auto [wrap, filtering] = std::pair(source.Wrap, source.Filter);
+        source.Wrap = TextureWrap::Clamp;
+        source.Filter = FilterMode::Bilinear;
+        filter->FilterImage(source, *destination);
+        source.Wrap = wrap;
+        source.Filter = filtering;
         picture.Bind();
         Graphics::DrawFullscreen(destination);
     }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view TaaEffect = "TAA", DistortionEffect = "Distortion",
                            RadialBlurEffect = "RadialBlur";
-constexpr int ResolvePass = 0, OpaquePass = 2, InformationPasses = -1, BlurPass = 0, MergePass = 1;
+constexpr int ResolvePass = 0, InformationPasses = -1, BlurPass = 0, MergePass = 1;
 
 const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitteredP",
                InverseJitteredId = "qel_MatrixInvVjitteredP", PreviousJitteredId = "qel_MatrixPrevVjitteredP",
@@ -121,9 +121,8 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetTexture(SourceId, &source);
     globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
     destination.Bind();
-    // One triangle covers the viewport.
+    // One triangle covers the viewport. The resolve writes an opaque alpha itself.
     Graphics::DrawProcedural(Topology::Triangles, 3, 1, *_material, ResolvePass);
-    Graphics::DrawProcedural(Topology::Triangles, 3, 1, *_material, OpaquePass);
     Graphics::SetTarget(history);
     Graphics::CopyArea(*destination.Texture, destination.Area);
     globals.SetTexture(SourceId, nullptr);

@@ -2,6 +2,8 @@
 
 #include "engine/base/bytes.h"
 
+#include <unordered_map>
+
 namespace qel::PreferenceFile {
 namespace {
 

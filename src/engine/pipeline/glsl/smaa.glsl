@@ -48,7 +48,13 @@ vec2 Weights(vec2 along, int steps) {
     return texelFetch(_AreaTex, ivec2(ends * 33.0 + clamp(reach, 0.0, 32.0)), 0).rg;
 }
 
-vec4 Weights(int steps) { return vec4(Weights(vec2(1.0, 0.0), steps), Weights(vec2(0.0, 1.0), steps)); }
+// A pixel on no line keeps the zero weights that its target was cleared to, and a software rasteriser skips the
+// searches for a block of them.
+vec4 Weights(int steps) {
+    vec2 marks = At(_MainTex, vec2(0.0)).rg;
+    if (max(marks.x, marks.y) < 0.5) discard;
+    return vec4(Weights(vec2(1.0, 0.0), steps), Weights(vec2(0.0, 1.0), steps));
+}
 
 @pass Edges Low
 @fragment

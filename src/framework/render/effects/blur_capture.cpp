@@ -166,6 +166,9 @@ void SubpixelMorphologicalAntialiasing::FilterImage(RenderTexture& source, Rende
     TemporaryTexture edges(same);
     const TemporaryTexture weights(same);
     Graphics::Blit(&source, edges, &material, EdgePasses + level);
+    // The weights pass draws only the pixels on an edge.
+    Graphics::SetTarget(weights);
+    Graphics::Clear(Color{0, 0, 0, 0}, false);
     Graphics::Blit(edges, weights, &material, WeightPasses + level);
     edges = {};
     material.Values.SetTexture(BlendId, weights);
@@ -183,10 +186,14 @@ void FastApproximateAntiAliasing::FilterImage(RenderTexture& source, RenderTextu
     material.Values.SetFloat(RelativeId, relativeThreshold);
     material.Values.SetFloat(SubpixelId, subpixelBlending);
     material.Keywords.Set(LuminanceGreen, luminanceSource == LuminanceSource::Green);
-    if (luminanceSource != LuminanceSource::Calculate)
+    // The pass leaves the pixels that are far from any edge as the copy made them.
+    if (luminanceSource != LuminanceSource::Calculate) {
+        Graphics::Blit(&source, &destination);
         return Graphics::Blit(&source, &destination, &material, FxaaPass);
+    }
     const TemporaryTexture withLuminance(source.Description().Flat());
     Graphics::Blit(&source, withLuminance, &material, LuminancePass);
+    Graphics::Blit(withLuminance, &destination);
     Graphics::Blit(withLuminance, &destination, &material, FxaaPass);
 }
 

@@ -43,15 +43,18 @@ void HeroAntiAliasingPass::Execute(CameraFrame& frame) {
     Graphics::SetTarget(&third);
     Graphics::CopyArea(*frame.ColorTarget.Texture, frame.ColorTarget.Area);
     const float offset = m_BlurRadius * 0.001f;
+    // Each iteration blurs one way into `first` and back the other way into the spare texture, which then holds
+    // the picture.
+    RenderTexture *picture = &third, *spare = &second;
     for (int i = 0; i < m_Iteration; ++i) {
         m_VerticalBlurMat->Values.SetVector(OffsetId, {0, offset, 0, 0});
-        Graphics::Blit(&third, &first, m_VerticalBlurMat);
+        Graphics::Blit(picture, &first, m_VerticalBlurMat);
         m_HorizontalBlurMat->Values.SetVector(OffsetId, {offset, 0, 0, 0});
-        Graphics::Blit(&first, &second, m_HorizontalBlurMat);
-        Graphics::Blit(&second, &third);
+        Graphics::Blit(&first, spare, m_HorizontalBlurMat);
+        std::swap(picture, spare);
     }
     frame.ColorTarget.Bind();
-    Graphics::DrawFullscreen(&third);
+    Graphics::DrawFullscreen(picture);
 }
 
 void HeroAntiAliasing::CreatePasses() {
