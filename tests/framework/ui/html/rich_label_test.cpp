@@ -160,6 +160,19 @@ TEST(RichLabel, HandsAClickedLinkToLua) {
     EXPECT_EQ(client.Eval("#heard"), "2");
 }
 
+TEST(RichLabel, AnAnimatedImageRunsThroughItsFramesInOrder) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(rich.html = '<img src="emoticons/laugh_" fps="10">'
+                  shown = {})");
+    for (int i = 0; i < 25; ++i) {
+        client.Step();
+        client.Run(R"(local name = line.Transform:Find("image"):GetComponent(WidgetSprite).spriteName
+                      if shown[#shown] ~= name then shown[#shown + 1] = name end)");
+    }
+    EXPECT_EQ(client.Eval("table.concat(shown, ' ')"), "laugh_0 laugh_1 laugh_2 laugh_3 laugh_0");
+}
+
 TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
     TestClient client({.Files = ChatGame()});
     const auto references = [] {
