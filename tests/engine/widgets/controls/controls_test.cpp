@@ -106,6 +106,28 @@ TEST(WidgetControls, SlidersFollowTheFingerAndClicksPlayTheirSound) {
     WidgetEventHooks::PlaySound = nullptr;
 }
 
+TEST(WidgetControls, ASelectedSliderStepsWithTheArrowKeysThatItsListenerHears) {
+    TestClient client;
+    client.Run(Controls);
+    client.Run(R"(
+        slider, track = control(WidgetSlider, "steps", 0, 0, 400, 40)
+        slider.backgroundWidget, slider.numberOfSteps = track, 5
+        heard = {}
+        WidgetEventListener.Get(slider.SceneObject).onKey = function(_, key)
+            heard[#heard + 1] = key == KeyCode.Right and "right" or key == KeyCode.Left and "left" or "up"
+        end)");
+    client.Step();
+    Tap(client, Centre + Vector2{-200, 0});
+    for (KeyCode key : {KeyCode::Right, KeyCode::Right, KeyCode::Left, KeyCode::Up}) {
+        Input::Report::Key(key, true);
+        client.Step();
+        Input::Report::Key(key, false);
+        client.Step();
+    }
+    EXPECT_EQ(client.Eval("slider.value, table.concat(heard, ' ')"), "0.25, right right left up")
+        << "a quarter a step; up does nothing to a horizontal slider";
+}
+
 TEST(WidgetControls, TheMouseOverAControlChangesItsLookAndPlaysItsSound) {
     TestClient client;
     std::vector<float> played;
