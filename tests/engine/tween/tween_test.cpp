@@ -99,6 +99,27 @@ TEST(WidgetTweens, EndExactlyOnTheirValueAndTellLua) {
     EXPECT_EQ(client.Eval("banner.Transform.LocalPosition.x, finished"), "0, 2");
 }
 
+TEST(WidgetTweens, TintAWidgetAndHoldItsAlpha) {
+    TestClient client;
+    client.Run(R"(
+        local root = WidgetTools.CreateUI(nil)
+        badge = WidgetTools.AddSprite(root.SceneObject, nil, "", 1)
+        tint = TweenColor.Begin(badge.SceneObject, 0.2, Color.New(1, 0, 0, 1))
+        function colour() local c = badge.color return string.format("%.2f %.2f %.2f", c.r, c.g, c.b) end)");
+    client.Step(5);
+    EXPECT_EQ(client.Eval("badge.color.r, badge.color.g > 0 and badge.color.g < 1"), "1, true")
+        << "on its way";
+    client.Step(10);
+    EXPECT_EQ(client.Eval("colour(), tint.Enabled"), "1.00 0.00 0.00, false");
+
+    client.Run("badge.SceneObject:AddComponent(AnimatedAlpha).alpha = 0.25");
+    client.Step();
+    EXPECT_EQ(client.Eval("badge.alpha"), "0.25");
+    client.Run("badge.alpha = 1");
+    client.Step();
+    EXPECT_EQ(client.Eval("badge.alpha"), "0.25") << "set back after every frame";
+}
+
 TEST(WidgetTweens, IgnoreTimeScaleUnlessToldAndDieWithTheirTarget) {
     TestClient client;
     client.Run(R"(

@@ -239,6 +239,25 @@ TEST(Widget, ANewWidgetTakesUpTheListsThatADestroyedOneGaveBack) {
     EXPECT_EQ(stage.Eval("WidgetTools.PooledGeometryCount()"), "0");
 }
 
+TEST(WidgetTexture, SlicedItKeepsItsBorderAtItsOwnSize) {
+    WidgetStage stage;
+    stage.Run(R"(
+        frame = Texture2D.New(3, 3)
+        frame.Filter = FilterMode.Point
+        local r, b = RGB(1, 0, 0), RGB(0, 0, 1)
+        frame:SetPixels({r, r, r, r, b, r, r, r, r})
+        frame:Apply()
+        t = WidgetTools.AddTexture(ui.SceneObject, frame, 1)
+        t:SetDimensions(30, 30))");
+    Picture picture = stage.Draw();
+    EXPECT_THAT(WidgetStage::At(picture, -12, 0), IsColor(1, 0, 0)) << "stretched, the border is a third";
+    picture = stage.Draw("t.type, t.border = SpriteType.Sliced, Vector4.New(1, 1, 1, 1)");
+    EXPECT_THAT(WidgetStage::At(picture, -12, 0), IsColor(0, 0, 1));
+    EXPECT_THAT(WidgetStage::At(picture, 0, 0), IsColor(0, 0, 1));
+    EXPECT_THAT(WidgetStage::At(picture, -15, 0), IsColor(1, 0, 0)) << "one pixel of border";
+    EXPECT_THAT(WidgetStage::At(picture, 0, 14), IsColor(1, 0, 0));
+}
+
 TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
     WidgetStage stage;
     stage.Run(R"(screen = WidgetTools.AddChild(ui.SceneObject, 'screen')

@@ -1,6 +1,7 @@
 #include "engine/host/screen.h"
 #include "engine/pipeline/pipeline_renderer.h"
 #include "framework/render/pipeline/camera_hooks.h"
+#include "framework/ui/widgets/ui_blit_mat_holder.h"
 #include "support/stage.h"
 
 namespace qel::test {
@@ -32,14 +33,17 @@ struct RecordingPass : RenderPass {
     bool wasTaaOn = false;
 };
 
+/// Swaps red and blue.
+Material* SwapMaterial() {
+    Shader& swap = Shader::FromText(
+        "@shader Swap\n@pass A\n@include fullscreen\n@fragment\nuniform sampler2D _SourceTex;\n"
+        "void main() { outColor = texture(_SourceTex, uv).bgra; }",
+        "swap.shader");
+    return &Create<Material>(&swap);
+}
+
 struct Combiner : Component, IBeforeOpaquePassStub {
-    Material* GetProperMaterial() override {
-        Shader& swap = Shader::FromText(
-            "@shader Swap\n@pass A\n@include fullscreen\n@fragment\nuniform sampler2D _SourceTex;\n"
-            "void main() { outColor = texture(_SourceTex, uv).bgra; }",
-            "swap.shader");
-        return &Create<Material>(&swap);
-    }
+    Material* GetProperMaterial() override { return SwapMaterial(); }
 };
 
 struct Gatherer : Component, IAfterRenderStub {
@@ -78,6 +82,21 @@ TEST(UIRenderer, KeepsTheSceneUnderTheUIAndPassesItThroughTheCombineMaterial) {
             }
         }
     }
+}
+
+TEST(UIRenderer, TakesTheCombineMaterialFromTheUICamerasHolderOnceItHasOne) {
+    Stage stage;
+    stage.Run(Cameras);
+    stage.Run("holder = ui.SceneObject:AddComponent(UIBlitMatHolder)");
+    Picture picture = stage.Draw();
+    EXPECT_THAT(picture.At({-1, 0, 0}), IsColor(1, 0, 0)) << "an empty holder";
+    EXPECT_THAT(stage.Passes(), Not(Contains("UI Combine")));
+
+    SceneObject::Find("ui")->GetComponent<UIBlitMatHolder>()->UIBlitMaterial = SwapMaterial();
+    picture = stage.Draw();
+    EXPECT_THAT(picture.At({-1, 0, 0}), IsColor(0, 0, 1)) << "the scene, through the holder's material";
+    EXPECT_THAT(picture.At({1.98, 0, 0}), IsColor(0, 1, 0)) << "the UI over it";
+    EXPECT_EQ(stage.Eval("holder:GetProperMaterial() == holder.UIBlitMaterial"), "true");
 }
 
 TEST(UIRenderer, AsksTheLastGathererOfEachKindAndFollowsAResize) {

@@ -1,3 +1,4 @@
+#include "support/stage.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +96,34 @@ TEST(SyncAnimation, MembersTakeTheFirstOnesPhaseOnceEach) {
     EXPECT_EQ(std::ranges::count_if(errors,
                                     [](const std::string& e) { return e.find("mKey is null:  ") != e.npos; }),
               1);
+}
+
+TEST(SyncAnimation, AMemberOutOfSightLeavesItsGroupUntilItIsSeenAgain) {
+    Stage stage;
+    stage.Run(R"(
+        local walk = AnimationClip.New()
+        walk.Name = "walk"
+        walk.wrapMode = WrapMode.Loop
+        walk:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 2, 2))
+        members = {}
+        for i = 1, 2 do
+            local object = shape("Cube", unlit(1, 1, 1), V(0, 0, 0)).SceneObject
+            local anim = object:AddComponent(Animation)
+            anim.clip = walk
+            anim:AddClip(walk, "walk")
+            members[i] = object:AddComponent(SyncAnimation)
+            anim:Play("walk")
+        end
+        function count() return #SyncAnimation.GetList("walk") end)");
+    stage.Draw();
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("count()"), "2");
+    stage.Draw("members[2].Transform.Position = V(0, 50, 0)");
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("count(), SyncAnimation.GetList('walk')[1] == members[1]"), "1, true");
+    stage.Draw("members[2].Transform.Position = V(0, 0, 0)");
+    stage.Draw();
+    EXPECT_EQ(stage.Eval("count()"), "2");
 }
 
 }  // namespace

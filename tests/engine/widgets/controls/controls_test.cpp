@@ -106,5 +106,77 @@ TEST(WidgetControls, SlidersFollowTheFingerAndClicksPlayTheirSound) {
     WidgetEventHooks::PlaySound = nullptr;
 }
 
+TEST(WidgetControls, ASelectedSliderStepsWithTheArrowKeysThatItsListenerHears) {
+    TestClient client;
+    client.Run(Controls);
+    client.Run(R"(
+        slider, track = control(WidgetSlider, "steps", 0, 0, 400, 40)
+        slider.backgroundWidget, slider.numberOfSteps = track, 5
+        heard = {}
+        WidgetEventListener.Get(slider.SceneObject).onKey = function(_, key)
+            heard[#heard + 1] = key == KeyCode.Right and "right" or key == KeyCode.Left and "left" or "up"
+        end)");
+    client.Step();
+    Tap(client, Centre + Vector2{-200, 0});
+    for (KeyCode key : {KeyCode::Right, KeyCode::Right, KeyCode::Left, KeyCode::Up}) {
+        Input::Report::Key(key, true);
+        client.Step();
+        Input::Report::Key(key, false);
+        client.Step();
+    }
+    EXPECT_EQ(client.Eval("slider.value, table.concat(heard, ' ')"), "0.25, right right left up")
+        << "a quarter a step; up does nothing to a horizontal slider";
+}
+
+TEST(WidgetControls, TheMouseOverAControlChangesItsLookAndPlaysItsSound) {
+    TestClient client;
+    std::vector<float> played;
+    client.Run(Controls);
+    client.Run(R"(
+        colour = control(ButtonColor, "colour", -200, 0)
+        scale = control(ButtonScale, "scale", 0, 0)
+        scale.duration = 0.1
+        over = control(PlaySoundOnEvent, "sound", 200, 0)
+        out = over.SceneObject:AddComponent(PlaySoundOnEvent)
+        over.audioClip, over.volume, over.trigger = root, 0.25, PlaySoundOnEvent.Trigger.OnMouseOver
+        out.audioClip, out.volume, out.trigger = root, 0.75, PlaySoundOnEvent.Trigger.OnMouseOut
+        function size() return string.format("%.2f", scale.SceneObject.Transform.LocalScale.x) end)");
+    WidgetEventHooks::PlaySound = [&](Object&, float volume) { played.push_back(volume); };
+    client.Step();
+    const auto point = [&](Vector2 at, int frames = 1) {
+        Input::Report::MouseMove(at);
+        client.Step(frames);
+    };
+
+    point(Centre + Vector2{-200, 0});
+    EXPECT_EQ(client.Eval("colour.state"), "1") << "hovered";
+    point(Centre, 10);
+    EXPECT_EQ(client.Eval("colour.state, size()"), "0, 1.10");
+    point(Centre + Vector2{200, 0});
+    EXPECT_EQ(client.Eval("size()"), "1.08") << "a fifth of the way back";
+    client.Step(10);
+    EXPECT_EQ(client.Eval("size()"), "1.00");
+    EXPECT_THAT(played, testing::ElementsAre(0.25f));
+    point({1, 1});
+    EXPECT_THAT(played, testing::ElementsAre(0.25f, 0.75f));
+
+    // A finger that presses a button and slides off it and back shows it pressed only while it is over it.
+    const Vector2 button = Centre + Vector2{-200, 0};
+    Input::Report::Finger(1, TouchPhase::Began, button);
+    client.Step();
+    EXPECT_EQ(client.Eval("colour.state"), "2");
+    Input::Report::Finger(1, TouchPhase::Moved, button + Vector2{45, 0});  // A drag starts on the button.
+    client.Step();
+    Input::Report::Finger(1, TouchPhase::Moved, button + Vector2{0, 300});
+    client.Step();
+    EXPECT_EQ(client.Eval("colour.state"), "0");
+    Input::Report::Finger(1, TouchPhase::Moved, button);
+    client.Step();
+    EXPECT_EQ(client.Eval("colour.state"), "2");
+    Input::Report::Finger(1, TouchPhase::Ended, button);
+    client.Step();
+    WidgetEventHooks::PlaySound = nullptr;
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -39,6 +39,29 @@ TEST(WidgetLayouts, GridsAndTablesPlaceTheirChildren) {
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 
+TEST(WidgetLayouts, AGridOrdersItsChildrenAsItsSortingSays) {
+    TestClient client;
+    client.Run(ListScene);
+    client.Run(R"(
+        local holder = WidgetTools.AddChild(root.SceneObject, "grid")
+        grid = holder:AddComponent(WidgetGrid)
+        grid.maxPerLine, grid.cellWidth = 3, 50
+        -- Named against their order, and placed against both.
+        cells = { c = Vector3.New(20, 5, 0), a = Vector3.New(30, -5, 0), b = Vector3.New(10, 0, 0) }
+        for _, name in ipairs({ "c", "a", "b" }) do Item(holder, name, 10, 10) end
+        function order(sorting)
+            for name, at in pairs(cells) do SceneObject.Find(name).Transform.LocalPosition = at end
+            grid.sorting = WidgetGrid.Sorting[sorting]
+            grid:Reposition()
+            local names = {}
+            for name in pairs(cells) do names[SceneObject.Find(name).Transform.LocalPosition.x / 50 + 1] = name end
+            return table.concat(names)
+        end)");
+    for (const auto& [sorting, order] :
+         {std::pair{"None", "cab"}, {"Alphabetic", "abc"}, {"Horizontal", "bca"}, {"Vertical", "cba"}})
+        EXPECT_EQ(client.Eval(std::string("order('") + sorting + "')"), order) << sorting;
+}
+
 TEST(WidgetLayouts, TheCentreOnChildSpringsToTheNearestChild) {
     TestClient client;
     client.Run(ListScene);

@@ -78,6 +78,39 @@ TEST(WidgetScrollView, FollowsADragFlingsOnAndSpringsBack) {
     EXPECT_TRUE(client.TakeErrors().empty());
 }
 
+TEST(WidgetScrollView, TheWheelAndADragMoveItOverItsItemsAndOverItsOwnBackground) {
+    TestClient client;
+    client.Run(ListScene);
+    client.Run(R"(
+        panel, scroll, content = View(WidgetScrollView, 400, 500)
+        for i = 0, 19 do Item(content, "row" .. i, 200, 100).Transform.LocalPosition = Vector3.New(-100, 200 - 100 * i, 0) end
+        local back = panel.SceneObject:AddComponent(WidgetCollider)
+        back.center, back.size = Vector3.New(0, 0, 1), Vector3.New(400, 500, 1)
+        function top() return panel.Transform.LocalPosition.y end)");
+    client.Step();
+    // A row lies under the left half of the view; its right half is the view's own background.
+    for (const Vector2& at : {Centre + Vector2{-100, 0}, Centre + Vector2{100, 0}}) {
+        client.Run("scroll:SetDragAmount(0, 0, false)");
+        const double start = Number(client, "top()");
+        Input::Report::MouseMove(at);
+        Input::Report::MouseScroll({0, -1});
+        client.Step(30);
+        EXPECT_GT(Number(client, "top()"), start + 10) << "the wheel, at " << at.x;
+
+        const double before = Number(client, "top()");
+        Input::Report::Finger(1, TouchPhase::Began, at);
+        client.Step();
+        for (int i = 1; i <= 10; ++i) {
+            Input::Report::Finger(1, TouchPhase::Moved, at + Vector2{0, 10.0f * i});
+            client.Step();
+        }
+        EXPECT_NEAR(Number(client, "top()"), before + 100 - 50, 1) << "a drag, begun past 40, at " << at.x;
+        Input::Report::Finger(1, TouchPhase::Ended, at + Vector2{0, 100});
+        client.Step(100);
+    }
+    EXPECT_TRUE(client.TakeErrors().empty());
+}
+
 TEST(WidgetScrollView, ShowsItsPlaceOnAScrollBarAndTakesItBack) {
     TestClient client;
     client.Run(ListScene);

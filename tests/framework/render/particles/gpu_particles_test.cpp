@@ -235,6 +235,17 @@ TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
     stage.Step();
     EXPECT_EQ(m.paramUpdateList[Slot(stage, "second")].colorOverTimeStartIdx, 11);
     EXPECT_NEAR(m.colorOverTimeTex->GetPixel(11, 0).b, 1, 0.01f) << "entry 1 is blue";
+
+    // Start colours from a gradient share their entries the same way.
+    stage.Run(R"(
+        function tinted(name, gradient) return emitter(name, {colorMode = G.ValueMode.Gradient, colorGradient = gradient}) end
+        reds, alsoRed, bluish = tinted("reds", red), tinted("alsoRed", red), tinted("bluish", blue))");
+    EXPECT_EQ(stage.Eval("reds.colorGradientTexStartIdx, alsoRed.colorGradientTexStartIdx, "
+                         "bluish.colorGradientTexStartIdx"),
+              "-1, 0, -1");
+    stage.Step();
+    EXPECT_THAT(m.colorGradientTex->GetPixel(5, 0), IsColor(1, 0, 0));
+    EXPECT_THAT(m.colorGradientTex->GetPixel(16, 0), IsColor(0, 0, 1));
 }
 
 TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {

@@ -61,6 +61,28 @@ TEST(ProjectorShadows, RenderWhileThereAreCasters) {
     EXPECT_THAT(stage.Draw().At({1, 0, 2}), IsColor(1, 1, 1));
 }
 
+TEST(ShadowProjector, GivesItsRendererItsOwnCopyOfTheMaterial) {
+    Stage stage;
+    stage.Run(R"(
+        blob = shape("Quad", unlit(0, 0, 1), V(-2, 0, 0), V(2, 2, 1))
+        red = shape("Quad", unlit(1, 0, 0), V(2, 0, 0), V(2, 2, 1))
+        blob.SceneObject.Name, red.SceneObject.Name = "blob", "red"
+        blob.SceneObject:AddComponent("ShadowProjector")
+        SceneObject.New("bare"):AddComponent("ShadowProjector"))");
+    auto& projector = *SceneObject::Find("blob")->GetComponent<ShadowProjector>();
+    Material* material = SceneObject::Find("red")->GetComponent<MeshRenderer>()->SharedMaterial();
+    SceneObject::Find("bare")->GetComponent<ShadowProjector>()->SetRenderMaterial(material);
+    projector.SetRenderMaterial(material);
+    EXPECT_THAT(stage.Draw().At({-2, 0, 0}), IsColor(0, 0, 1)) << "no renderer of its own yet";
+
+    projector._Renderer = projector.GetSceneObject().GetComponent<MeshRenderer>();
+    projector.SetRenderMaterial(material);
+    EXPECT_THAT(stage.Draw().At({-2, 0, 0}), IsColor(1, 0, 0));
+    const Picture picture = stage.Draw("blob.SharedMaterial.Color = RGB(0, 1, 0)");
+    EXPECT_THAT(picture.At({-2, 0, 0}), IsColor(0, 1, 0));
+    EXPECT_THAT(picture.At({2, 0, 0}), IsColor(1, 0, 0)) << "the original is left alone";
+}
+
 TEST(ProjectorRootFollower, FollowsTheRootAcrossButNotUp) {
     Stage stage;
     stage.Run(R"(

@@ -170,6 +170,34 @@ TEST(SceneLighting, TheRimLightBrightensTheEdgesOnItsSide) {
     EXPECT_NEAR(lit.Centre().r, plain.Centre().r, 0.02) << "what faces the eye";
 }
 
+TEST(SceneLighting, ProbeAndAreaLightHelpersActWhenTheyStart) {
+    Stage stage({{"assets/lighting/blue.png", Paint({"bbbbbb"}).EncodePng()},
+                 {"assets/lighting/blue.png.import", R"({"Cubemap": true})"},
+                 {"assets/lighting/probe.object", R"({"Components": [
+                     {"Class": "ReflectionProbe", "size": [3, 3, 3]},
+                     {"Class": "ReflectionProbeProxy", "probe": "/", "cube": "lighting/blue.png"},
+                     {"Class": "RectLightUploader"}]})"}});
+    const Picture picture = stage.Draw(R"(
+        red = Cubemap.New(1)
+        for face = 0, 5 do red:SetPixels(face, {RGB(1, 0, 0)}) end
+        RenderSettings.ReflectionMode, RenderSettings.CustomReflection = ReflectionMode.Custom, red
+        for _, x in ipairs({-2, 2}) do
+            shape("Quad", material("Qel/Lit", RGB(1, 1, 1, 1)), V(x, 0, 0), V(2, 2, 1)).SharedMaterial:SetFloat("_Metallic", 1)
+        end
+        probe = ResCache.AddSceneObject(SceneObject.New("room"), "lighting/probe")
+        probe.Transform.Position = V(-2, 0, 0))");
+    EXPECT_THAT(picture.At({-2, 0, 0}), IsColor(0, 0, 1)) << "the probe's own cube, given by its proxy";
+    EXPECT_THAT(picture.At({2, 0, 0}), IsColor(1, 0, 0)) << "the scene's reflection outside the probe";
+    for (const auto& [name, floats] : {std::pair{"SamplePointArray", 64},
+                                       {"AreaLightIntensity", 4},
+                                       {"AreaLightColor", 16},
+                                       {"AreaLightPositionWS", 16}}) {
+        const auto* value = Shader::Globals().Find(name);
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(value->Array.size(), floats) << name;
+    }
+}
+
 TEST(LightBeam, GlowsAlongItsConeOnceItsSettingsAreLoaded) {
     Stage stage;
     stage.Run(R"(

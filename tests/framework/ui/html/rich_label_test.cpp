@@ -160,6 +160,48 @@ TEST(RichLabel, HandsAClickedLinkToLua) {
     EXPECT_EQ(client.Eval("#heard"), "2");
 }
 
+TEST(RichLabel, ALinkTakesTheHoverColourUnderTheMouseAndDarkensWhilePressed) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(
+        rich.html = '<font color="#40C040">Go to <a href="castle:12">the keep</a></font>'
+        link = line.Transform:GetChild(1)
+        local at = camera:WorldToScreenPoint(link.Position)
+        x, y = at.x, at.y
+        function tint()
+            local c = link:GetComponent(Widget).color
+            return string.format("%.2f %.2f %.2f", c.r, c.g, c.b)
+        end)");
+    const Vector2 link(std::stof(client.Eval("x")), std::stof(client.Eval("y")));
+    const std::string normal = client.Eval("tint()");
+    Input::Report::MouseMove(link);
+    client.Step();
+    EXPECT_EQ(client.Eval("tint()"), "1.00 0.27 0.27") << "the hover colour";
+    Input::Report::Key(Input::MouseButton(0), true);
+    client.Step();
+    EXPECT_NE(client.Eval("tint()"), normal);
+    EXPECT_NE(client.Eval("tint()"), "1.00 0.27 0.27") << "pressed";
+    Input::Report::Key(Input::MouseButton(0), false);
+    client.Step();
+    EXPECT_EQ(client.Eval("tint()"), "1.00 0.27 0.27") << "still under the mouse";
+    Input::Report::MouseMove({1, 1});
+    client.Step();
+    EXPECT_EQ(client.Eval("tint()"), normal);
+}
+
+TEST(RichLabel, AnAnimatedImageRunsThroughItsFramesInOrder) {
+    TestClient client({.Files = ChatGame()});
+    client.Run(MakeLine);
+    client.Run(R"(rich.html = '<img src="emoticons/laugh_" fps="10">'
+                  shown = {})");
+    for (int i = 0; i < 25; ++i) {
+        client.Step();
+        client.Run(R"(local name = line.Transform:Find("image"):GetComponent(WidgetSprite).spriteName
+                      if shown[#shown] ~= name then shown[#shown + 1] = name end)");
+    }
+    EXPECT_EQ(client.Eval("table.concat(shown, ' ')"), "laugh_0 laugh_1 laugh_2 laugh_3 laugh_0");
+}
+
 TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {
     TestClient client({.Files = ChatGame()});
     const auto references = [] {

@@ -1,5 +1,6 @@
 #include "engine/base/preferences.h"
 #include "engine/host/screen.h"
+#include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_def.h"
 #include "framework/core/stream_prefs.h"
@@ -174,6 +175,25 @@ TEST(Loading, PlaysItsParticlesAndSweepsItsLightAcross) {
 
     dynamic_cast<UILoading*>(UIManager::GetUIComponent("ui_loading"))->PlayParticleAll(false);
     EXPECT_EQ(client.Eval("glow.isPlaying, glow.isEmitting"), "false, false");
+}
+
+TEST(Loading, TheBackgroundAndTheManLeanWithTheDeviceAndThePendantsWithTheBackground) {
+    TestClient client;
+    client.Run(R"(
+        back, man, pendant = SceneObject.New("back"), SceneObject.New("man"), SceneObject.New("pendant")
+        local parallax = SceneObject.New("parallax"):AddComponent("LoadingAnimation")
+        parallax.BackGround, parallax.LoadingMan, parallax.Pendants = back, man, {pendant}
+        function where()
+            return string.format("%.2f %.2f %.2f", back.Transform.LocalPosition.x, man.Transform.LocalPosition.x,
+                                 pendant.Transform.LocalPosition.x)
+        end)");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("where()"), "0.00 0.00 0.00") << "a device held level";
+    Input::Report::Acceleration({{0.5f, 0, -1}, 0.02f});
+    client.Step();
+    EXPECT_EQ(client.Eval("where()"), "5.12 2.56 5.12") << "a tenth of the way to a tilt of at most 0.2";
+    client.Step(300);
+    EXPECT_EQ(client.Eval("where()"), "51.20 25.60 51.20");
 }
 
 TEST(Loading, WithTheMusicOffNoSourceIsAdded) {
