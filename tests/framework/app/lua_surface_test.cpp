@@ -506,8 +506,8 @@ constexpr std::string_view Makers = R"({
 TEST(LuaSurface, InternalOperationsStayOutOfReach) {
     TestClient client;
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"MethodHandle.Find(SceneData, 'Release'), MethodHandle.Find(SceneData, 'Fog')", "nil, nil"},
-        {"FieldHandle.Find(SceneData, 'Fog').Name", "Fog"},
+        // Lighting data is content that scripts hand over by path: neither its fields nor Release are theirs.
+        {"SceneData, MethodHandle.Find(ResCache, 'SetSceneData').Name", "nil, SetSceneData"},
         {"MethodHandle.Find(WebManager, 'Reset'), WebManager.Reset", "nil, nil"},
         {"MethodHandle.Find(WebManager, 'SetUITextureRGBA').Name", "SetUITextureRGBA"},
     };

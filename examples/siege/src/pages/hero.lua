@@ -34,30 +34,21 @@ local function block(kind, parent, position, scale, material)
     return object
 end
 
---- A cape of `count` cloth strips from the shoulders down, each hanging from a bone of its own.
-local function cape(hero, body, count)
-    local manager = hero:AddComponent(SpringManager)
-    manager.stiffnessForce, manager.stiffnessCurve = 0.02, AnimationCurve.Linear(0, 1, 1, 0.5)
-    manager.dragForce, manager.dragCurve = 0.3, AnimationCurve.Linear(0, 1, 1, 0.8)
-    local back = body:AddComponent(SpringCollider)
-    back.radius = 0.42
-    local cloth = paint(0.62, 0.08, 0.1)
-    local parent, bones, length = node("shoulders", hero, V(0, 1.72, 0.3)), {}, 0.34
-    for i = 1, count + 1 do
-        local bone = node(i <= count and ("cape" .. i) or "hem", parent, V(0, i == 1 and 0 or -length, 0))
-        if i > 1 then bones[i - 1].child = bone.Transform end
-        if i <= count then
-            local width = 0.9 + i * 0.06
-            block(PrimitiveType.Cube, bone, V(0, -length / 2, 0), V(width, length + 0.02, 0.04), cloth)
-            local spring = bone:AddComponent(SpringBone)
-            spring.boneAxis, spring.radius, spring.colliders = V(0, -1, 0), 0.08, { back }
-            spring.springForce = V(0, -0.0004, 0)
-            bones[i] = spring
-        end
-        parent = bone
+--- A cape of five cloth strips from the shoulders down, each hanging from a spring bone of its own. The
+--- bones, the collider that keeps them off his back and their manager are a packaged object; the page only
+--- hangs the cloth on them.
+local function cape(hero)
+    local shoulders = ResCache.AddSceneObject(hero, "units/hero/cape")
+    shoulders.Transform.LocalPosition = V(0, 1.72, 0.3)
+    local cloth, length = paint(0.62, 0.08, 0.1), 0.34
+    local bone = shoulders.Transform
+    for i = 1, 5 do
+        bone = bone:Find("cape" .. i)
+        local width = 0.9 + i * 0.06
+        local size = V(width, length + 0.02, 0.04)
+        block(PrimitiveType.Cube, bone.SceneObject, V(0, -length / 2, 0), size, cloth)
     end
-    manager.springBones = bones
-    return manager
+    return shoulders:GetComponent(SpringManager)
 end
 
 --- He paces to and fro along x from his own Lua table, through the life-cycle events of his object, and
@@ -66,11 +57,11 @@ local function hero()
     local object = node("hero", root, V(0, 0, 0))
     object:SetActive(false)
     local steel, skin = paint(0.55, 0.58, 0.66), paint(0.93, 0.76, 0.6)
-    local body = block(PrimitiveType.Cube, object, V(0, 1.25, 0), V(0.7, 1.0, 0.42), steel)
+    block(PrimitiveType.Cube, object, V(0, 1.25, 0), V(0.7, 1.0, 0.42), steel)
     block(PrimitiveType.Sphere, object, V(0, 2.0, 0), V(0.42, 0.42, 0.42), skin)
     block(PrimitiveType.Cube, object, V(-0.2, 0.4, 0), V(0.22, 0.8, 0.26), steel)
     block(PrimitiveType.Cube, object, V(0.2, 0.4, 0), V(0.22, 0.8, 0.26), steel)
-    local manager = cape(object, body, 5)
+    local manager = cape(object)
     local walker = { time = 0, steps = 0 }
     function walker:start()
         self.transform = object.Transform

@@ -8,16 +8,17 @@ function Page.Show(root)
     UIManager.ShowTip("The catapult is loaded")
     local answers = {}
     local question = "The enemy is at the gate. Do you hold it?"
-    local alert = UIManager.ShowAlert("The gate", question, "Hold", "Flee", true, function(hold)
+    UIManager.ShowAlert("The gate", question, "Hold", "Flee", true, function(hold)
         answers[#answers + 1] = hold
     end)
     for _ = 1, 10 do
         Routine.Yield()
     end
-    -- As the player's tap on "Hold" does; then the alert is asked again and left open.
-    alert:OnClick(alert.YesButton.SceneObject)
-    assert(#answers == 1 and answers[1] and not UIManager.IsOpen("ui_alert"), "the alert did not answer")
-    print("  the gate is held")
+    -- As the player's back key does: the alert answers "Flee". Then it is asked again and left open.
+    UIManager.Close("ui_alert", true)
+    local answered = #answers == 1 and answers[1] == false
+    assert(answered and not UIManager.IsOpen("ui_alert"), "the alert did not answer")
+    print("  the garrison flees")
     UIManager.ShowAlert("The gate", question, "Hold", "Flee", true, nil)
     for _ = 1, 3 do
         Routine.Yield()

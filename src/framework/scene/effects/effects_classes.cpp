@@ -87,26 +87,25 @@ void DeclareSprites(Classes& classes) {
 }
 
 void DeclareSprings(Classes& classes) {
+    // The bones and colliders are content, which scripts reach through their manager only.
     classes.Add<SpringCollider, Component>("SpringCollider")
-        .Field<&SpringCollider::radius>("radius")
-        .Field<&SpringCollider::offset>("offset");
+        .WithoutGlobal()
+        .Stored<&SpringCollider::radius>("radius")
+        .Stored<&SpringCollider::offset>("offset");
     using B = SpringBone;
     classes.Add<B, Component>("SpringBone")
-        .Field<&B::child>("child")
-        .Field<&B::boneAxis>("boneAxis")
-        .Field<&B::radius>("radius")
-        .Field<&B::isUseEachBoneForceSettings>("isUseEachBoneForceSettings")
-        .Field<&B::stiffnessForce>("stiffnessForce")
-        .Field<&B::dragForce>("dragForce")
-        .Field<&B::springForce>("springForce")
-        .Field<&B::colliders>("colliders")
-        .Field<&B::debug>("debug")
-        .Field<&B::threshold>("threshold")
-        .Field<&B::awake>("awake")
-        .Property<&B::SpringLength>("springLength")
-        .Method<&B::Reset>("Reset")
-        .Method<&B::ResetPosition>("ResetPosition")
-        .Method<static_cast<void (B::*)()>(&B::UpdateSpring)>("UpdateSpring");
+        .WithoutGlobal()
+        .Stored<&B::child>("child")
+        .Stored<&B::boneAxis>("boneAxis")
+        .Stored<&B::radius>("radius")
+        .Stored<&B::isUseEachBoneForceSettings>("isUseEachBoneForceSettings")
+        .Stored<&B::stiffnessForce>("stiffnessForce")
+        .Stored<&B::dragForce>("dragForce")
+        .Stored<&B::springForce>("springForce")
+        .Stored<&B::colliders>("colliders")
+        .Stored<&B::debug>("debug")
+        .Stored<&B::threshold>("threshold")
+        .Stored<&B::awake>("awake");
     using M = SpringManager;
     classes.Add<M, Component>("SpringManager")
         .Field<&M::dynamicRatio>("dynamicRatio")

@@ -27,28 +27,28 @@ void SetUILabelArabic(WidgetLabel& label, const std::string& flags) {
 
 void DeclareFontsClasses(Classes& classes) {
     classes.Static("QelUtils").Function<&SetUILabelArabic>("SetUILabelArabic", "label", "flags");
+    // The packaged font list, which only the fonts manager applies; scripts reach the manager alone.
     classes.Add<LanguageFont>("LanguageFont")
-        .Field<&LanguageFont::language>("language")
-        .Field<&LanguageFont::fontNames>("fontNames");
+        .WithoutGlobal()
+        .Stored<&LanguageFont::language>("language")
+        .Stored<&LanguageFont::fontNames>("fontNames");
     classes.Add<GameFont>("GameFont")
-        .Field<&GameFont::font>("font")
-        .Field<&GameFont::languageFonts>("languageFonts");
+        .WithoutGlobal()
+        .Stored<&GameFont::font>("font")
+        .Stored<&GameFont::languageFonts>("languageFonts");
     classes.Add<LanguageFonts, Component>("LanguageFonts")
-        .Field<&LanguageFonts::gameFonts>("gameFonts")
-        .Method<[](LanguageFonts& fonts, const std::string& language) {
-            Ref<DynamicFont> main;
-            fonts.SetupFontNames(language, main);
-            return main.Get();
-        }>("SetupFontNames", "language");
+        .WithoutGlobal()
+        .Stored<&LanguageFonts::gameFonts>("gameFonts");
     classes.Add<FontsManager, Component>("FontsManager")
         .WithoutFactory()
         .Property<&FontsManager::Instance>("Instance")
         .Method<&FontsManager::SetupFontNames>("SetupFontNames", "language")
         .Method<&FontsManager::GetFont>("GetFont")
         .Property<&FontsManager::GetFont>("_font");
+    // The start scene's counter, which the five-finger gesture shows and hides.
     classes.Add<FPSCounter, Component>("FPSCounter")
-        .Field<&FPSCounter::FPSLabel>("FPSLabel")
-        .Property<&FPSCounter::FrameRate>("_frameRate");
+        .WithoutGlobal()
+        .Stored<&FPSCounter::FPSLabel>("FPSLabel");
 }
 
 }  // namespace qel

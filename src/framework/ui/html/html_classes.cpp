@@ -51,10 +51,14 @@ void DeclareHtmlClasses(Classes& classes) {
         .Method<&HtmlLinkBridge::FixedUpdate>("FixedUpdate");
     classes.DelegateType("HtmlLinkBridge.LinkClick");
 
-    classes.Add<HtmlLinkText, Component>("HtmlLinkText").Field<&HtmlLinkText::linkText>("linkText");
+    // The pieces' own parts, which the label adds and the bridge reads; scripts only meet the label and bridge.
+    classes.Add<HtmlLinkText, Component>("HtmlLinkText")
+        .WithoutGlobal()
+        .Stored<&HtmlLinkText::linkText>("linkText");
     classes.Add<HtmlSpriteAnimation, Component>("HtmlSpriteAnimation")
-        .Field<&HtmlSpriteAnimation::framesPerSecond>("framesPerSecond")
-        .Field<&HtmlSpriteAnimation::namePrefix>("namePrefix");
+        .WithoutGlobal()
+        .Stored<&HtmlSpriteAnimation::framesPerSecond>("framesPerSecond")
+        .Stored<&HtmlSpriteAnimation::namePrefix>("namePrefix");
 }
 
 }  // namespace qel

@@ -11,9 +11,10 @@ namespace qel {
 
 void DeclareFrameworkWidgetClasses(Classes& classes) {
     using namespace ResCache;
+    // Camera content for the UI renderer, which asks it for its material in C++.
     classes.Add<UIBlitMatHolder, Component>("UIBlitMatHolder")
-        .Field<&UIBlitMatHolder::UIBlitMaterial>("UIBlitMaterial")
-        .Method<&UIBlitMatHolder::GetProperMaterial>("GetProperMaterial");
+        .WithoutGlobal()
+        .Stored<&UIBlitMatHolder::UIBlitMaterial>("UIBlitMaterial");
 
     const Arg callback("callback", nullptr), showLoading("showLoading", false), depth("depth", 0),
         offsetX("offsetX", 0.0f), offsetY("offsetY", 0.0f), scale("scacale", 1.0f),

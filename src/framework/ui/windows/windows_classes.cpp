@@ -21,14 +21,12 @@ namespace {
 using namespace UIManager;
 
 void DeclareBase(Classes& classes) {
-    classes.Add<UIBase, Component>("UIBase")
-        .Property<&UIBase::UIName>("UIName")
-        .Method<&UIBase::OnClick>("OnClick", "go")
-        .Method<&UIBase::OnClickClose>("OnClickClose")
-        .Method<&UIBase::OnClose>("OnClose")
-        .Method<&UIBase::Close>("Close")
-        .Method<&UIBase::Dispose>("Dispose");
-    classes.Add<WindowButton, Component>("WindowButton").Field<&WindowButton::isClose>("isClose");
+    // Scripts open, fill and close the windows through UIManager alone; a window and its parts are content,
+    // which its buttons reach in C++.
+    classes.Add<UIBase, Component>("UIBase").WithoutGlobal();
+    classes.Add<WindowButton, Component>("WindowButton")
+        .WithoutGlobal()
+        .Stored<&WindowButton::isClose>("isClose");
 }
 
 void DeclareManager(Classes& classes) {
@@ -84,171 +82,170 @@ void DeclareManager(Classes& classes) {
 }
 
 void DeclareStartWindows(Classes& classes) {
-    // The start-up windows are the root's: scripts reach them through the window manager only.
     classes.Add<UISplash, UIBase>("UISplash")
         .WithoutGlobal()
-        .Field<&UISplash::waitCloseFrame>("waitCloseFrame")
-        .Field<&UISplash::waitCount>("waitCount");
+        .Stored<&UISplash::waitCloseFrame>("waitCloseFrame")
+        .Stored<&UISplash::waitCount>("waitCount");
     classes.Add<UIKoInform, UIBase>("UIKoInform")
         .WithoutGlobal()
-        .Field<&UIKoInform::TopWidget>("TopWidget")
-        .Field<&UIKoInform::CenterWidget>("CenterWidget")
-        .Field<&UIKoInform::waitCount>("waitCount")
-        .Field<&UIKoInform::waitCallbackFrame>("waitCallbackFrame")
-        .Field<&UIKoInform::waitCloseFrame>("waitCloseFrame");
+        .Stored<&UIKoInform::TopWidget>("TopWidget")
+        .Stored<&UIKoInform::CenterWidget>("CenterWidget")
+        .Stored<&UIKoInform::waitCount>("waitCount")
+        .Stored<&UIKoInform::waitCallbackFrame>("waitCallbackFrame")
+        .Stored<&UIKoInform::waitCloseFrame>("waitCloseFrame");
     classes.Add<UILoading::LoadingConfig>("UILoading.LoadingConfig")
         .WithoutGlobal()
-        .Field<&UILoading::LoadingConfig::PackageName>("PackageName")
-        .Field<&UILoading::LoadingConfig::LoadingDir>("LoadingDir");
+        .Stored<&UILoading::LoadingConfig::PackageName>("PackageName")
+        .Stored<&UILoading::LoadingConfig::LoadingDir>("LoadingDir");
     classes.Add<UILoading, UIBase>("UILoading")
         .WithoutGlobal()
-        .Field<&UILoading::VersionLabel>("VersionLabel")
-        .Field<&UILoading::MessageLabel>("MessageLabel")
-        .Field<&UILoading::ProgressLabel>("ProgressLabel")
-        .Field<&UILoading::ProgressSlider>("ProgressSlider")
-        .Field<&UILoading::AnchorWidget>("AnchorWidget")
-        .Field<&UILoading::AnchorLogo>("AnchorLogo")
-        .Field<&UILoading::BottomProgress>("BottomProgress")
-        .Field<&UILoading::IconAccount>("IconAccount")
-        .Field<&UILoading::NewConfigs>("NewConfigs")
-        .Field<&UILoading::AccountLabel>("AccountLabel")
-        .Property<&UILoading::Progress>("_progress")
-        .Property<&UILoading::ProgressStep>("_progressStep")
-        .Property<&UILoading::BgmPath>("_bgmPath");
+        .Stored<&UILoading::VersionLabel>("VersionLabel")
+        .Stored<&UILoading::MessageLabel>("MessageLabel")
+        .Stored<&UILoading::ProgressLabel>("ProgressLabel")
+        .Stored<&UILoading::ProgressSlider>("ProgressSlider")
+        .Stored<&UILoading::AnchorWidget>("AnchorWidget")
+        .Stored<&UILoading::AnchorLogo>("AnchorLogo")
+        .Stored<&UILoading::BottomProgress>("BottomProgress")
+        .Stored<&UILoading::IconAccount>("IconAccount")
+        .Stored<&UILoading::NewConfigs>("NewConfigs")
+        .Stored<&UILoading::AccountLabel>("AccountLabel");
     classes.Add<LoadingAnimation, Component>("LoadingAnimation")
         .WithoutGlobal()
-        .Field<&LoadingAnimation::BackGround>("BackGround")
-        .Field<&LoadingAnimation::LoadingMan>("LoadingMan")
-        .Field<&LoadingAnimation::Pendants>("Pendants");
+        .Stored<&LoadingAnimation::BackGround>("BackGround")
+        .Stored<&LoadingAnimation::LoadingMan>("LoadingMan")
+        .Stored<&LoadingAnimation::Pendants>("Pendants");
     classes.Add<LoadingFlash, Component>("LoadingFlash")
         .WithoutGlobal()
-        .Field<&LoadingFlash::startPos_>("startPos_")
-        .Field<&LoadingFlash::timeInterval>("timeInterval")
-        .Field<&LoadingFlash::particleSys>("particleSys")
-        .Field<&LoadingFlash::reachTransform>("reachTransform")
-        .Field<&LoadingFlash::moveSpeed>("moveSpeed")
-        .Field<&LoadingFlash::passTime>("passTime")
-        .Field<&LoadingFlash::deltaX>("deltaX");
+        .Stored<&LoadingFlash::startPos_>("startPos_")
+        .Stored<&LoadingFlash::timeInterval>("timeInterval")
+        .Stored<&LoadingFlash::particleSys>("particleSys")
+        .Stored<&LoadingFlash::reachTransform>("reachTransform")
+        .Stored<&LoadingFlash::moveSpeed>("moveSpeed")
+        .Stored<&LoadingFlash::passTime>("passTime")
+        .Stored<&LoadingFlash::deltaX>("deltaX");
     classes.Add<ResizeToFullScreen, Component>("ResizeToFullScreen")
         .WithoutGlobal()
-        .Field<&ResizeToFullScreen::widget>("widget");
+        .Stored<&ResizeToFullScreen::widget>("widget");
 }
 
 void DeclareMessageWindows(Classes& classes) {
     classes.Add<UIAlert, UIBase>("UIAlert")
-        .Field<&UIAlert::BgSprite>("BgSprite")
-        .Field<&UIAlert::TitleLabel>("TitleLabel")
-        .Field<&UIAlert::MessageLabel>("MessageLabel")
-        .Field<&UIAlert::YesButton>("YesButton")
-        .Field<&UIAlert::NoButton>("NoButton")
-        .Field<&UIAlert::CloseButton>("CloseButton")
-        .Field<&UIAlert::BaseHeight>("BaseHeight")
-        .Field<&UIAlert::MinHeight>("MinHeight")
-        .Field<&UIAlert::LineHeight>("LineHeight")
-        .Field<&UIAlert::IgnoreClose>("IgnoreClose");
-    classes.Add<UITip, UIBase>("UITip").Field<&UITip::MessageLabel>("MessageLabel");
+        .WithoutGlobal()
+        .Stored<&UIAlert::BgSprite>("BgSprite")
+        .Stored<&UIAlert::TitleLabel>("TitleLabel")
+        .Stored<&UIAlert::MessageLabel>("MessageLabel")
+        .Stored<&UIAlert::YesButton>("YesButton")
+        .Stored<&UIAlert::NoButton>("NoButton")
+        .Stored<&UIAlert::CloseButton>("CloseButton")
+        .Stored<&UIAlert::BaseHeight>("BaseHeight")
+        .Stored<&UIAlert::MinHeight>("MinHeight")
+        .Stored<&UIAlert::LineHeight>("LineHeight")
+        .Stored<&UIAlert::IgnoreClose>("IgnoreClose");
+    classes.Add<UITip, UIBase>("UITip").WithoutGlobal().Stored<&UITip::MessageLabel>("MessageLabel");
     classes.Add<UIInform, UIBase>("UIInform")
-        .Field<&UIInform::TitleLabel>("TitleLabel")
-        .Field<&UIInform::UIScroll>("UIScroll")
-        .Field<&UIInform::MessageLabel>("MessageLabel")
-        .Field<&UIInform::YesButton>("YesButton")
-        .Field<&UIInform::NoButton>("NoButton")
-        .Field<&UIInform::CloseButton>("CloseButton");
+        .WithoutGlobal()
+        .Stored<&UIInform::TitleLabel>("TitleLabel")
+        .Stored<&UIInform::UIScroll>("UIScroll")
+        .Stored<&UIInform::MessageLabel>("MessageLabel")
+        .Stored<&UIInform::YesButton>("YesButton")
+        .Stored<&UIInform::NoButton>("NoButton")
+        .Stored<&UIInform::CloseButton>("CloseButton");
     classes.Add<UIUpdateAnnounce, UIBase>("UIUpdateAnnounce")
-        .Field<&UIUpdateAnnounce::TitleLabel>("TitleLabel")
-        .Field<&UIUpdateAnnounce::MessageLabel>("MessageLabel")
-        .Field<&UIUpdateAnnounce::BannerTexture>("BannerTexture")
-        .Field<&UIUpdateAnnounce::YesButton>("YesButton");
+        .WithoutGlobal()
+        .Stored<&UIUpdateAnnounce::TitleLabel>("TitleLabel")
+        .Stored<&UIUpdateAnnounce::MessageLabel>("MessageLabel")
+        .Stored<&UIUpdateAnnounce::BannerTexture>("BannerTexture")
+        .Stored<&UIUpdateAnnounce::YesButton>("YesButton");
 }
 
 void DeclareAccountWindows(Classes& classes) {
     classes.Add<UILogin::Config>("UILogin.Config")
-        .Field<&UILogin::Config::tpIndex>("tpIndex")
-        .Field<&UILogin::Config::tp>("tp")
-        .Field<&UILogin::Config::name>("name")
-        .Field<&UILogin::Config::icon>("icon")
-        .Field<&UILogin::Config::version>("version");
+        .WithoutGlobal()
+        .Stored<&UILogin::Config::tpIndex>("tpIndex")
+        .Stored<&UILogin::Config::tp>("tp")
+        .Stored<&UILogin::Config::name>("name")
+        .Stored<&UILogin::Config::icon>("icon")
+        .Stored<&UILogin::Config::version>("version");
     classes.Add<UILogin::Lang2Key>("UILogin.Lang2Key")
-        .Field<&UILogin::Lang2Key::lang>("lang")
-        .Field<&UILogin::Lang2Key::key>("key")
-        .Field<&UILogin::Lang2Key::extraKey>("extraKey")
-        .Field<&UILogin::Lang2Key::extraKeyVersion>("extraKeyVersion");
+        .WithoutGlobal()
+        .Stored<&UILogin::Lang2Key::lang>("lang")
+        .Stored<&UILogin::Lang2Key::key>("key")
+        .Stored<&UILogin::Lang2Key::extraKey>("extraKey")
+        .Stored<&UILogin::Lang2Key::extraKeyVersion>("extraKeyVersion");
     classes.Add<UILogin, UIBase>("UILogin")
-        .Field<&UILogin::TPConfig>("TPConfig")
-        .Field<&UILogin::AndroidLang2Keys>("AndroidLang2Keys")
-        .Field<&UILogin::iOSLang2Keys>("iOSLang2Keys")
-        .Field<&UILogin::WindowsLang2Keys>("WindowsLang2Keys")
-        .Field<&UILogin::OSXLang2Keys>("OSXLang2Keys")
-        .Property<&UILogin::TargetLang2Keys>("TargetLang2Keys")
-        .Property<&UILogin::BaseHeight, &UILogin::BaseHeight>("BaseHeight")
-        .Field<&UILogin::UiGrid>("UiGrid")
-        .Field<&UILogin::UiItem>("UiItem")
-        .Field<&UILogin::BgWindow>("BgWindow")
-        .Field<&UILogin::CloseButton>("CloseButton")
-        .Field<&UILogin::TitleLabel>("TitleLabel")
-        .Field<&UILogin::DescLabel>("DescLabel");
+        .WithoutGlobal()
+        .Stored<&UILogin::TPConfig>("TPConfig")
+        .Stored<&UILogin::AndroidLang2Keys>("AndroidLang2Keys")
+        .Stored<&UILogin::iOSLang2Keys>("iOSLang2Keys")
+        .Stored<&UILogin::WindowsLang2Keys>("WindowsLang2Keys")
+        .Stored<&UILogin::OSXLang2Keys>("OSXLang2Keys")
+        .Stored<&UILogin::UiGrid>("UiGrid")
+        .Stored<&UILogin::UiItem>("UiItem")
+        .Stored<&UILogin::BgWindow>("BgWindow")
+        .Stored<&UILogin::CloseButton>("CloseButton")
+        .Stored<&UILogin::TitleLabel>("TitleLabel")
+        .Stored<&UILogin::DescLabel>("DescLabel");
     classes.Add<UIPcLogin, UIBase>("UIPcLogin")
-        .Property<&UIPcLogin::BaseHeight, &UIPcLogin::BaseHeight>("BaseHeight")
-        .Field<&UIPcLogin::uiGrid>("uiGrid")
-        .Field<&UIPcLogin::uiItem>("uiItem")
-        .Field<&UIPcLogin::spBg>("spBg")
-        .Field<&UIPcLogin::btnNormal>("btnNormal")
-        .Property<&UIPcLogin::loginConfig>("loginConfig");
+        .WithoutGlobal()
+        .Stored<&UIPcLogin::uiGrid>("uiGrid")
+        .Stored<&UIPcLogin::uiItem>("uiItem")
+        .Stored<&UIPcLogin::spBg>("spBg")
+        .Stored<&UIPcLogin::btnNormal>("btnNormal");
     classes.Add<UIAccountBanned, UIBase>("UIAccountBanned")
-        .Field<&UIAccountBanned::TitleLabel>("TitleLabel")
-        .Field<&UIAccountBanned::MessageLabel>("MessageLabel")
-        .Field<&UIAccountBanned::MessageLabel2>("MessageLabel2")
-        .Field<&UIAccountBanned::MessageLabel3>("MessageLabel3")
-        .Field<&UIAccountBanned::MessageLabel4>("MessageLabel4")
-        .Field<&UIAccountBanned::PlayerNameLabel>("PlayerNameLabel")
-        .Field<&UIAccountBanned::PlayerNameLabel2>("PlayerNameLabel2")
-        .Field<&UIAccountBanned::PlayerIDLabel>("PlayerIDLabel")
-        .Field<&UIAccountBanned::PlayerIDLabel2>("PlayerIDLabel2")
-        .Field<&UIAccountBanned::KingdomIDLabel>("KingdomIDLabel")
-        .Field<&UIAccountBanned::KingdomIDLabel2>("KingdomIDLabel2")
-        .Field<&UIAccountBanned::PlayerLevelLabel>("PlayerLevelLabel")
-        .Field<&UIAccountBanned::PlayerLevelLabel2>("PlayerLevelLabel2")
-        .Field<&UIAccountBanned::BanReasonLabel>("BanReasonLabel")
-        .Field<&UIAccountBanned::BanReasonLabel2>("BanReasonLabel2")
-        .Field<&UIAccountBanned::YesButton>("YesButton")
-        .Field<&UIAccountBanned::NoButton>("NoButton")
-        .Property<&UIAccountBanned::BannedTime>("_bannedTime")
-        .Function<&UIAccountBanned::SecondsToTimeString>("SecondsToTimeString", "seconds");
+        .WithoutGlobal()
+        .Stored<&UIAccountBanned::TitleLabel>("TitleLabel")
+        .Stored<&UIAccountBanned::MessageLabel>("MessageLabel")
+        .Stored<&UIAccountBanned::MessageLabel2>("MessageLabel2")
+        .Stored<&UIAccountBanned::MessageLabel3>("MessageLabel3")
+        .Stored<&UIAccountBanned::MessageLabel4>("MessageLabel4")
+        .Stored<&UIAccountBanned::PlayerNameLabel>("PlayerNameLabel")
+        .Stored<&UIAccountBanned::PlayerNameLabel2>("PlayerNameLabel2")
+        .Stored<&UIAccountBanned::PlayerIDLabel>("PlayerIDLabel")
+        .Stored<&UIAccountBanned::PlayerIDLabel2>("PlayerIDLabel2")
+        .Stored<&UIAccountBanned::KingdomIDLabel>("KingdomIDLabel")
+        .Stored<&UIAccountBanned::KingdomIDLabel2>("KingdomIDLabel2")
+        .Stored<&UIAccountBanned::PlayerLevelLabel>("PlayerLevelLabel")
+        .Stored<&UIAccountBanned::PlayerLevelLabel2>("PlayerLevelLabel2")
+        .Stored<&UIAccountBanned::BanReasonLabel>("BanReasonLabel")
+        .Stored<&UIAccountBanned::BanReasonLabel2>("BanReasonLabel2")
+        .Stored<&UIAccountBanned::YesButton>("YesButton")
+        .Stored<&UIAccountBanned::NoButton>("NoButton");
 }
 
 void DeclareServiceWindows(Classes& classes) {
     classes.Add<UIAutoRepair, UIBase>("UIAutoRepair")
-        .Field<&UIAutoRepair::TitleLabel>("TitleLabel")
-        .Field<&UIAutoRepair::MessageLabel>("MessageLabel")
-        .Field<&UIAutoRepair::CloseButton>("CloseButton")
-        .Method<&UIAutoRepair::OnRepairFinish>("OnRepairFinish", "str");
+        .WithoutGlobal()
+        .Stored<&UIAutoRepair::TitleLabel>("TitleLabel")
+        .Stored<&UIAutoRepair::MessageLabel>("MessageLabel")
+        .Stored<&UIAutoRepair::CloseButton>("CloseButton");
     classes.Add<UIAutoRepairRes, UIBase>("UIAutoRepairRes")
-        .Field<&UIAutoRepairRes::TitleLabel>("TitleLabel")
-        .Field<&UIAutoRepairRes::MessageLabel>("MessageLabel")
-        .Field<&UIAutoRepairRes::MessageLabel2>("MessageLabel2")
-        .Field<&UIAutoRepairRes::MessageLabel3>("MessageLabel3")
-        .Field<&UIAutoRepairRes::PlayerNameLabel>("PlayerNameLabel")
-        .Field<&UIAutoRepairRes::PlayerNameLabel2>("PlayerNameLabel2")
-        .Field<&UIAutoRepairRes::PlayerIDLabel>("PlayerIDLabel")
-        .Field<&UIAutoRepairRes::PlayerIDLabel2>("PlayerIDLabel2")
-        .Field<&UIAutoRepairRes::KingdomIDLabel>("KingdomIDLabel")
-        .Field<&UIAutoRepairRes::KingdomIDLabel2>("KingdomIDLabel2")
-        .Field<&UIAutoRepairRes::PlayerLevelLabel>("PlayerLevelLabel")
-        .Field<&UIAutoRepairRes::PlayerLevelLabel2>("PlayerLevelLabel2")
-        .Field<&UIAutoRepairRes::CastleLevelLabel>("CastleLevelLabel")
-        .Field<&UIAutoRepairRes::CastleLevelLabel2>("CastleLevelLabel2")
-        .Field<&UIAutoRepairRes::YesButton>("YesButton")
-        .Field<&UIAutoRepairRes::NoButton>("NoButton")
-        .Field<&UIAutoRepairRes::CopyButton>("CopyButton");
+        .WithoutGlobal()
+        .Stored<&UIAutoRepairRes::TitleLabel>("TitleLabel")
+        .Stored<&UIAutoRepairRes::MessageLabel>("MessageLabel")
+        .Stored<&UIAutoRepairRes::MessageLabel2>("MessageLabel2")
+        .Stored<&UIAutoRepairRes::MessageLabel3>("MessageLabel3")
+        .Stored<&UIAutoRepairRes::PlayerNameLabel>("PlayerNameLabel")
+        .Stored<&UIAutoRepairRes::PlayerNameLabel2>("PlayerNameLabel2")
+        .Stored<&UIAutoRepairRes::PlayerIDLabel>("PlayerIDLabel")
+        .Stored<&UIAutoRepairRes::PlayerIDLabel2>("PlayerIDLabel2")
+        .Stored<&UIAutoRepairRes::KingdomIDLabel>("KingdomIDLabel")
+        .Stored<&UIAutoRepairRes::KingdomIDLabel2>("KingdomIDLabel2")
+        .Stored<&UIAutoRepairRes::PlayerLevelLabel>("PlayerLevelLabel")
+        .Stored<&UIAutoRepairRes::PlayerLevelLabel2>("PlayerLevelLabel2")
+        .Stored<&UIAutoRepairRes::CastleLevelLabel>("CastleLevelLabel")
+        .Stored<&UIAutoRepairRes::CastleLevelLabel2>("CastleLevelLabel2")
+        .Stored<&UIAutoRepairRes::YesButton>("YesButton")
+        .Stored<&UIAutoRepairRes::NoButton>("NoButton")
+        .Stored<&UIAutoRepairRes::CopyButton>("CopyButton");
     classes.Add<UISdkChat, UIBase>("UISdkChat")
-        .Field<&UISdkChat::TitleLabel>("TitleLabel")
-        .Field<&UISdkChat::spTop>("spTop")
-        .Field<&UISdkChat::spBot>("spBot")
-        .Field<&UISdkChat::version>("version")
-        .Field<&UISdkChat::standardWidth>("standardWidth")
-        .Field<&UISdkChat::iphoneXTop>("iphoneXTop")
-        .Field<&UISdkChat::iphoneXBot>("iphoneXBot")
-        .Property<&UISdkChat::Inited>("Inited");
+        .WithoutGlobal()
+        .Stored<&UISdkChat::TitleLabel>("TitleLabel")
+        .Stored<&UISdkChat::spTop>("spTop")
+        .Stored<&UISdkChat::spBot>("spBot")
+        .Stored<&UISdkChat::version>("version")
+        .Stored<&UISdkChat::standardWidth>("standardWidth")
+        .Stored<&UISdkChat::iphoneXTop>("iphoneXTop")
+        .Stored<&UISdkChat::iphoneXBot>("iphoneXBot");
     classes.Add<ChatInput, WidgetInput>("ChatInput").Method<&ChatInput::Deselect>("Deselect");
 }
 

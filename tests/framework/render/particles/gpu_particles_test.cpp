@@ -1,7 +1,14 @@
+#include "engine/gfx/camera.h"
+#include "engine/gfx/primitives.h"
+#include "engine/world/transform.h"
 #include "framework/render/particles/gpu_particle_emitter_mgr.h"
+#include "framework/render/particles/gpu_particle_pass.h"
 #include "support/stage.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
+#include <functional>
 
 namespace qel::test {
 namespace {
@@ -9,27 +16,50 @@ namespace {
 using namespace testing;
 using namespace GPUParticles;
 
-// Emitters rise from their origin at 2 units a second and live one second, in local space.
-constexpr char Field[] = R"(
-    G = GPUParticles
-    fx = ResCache.AddSceneObject(SceneObject.New("fx"), "GPUParticles/Manager")
-    camera.SceneObject:AddComponent(G.GPUParticlePass)
-    function burst(count, at, cycles, interval)
-        local b = G.ParticleBrustParamClass.New()
-        b.brustCount, b.brustTime, b.cycles, b.interval = count, at or 0, cycles or 1, interval or 0
-        return b
-    end
-    function emitter(name, settings, position)
-        local object = SceneObject.New(name)
-        object.Transform.Position = position or V(0, 0, 0)
-        object:SetActive(false)
-        local e = object:AddComponent(G.GPUParticleEmitterBatch)
-        e.minLifetime, e.maxLifetime, e.velocity, e.emissionRate = 1, 1, 2, 0
-        e.size = V(0.5, 0.5, 0.5)
-        for key, value in pairs(settings) do e[key] = value end
-        object:SetActive(true)
-        return e
-    end)";
+using E = GPUParticleEmitterBatch;
+using Settings = std::function<void(E&)>;
+
+// The manager comes from its packaged object and the pass sits on the camera, as scene content sets them up.
+void Prepare(Stage& stage) {
+    stage.Run(R"(fx = ResCache.AddSceneObject(SceneObject.New("fx"), "GPUParticles/Manager"))");
+    Camera::Main()->GetSceneObject().AddComponent<GPUParticlePass>();
+}
+
+std::shared_ptr<ParticleBrustParamClass> Burst(float count, float at = 0, int cycles = 1,
+                                               float interval = 0) {
+    auto burst = std::make_shared<ParticleBrustParamClass>();
+    burst->brustCount = count;
+    burst->brustTime = at;
+    burst->cycles = cycles;
+    burst->interval = interval;
+    return burst;
+}
+
+// Emitters rise from their origin at 2 units a second and live one second, in local space. Each is set up
+// before it is enabled, as content is.
+E& Emitter(const std::string& name, const Settings& settings = {}, Vector3 position = Vector3(0)) {
+    SceneObject& object = SceneObject::Create(name);
+    object.GetTransform().SetPosition(position);
+    object.SetActive(false);
+    E& e = object.AddComponent<E>();
+    e.minLifetime = e.maxLifetime = 1;
+    e.velocity = 2;
+    e.emissionRate = 0;
+    e.size = Vector3(0.5f);
+    if (settings) settings(e);
+    object.SetActive(true);
+    return e;
+}
+
+void SetActive(E& e, bool active) {
+    e.GetSceneObject().SetActive(active);
+}
+
+std::shared_ptr<Gradient> Plain(Color color) {
+    auto gradient = std::make_shared<Gradient>();
+    gradient->AddColorKey(color, 0);
+    return gradient;
+}
 
 GPUParticleEmitterMgr& Manager() {
     GPUParticleEmitterMgr* manager = GPUParticleEmitterMgr::Instance.Get();
@@ -47,19 +77,27 @@ std::vector<Particle> Live(int slot) {
     return live;
 }
 
-int Slot(Stage& stage, const std::string& emitter) {
-    return std::stoi(stage.Eval(emitter + ":GetEmitterId()"));
-}
-
 TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(steady = emitter("steady", {emissionRate = 20})
-                 bursts = emitter("bursts", {brustList = {burst(5, 0), burst(3, 0.3)}}, V(2, 0, 0))
-                 crowded = emitter("crowded", {maxParticles = 40, brustList = {burst(40, 0)}}, V(-6, 0, 0)))");
-    EXPECT_EQ(stage.Eval("G.GPUParticleEmitterMgr.Instance == fx:GetComponent(G.GPUParticleEmitterMgr)"),
-              "true");
-    const int steady = Slot(stage, "steady"), bursts = Slot(stage, "bursts");
+    Prepare(stage);
+    const int steady = Emitter("steady", [](E& e) { e.emissionRate = 20; }).GetEmitterId();
+    const int bursts = Emitter(
+                           "bursts",
+                           [](E& e) {
+                               e.brustList = {Burst(5), Burst(3, 0.3f)};
+                           },
+                           Vector3(2, 0, 0))
+                           .GetEmitterId();
+    Emitter(
+        "crowded",
+        [](E& e) {
+            e.maxParticles = 40;
+            e.brustList = {Burst(40)};
+        },
+        Vector3(-6, 0, 0));
+    ASSERT_NE(SceneObject::Find("Manager"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Manager")->GetComponent<GPUParticleEmitterMgr>(), &Manager())
+        << "the packaged manager is the one that emitters find";
     EXPECT_EQ(steady, 0);
     EXPECT_EQ(bursts, 1);
 
@@ -92,17 +130,19 @@ TEST(GpuParticles, AreBornAtTheirRateAndInBurstsMoveAndDieOnTime) {
 
 TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
     Stage stage;
-    stage.Run(Field);
+    Prepare(stage);
     // The first emitter's second burst fires after the capacity has doubled.
     // The second is removed just before the resize, so its clear is still pending through it.
-    stage.Run(R"(first = emitter("first", {brustList = {burst(4, 0), burst(6, 0.4)}})
-                 gone = emitter("gone", {brustList = {burst(7, 0)}}))");
+    Emitter("first", [](E& e) { e.brustList = {Burst(4), Burst(6, 0.4f)}; });
+    E& gone = Emitter("gone", [](E& e) { e.brustList = {Burst(7)}; });
     stage.Step(5);
     ASSERT_EQ(Live(0).size(), 4u);
     ASSERT_EQ(Live(1).size(), 7u);
     const float age = Live(0)[0].life.x;
-    stage.Run(R"(gone.SceneObject:SetActive(false)
-                 for i = 2, 130 do emitter("e" .. i, {brustList = {burst(2, 0)}}, V(i % 10, 0, 0)) end)");
+    SetActive(gone, false);
+    for (int i = 2; i <= 130; ++i)
+        Emitter(
+            fmt::format("e{}", i), [](E& e) { e.brustList = {Burst(2)}; }, Vector3(float(i % 10), 0, 0));
     EXPECT_EQ(Manager().currentBufferCount, 256);
     EXPECT_EQ(Manager().bufferSize, 8192);
     stage.Step();
@@ -130,11 +170,13 @@ TEST(GpuParticles, KeepTheirParticlesAndBurstsThroughAResize) {
 
 TEST(GpuParticles, AResizeByAnEmitterWithoutEmissionKeepsTheUpdateRecords) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(for i = 1, 127 do emitter("e" .. i, {brustList = {burst(1, 0)}}, V(3, 0, 0)) end)");
+    Prepare(stage);
+    for (int i = 1; i <= 127; ++i)
+        Emitter(
+            fmt::format("e{}", i), [](E& e) { e.brustList = {Burst(1)}; }, Vector3(3, 0, 0));
     stage.Step();
     // Nothing asks for the update records to be rebuilt, so the new buffer must hold the old ones.
-    stage.Run(R"(emitter("quiet", {enableEmission = false}))");
+    Emitter("quiet", [](E& e) { e.enableEmission = false; });
     ASSERT_EQ(Manager().currentBufferCount, 256);
     stage.Step(2);
     ASSERT_EQ(Live(100).size(), 1u);
@@ -143,16 +185,19 @@ TEST(GpuParticles, AResizeByAnEmitterWithoutEmissionKeepsTheUpdateRecords) {
 
 TEST(GpuParticles, AFreedSlotIsClearedAndReusedWithOnlyItsNewBursts) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(a = emitter("a", {brustList = {burst(3, 0)}})
-                 b = emitter("b", {brustList = {burst(5, 0), burst(4, 0.1), burst(2, 0.2)}, maxParticles = 32}))");
+    Prepare(stage);
+    Emitter("a", [](E& e) { e.brustList = {Burst(3)}; });
+    E& b = Emitter("b", [](E& e) {
+        e.brustList = {Burst(5), Burst(4, 0.1f), Burst(2, 0.2f)};
+        e.maxParticles = 32;
+    });
     Manager().isDebug = true;
     stage.Step(15);
     ASSERT_EQ(Live(1).size(), 11u);
     EXPECT_EQ(Manager().debugParticleDic[1].size(), 11u) << "read back after the emit pass";
     EXPECT_EQ(Manager().emitterStateList[1].currentCount, 11) << "with the kernels' count";
     EXPECT_EQ(Manager().debugParticleDic[0].size(), 3u);
-    stage.Run("b.SceneObject:SetActive(false)");
+    SetActive(b, false);
     EXPECT_THAT(Manager().testList, ElementsAre(32));
     EXPECT_EQ(Manager().clearArray[1], 1) << "marked at once";
     EXPECT_EQ(Manager().emitterStateList[1].enable, 0);
@@ -161,21 +206,25 @@ TEST(GpuParticles, AFreedSlotIsClearedAndReusedWithOnlyItsNewBursts) {
     EXPECT_TRUE(Live(1).empty());
     EXPECT_EQ(Live(0).size(), 3u) << "the other emitter keeps its particles";
 
-    stage.Run(R"(c = emitter("c", {brustList = {burst(1, 0)}}))");
-    EXPECT_EQ(Slot(stage, "c"), 1) << "the freed slot is taken again";
+    E& c = Emitter("c", [](E& e) { e.brustList = {Burst(1)}; });
+    EXPECT_EQ(c.GetEmitterId(), 1) << "the freed slot is taken again";
     stage.Step(20);
     EXPECT_EQ(Live(1).size(), 1u) << "none of the earlier owner's bursts fire";
-    stage.Run("c.SceneObject:SetActive(false); c.SceneObject:SetActive(true)");
+    SetActive(c, false);
+    SetActive(c, true);
     stage.Step(5);
     EXPECT_EQ(Live(1).size(), 1u) << "the burst starts over with the emitter";
 }
 
 TEST(GpuParticles, EmittersWithoutEmissionOrMeshTakeNoOtherEmittersPlace) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(quiet = emitter("quiet", {enableEmission = false})
-                 meshless = emitter("meshless", {emissionShape = G.EmissionShape.Mesh, brustList = {burst(4, 0)}})
-                 loud = emitter("loud", {brustList = {burst(4, 0)}}))");
+    Prepare(stage);
+    E& quiet = Emitter("quiet", [](E& e) { e.enableEmission = false; });
+    Emitter("meshless", [](E& e) {
+        e.emissionShape = EmissionShape::Mesh;
+        e.brustList = {Burst(4)};
+    });
+    E& loud = Emitter("loud", [](E& e) { e.brustList = {Burst(4)}; });
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("'meshless' emits from a mesh but has none")));
     GPUParticleEmitterMgr& m = Manager();
     ASSERT_EQ(m.subParticlesEmitDataList.size(), 3u);
@@ -186,54 +235,72 @@ TEST(GpuParticles, EmittersWithoutEmissionOrMeshTakeNoOtherEmittersPlace) {
     EXPECT_EQ(Live(2).size(), 4u);
 
     // Freeing the quiet emitter frees no sorting position, so a new one does not land on the loud one's.
-    stage.Run(R"(quiet.SceneObject:SetActive(false)
-                 other = emitter("other", {brustList = {burst(2, 0)}}))");
-    EXPECT_NE(std::stoi(stage.Eval("other.sortingGroupIdx")), std::stoi(stage.Eval("loud.sortingGroupIdx")));
+    SetActive(quiet, false);
+    const E& other = Emitter("other", [](E& e) { e.brustList = {Burst(2)}; });
+    EXPECT_NE(other.sortingGroupIdx, loud.sortingGroupIdx);
     stage.Step(2);
     EXPECT_EQ(Live(2).size(), 4u);
     EXPECT_EQ(Live(0).size(), 2u);
 
     // An emitter moved to another group while enabled frees nothing there when it goes.
-    ASSERT_EQ(stage.Eval("loud.sortingGroupIdx"), "1");
-    stage.Run(R"(upper = emitter("upper", {sortingGroup = 1, brustList = {burst(1, 0)}})
-                 upper2 = emitter("upper2", {sortingGroup = 1, brustList = {burst(1, 0)}})
-                 loud.sortingGroup = 1
-                 loud.SceneObject:SetActive(false)
-                 late = emitter("late", {sortingGroup = 1, brustList = {burst(1, 0)}}))");
-    EXPECT_EQ(stage.Eval("upper.sortingGroupIdx, upper2.sortingGroupIdx, late.sortingGroupIdx"), "0, 1, 2");
+    ASSERT_EQ(loud.sortingGroupIdx, 1);
+    const Settings upperGroup = [](E& e) {
+        e.sortingGroup = 1;
+        e.brustList = {Burst(1)};
+    };
+    const E& upper = Emitter("upper", upperGroup);
+    const E& upper2 = Emitter("upper2", upperGroup);
+    loud.sortingGroup = 1;
+    SetActive(loud, false);
+    const E& late = Emitter("late", upperGroup);
+    EXPECT_EQ(upper.sortingGroupIdx, 0);
+    EXPECT_EQ(upper2.sortingGroupIdx, 1);
+    EXPECT_EQ(late.sortingGroupIdx, 2);
 }
 
 TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(
-        function grow() return AnimationCurve.Linear(0, 0, 1, 1) end
-        function sized(name, mult)
-            return emitter(name, {isSizeOverLifeTime = true, sizeOverLifeX = grow(), sizeOverLifeY = grow(),
-                                  sizeOverLifeZ = grow(), sizeOverLifeXMult = mult})
-        end
-        one, two, three = sized("one", 1), sized("two", 1), sized("three", 0.5))");
-    EXPECT_EQ(stage.Eval("one.sizeTexStartIdx, two.sizeTexStartIdx, three.sizeTexStartIdx"), "-1, 0, -1")
-        << "only the second finds an equal entry";
+    Prepare(stage);
+    const auto sized = [](const char* name, float mult) -> E& {
+        return Emitter(name, [mult](E& e) {
+            e.isSizeOverLifeTime = true;
+            e.sizeOverLifeX = AnimationCurve::Linear(0, 0, 1, 1);
+            e.sizeOverLifeY = AnimationCurve::Linear(0, 0, 1, 1);
+            e.sizeOverLifeZ = AnimationCurve::Linear(0, 0, 1, 1);
+            e.sizeOverLifeXMult = mult;
+        });
+    };
+    E& one = sized("one", 1);
+    const E& two = sized("two", 1);
+    const E& three = sized("three", 0.5f);
+    EXPECT_EQ(one.sizeTexStartIdx, -1);
+    EXPECT_EQ(two.sizeTexStartIdx, 0) << "only the second finds an equal entry";
+    EXPECT_EQ(three.sizeTexStartIdx, -1);
     GPUParticleEmitterMgr& m = Manager();
     stage.Step();
     EXPECT_EQ(m.paramUpdateList[1].sizeOverTimeStartIdx, 0);
     EXPECT_EQ(m.paramUpdateList[2].sizeOverTimeStartIdx, 11) << "the third curve is entry 1";
     EXPECT_NEAR(m.sizeOverTimeTex->GetPixel(5, 0).r, 0.5f, 0.01f) << "entry 0 at t = 0.5";
     EXPECT_NEAR(m.sizeOverTimeTex->GetPixel(16, 0).r, 0.25f, 0.01f) << "entry 1, at half the size";
-    stage.Run("one.SceneObject:SetActive(false); one.SceneObject:SetActive(true)");
-    EXPECT_EQ(stage.Eval("one.sizeTexStartIdx"), "0") << "re-enabled, it finds its own entry";
+    SetActive(one, false);
+    SetActive(one, true);
+    EXPECT_EQ(one.sizeTexStartIdx, 0) << "re-enabled, it finds its own entry";
     EXPECT_EQ(m.sizeOverLifeTimeStartIdx, 2);
 
     // Re-enabled with another gradient, an emitter that once shared an entry bakes and stores its own.
-    stage.Run(R"(red = Gradient.New(); red:AddColorKey(RGB(1, 0, 0, 1), 0)
-                 blue = Gradient.New(); blue:AddColorKey(RGB(0, 0, 1, 1), 0)
-                 first = emitter("first", {isColorOverLifeTime = true, colorOverLife = red})
-                 second = emitter("second", {isColorOverLifeTime = true, colorOverLife = red})
-                 second.SceneObject:SetActive(false); second.colorOverLife = blue; second.SceneObject:SetActive(true))");
-    EXPECT_EQ(stage.Eval("second.colorTexStartIdx"), "-1");
+    const auto red = Plain(Color(1, 0, 0, 1));
+    const Settings reddened = [red](E& e) {
+        e.isColorOverLifeTime = true;
+        e.colorOverLife = red;
+    };
+    Emitter("first", reddened);
+    E& second = Emitter("second", reddened);
+    SetActive(second, false);
+    second.colorOverLife = Plain(Color(0, 0, 1, 1));
+    SetActive(second, true);
+    EXPECT_EQ(second.colorTexStartIdx, -1);
     stage.Step();
-    EXPECT_EQ(m.paramUpdateList[Slot(stage, "second")].colorOverTimeStartIdx, 11);
+    EXPECT_EQ(m.paramUpdateList[second.GetEmitterId()].colorOverTimeStartIdx, 11);
     EXPECT_NEAR(m.colorOverTimeTex->GetPixel(11, 0).b, 1, 0.01f) << "entry 1 is blue";
 
     // Start colours from a gradient share their entries the same way.
@@ -266,18 +333,24 @@ TEST(GpuParticles, PoolsHandOutReturnedItemsAndQueueEachOnce) {
 
 TEST(GpuParticles, AFullLookupTextureAndAGapInTheGroupsAreHandled) {
     Stage stage;
-    stage.Run(Field);
+    Prepare(stage);
     GPUParticleEmitterMgr& m = Manager();
     m.colorOverLifeTimeStartIdx = 1489;  // the texture holds entries 0 to 1488
-    stage.Run(R"(g = Gradient.New(); g:AddColorKey(RGB(1, 0, 0, 1), 0)
-                 late = emitter("late", {isColorOverLifeTime = true, colorOverLife = g, brustList = {burst(2, 0)}}))");
+    Emitter("late", [](E& e) {
+        e.isColorOverLifeTime = true;
+        e.colorOverLife = Plain(Color(1, 0, 0, 1));
+        e.brustList = {Burst(2)};
+    });
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("lookup texture is full")));
     stage.Step();
     EXPECT_EQ(m.paramUpdateList[0].colorOverTimeStartIdx, -1) << "it runs without the curve";
     EXPECT_EQ(Live(0).size(), 2u);
 
     // Group 2 without a group 1: it starts after group 0, and its particles are drawn from there.
-    stage.Run(R"(far = emitter("far", {sortingGroup = 2, brustList = {burst(1, 0)}}))");
+    Emitter("far", [](E& e) {
+        e.sortingGroup = 2;
+        e.brustList = {Burst(1)};
+    });
     EXPECT_EQ(m.GetGroupStartIdx(2), 1);
     EXPECT_EQ(m.GetGroupParticleCount(1), 0);
     stage.Step();
@@ -286,12 +359,17 @@ TEST(GpuParticles, AFullLookupTextureAndAGapInTheGroupsAreHandled) {
 
 TEST(GpuParticles, AMeshIsUploadedOnceAndEmitsFromItsVertices) {
     Stage stage;
-    stage.Run(Field);
-    stage.Run(R"(cube = SceneObject.CreatePrimitive(PrimitiveType.Cube):GetComponent(MeshFilter).SharedMesh
-                 for i = 1, 2 do
-                     emitter("m" .. i, {emissionShape = G.EmissionShape.Mesh, emissionMesh = cube, velocity = 0,
-                                        brustList = {burst(20, 0)}}, V(3 * i, 0, 0))
-                 end)");
+    Prepare(stage);
+    const auto fromMesh = [](PrimitiveType shape, float velocity) {
+        return [shape, velocity](E& e) {
+            e.emissionShape = EmissionShape::Mesh;
+            e.emissionMesh = &PrimitiveMesh(shape);
+            e.velocity = velocity;
+            e.brustList = {Burst(20)};
+        };
+    };
+    for (int i = 1; i <= 2; ++i)
+        Emitter(fmt::format("m{}", i), fromMesh(PrimitiveType::Cube, 0), Vector3(3.0f * i, 0, 0));
     GPUParticleEmitterMgr& m = Manager();
     ASSERT_EQ(m.meshDic.size(), 1u);
     EXPECT_EQ(m.meshAddList[0], Vector3(1, 1, 0));
@@ -309,12 +387,9 @@ TEST(GpuParticles, AMeshIsUploadedOnceAndEmitsFromItsVertices) {
     }
 
     // A mesh past the staging list's room is not uploaded, and its emitter emits nothing.
-    stage.Run(R"(ball = SceneObject.CreatePrimitive(PrimitiveType.Sphere):GetComponent(MeshFilter).SharedMesh
-                 big = emitter("big", {emissionShape = G.EmissionShape.Mesh, emissionMesh = ball,
-                                       brustList = {burst(20, 0)}}))");
+    const int big = Emitter("big", fromMesh(PrimitiveType::Sphere, 2)).GetEmitterId();
     EXPECT_THAT(stage.TakeErrors(), ElementsAre(HasSubstr("vertices and")));
     EXPECT_EQ(m.meshDic.size(), 1u);
-    const int big = Slot(stage, "big");
     EXPECT_EQ(m.emitterStateList[big].maxCount, 0);
     stage.Step(3);
     EXPECT_TRUE(Live(big).empty());

@@ -1,5 +1,7 @@
 #include "engine/base/text.h"
+#include "engine/world/scene_object.h"
 #include "framework/ui/fonts/fonts_manager.h"
+#include "framework/ui/fonts/language_fonts.h"
 #include "support/test_client.h"
 
 #include <gmock/gmock.h>
@@ -56,17 +58,22 @@ TEST(FontsManager, LeavesTheFallbacksOfALanguageWithoutAnEntry) {
     TestClient client({.Files = {{"config.json", Languages}}, .Answers = {{"getLang", "fr_FR"}}});
     EXPECT_EQ(client.Eval("QelUtils.GetGameLang(), #FontsManager.Instance._font.FallbackNames"), "fr_fr, 0");
     // The template's entries apply in order, and the first game font is the main one whether or not one matched.
-    client.Run(R"(
-        local main, other = DynamicFont.New({'DejaVu Sans'}), DynamicFont.New({'DejaVu Serif'})
-        local holder = SceneObject.New('fonts'):AddComponent(LanguageFonts)
-        holder.gameFonts = {
-            {font = main, languageFonts = {{language = 'ko_kr', fontNames = {'A'}}, {language = 'ko_kr', fontNames = {'B'}}}},
-            {font = other, languageFonts = {{language = 'ko_kr', fontNames = {'C'}}}},
-        }
-        picked = holder:SetupFontNames('ko_kr')
-        same, nothing = picked == main, holder:SetupFontNames('')
-        names = main.FallbackNames[1] .. other.FallbackNames[1])");
-    EXPECT_EQ(client.Eval("same, nothing, names"), "true, nil, AC");
+    DynamicFont& main = Create<DynamicFont>();
+    DynamicFont& other = Create<DynamicFont>();
+    other.FontNames = {"DejaVu Serif"};
+    auto& holder = SceneObject::Create("fonts").AddComponent<LanguageFonts>();
+    holder.gameFonts = {
+        {&main, {{"ko_kr", {"A"}}, {"ko_kr", {"B"}}}},
+        {&other, {{"ko_kr", {"C"}}}},
+    };
+    Ref<DynamicFont> picked;
+    holder.SetupFontNames("ko_kr", picked);
+    EXPECT_EQ(picked.Get(), &main);
+    holder.SetupFontNames("", picked);
+    EXPECT_EQ(picked.Get(), nullptr);
+    ASSERT_FALSE(main.FallbackNames().empty());
+    ASSERT_FALSE(other.FallbackNames().empty());
+    EXPECT_EQ(main.FallbackNames()[0] + other.FallbackNames()[0], "AC");
 }
 
 }  // namespace

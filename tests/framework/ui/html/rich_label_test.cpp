@@ -2,7 +2,9 @@
 #include "engine/html/html_engine.h"
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
+#include "engine/world/transform.h"
 #include "framework/resources/loaders/asset_loaders.h"
+#include "framework/ui/html/html_link_bridge.h"
 #include "support/scripted_server.h"
 #include "support/test_client.h"
 
@@ -24,6 +26,13 @@ GameFiles ChatGame() {
             Files::Read(SourcePath(std::string("examples/siege/assets/Atlases/emoticons/") + name));
     }
     return files;
+}
+
+/// What the piece at `index` of the line below holds as its link, when it is one.
+const HtmlLinkText* LinkOf(int index) {
+    const SceneObject* line = SceneObject::Find("line");
+    if (!line) throw std::runtime_error("no line");
+    return line->GetTransform().GetChild(index).GetSceneObject().GetComponent<HtmlLinkText>();
 }
 
 /// A rich label in a UI of its own, as a chat line would be.
@@ -86,9 +95,10 @@ TEST(RichLabel, PoolsPiecesAndResetsThemForTheirNextUse) {
     client.Run(R"(
         for i = 0, line.Transform.ChildCount - 1 do
             local child = line.Transform:GetChild(i)
-            if child.LocalScale.x > 0 then shown = child end
+            if child.LocalScale.x > 0 then shown, shownAt = child, i end
         end)");
-    EXPECT_EQ(client.Eval("shown.SceneObject.Name, shown:GetComponent(HtmlLinkText)"), "label, nil");
+    EXPECT_EQ(client.Eval("shown.SceneObject.Name"), "label");
+    EXPECT_EQ(LinkOf(std::stoi(client.Eval("shownAt"))), nullptr);
     EXPECT_EQ(client.Eval("shown:GetComponent(WidgetLabel).effectStyle == LabelEffect.None"), "true");
     client.Run("rich.html = '<b>x</b> <i>y</i> z'");
     client.Step();
@@ -129,10 +139,11 @@ TEST(RichLabel, HandsAClickedLinkToLua) {
         bridge.onLinkClick = function(link) heard[#heard + 1] = link end
         rich.html = 'Go to <a href="castle:12">the keep</a> now'
         local link = line.Transform:GetChild(1)
-        assert(link:GetComponent(HtmlLinkText).linkText == "castle:12")
         local at = camera:WorldToScreenPoint(link.Position)
         local other = camera:WorldToScreenPoint(line.Transform:GetChild(0).Position)
         x, y, ox, oy = at.x, at.y, other.x, other.y)");
+    ASSERT_NE(LinkOf(1), nullptr);
+    EXPECT_EQ(LinkOf(1)->linkText, "castle:12");
     const auto at = [&](const char* which) {
         return Vector2(std::stof(client.Eval(std::string(which) + "x")),
                        std::stof(client.Eval(std::string(which) + "y")));

@@ -1,5 +1,9 @@
 #include "engine/base/preferences.h"
 #include "engine/host/activity.h"
+#include "engine/widgets/layout/widget_grid.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/widget_sprite.h"
+#include "framework/ui/windows/account_windows.h"
 #include "window_driver.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +19,7 @@ GameFiles Languages() {
 
 std::string Rows(WindowClient& client) {
     return client.Eval(R"((function()
-        local grid, names = window("ui_login_window").UiGrid.Transform, {}
+        local grid, names = at(window("ui_login_window"), "dialog/top/grid"), {}
         for i = 0, grid.ChildCount - 1 do
             local row = grid:GetChild(i)
             if row.SceneObject.IsActiveSelf then
@@ -29,17 +33,18 @@ std::string Rows(WindowClient& client) {
 void ExpectRows(WindowClient& client, const std::string& rows) {
     client.Run("login = UIManager.SetLogin()");
     EXPECT_EQ(Rows(client), rows);
-    EXPECT_EQ(client.Eval("login.BgWindow.height == 220 + login.UiGrid.cellHeight * " +
-                          std::to_string(std::ranges::count(rows, ':')) + " + login.DescLabel.height"),
-              "true");
+    const UILogin& login = client.Open<UILogin>("ui_login_window");
+    EXPECT_FLOAT_EQ(
+        float(login.BgWindow->GetHeight()),
+        float(220 + login.UiGrid->cellHeight * std::ranges::count(rows, ':') + login.DescLabel->GetHeight()));
 }
 
 TEST(Login, ListsTheProvidersOfTheLanguageAndGrowsWithThem) {
     WindowClient client({.Files = Languages(), .Answers = {{"getLang", std::string("ko_kr")}}});
     ExpectRows(client, "google:Google ID line:Line ID fb:Facebook ID");
     // Shown again with fewer rows, it keeps its objects and hides the rest.
-    client.Run("login.AndroidLang2Keys = {{lang = 'ko_kr', key = '8', extraKey = '', extraKeyVersion = ''}} "
-               "UIManager.SetLogin()");
+    client.Open<UILogin>("ui_login_window").AndroidLang2Keys = {{"ko_kr", "8", "", ""}};
+    client.Run("UIManager.SetLogin()");
     EXPECT_EQ(Rows(client), "apple:Apple");
 
     client.Native.Answer("getLang", std::string("fi_fi"));
@@ -124,16 +129,19 @@ TEST(Banned, CountsDownOnceAlsoWhenShownAgain) {
     client.Run(R"(
         banned = UIManager.ShowBanned("Banned", [[{"ban_until_time": 0, "ban_time": 90, "ban_until": "Free in {1}{0}",
             "player_name": "Name", "player_name_v": "Ada", "yes_text": "Appeal"}]], nil, nil)
-        left = banned.MessageLabel3
+        function label(path) return at(banned, "dialog/" .. path, WidgetLabel) end
+        left = label("message3")
     )");
-    EXPECT_EQ(client.Eval("left.text, banned.PlayerNameLabel2.text, banned.YesButton:GetLabel().text"),
+    EXPECT_EQ(client.Eval("left.text, label('player_name_v').text, "
+                          "at(banned, 'dialog/btn_yes', WidgetButton):GetLabel().text"),
               "Free in 00:01:30, Ada, Appeal");
     client.Step(int(1 / TestClient::FrameTime));
     EXPECT_EQ(client.Eval("left.text"), "Free in 00:01:29");
 
     client.Run(R"(UIManager.ShowBanned("Banned", '{"ban_time": 3, "ban_until": "{1}"}', nil, nil))");
     client.Step(int(1 / TestClient::FrameTime));
-    EXPECT_EQ(client.Eval("left.text, banned._bannedTime"), "00:00:02, 2");
+    EXPECT_EQ(client.Eval("left.text"), "00:00:02");
+    EXPECT_EQ(client.Open<UIAccountBanned>("ui_account_banned").BannedTime(), 2);
     client.Step(int(2 / TestClient::FrameTime) + 1);
     EXPECT_EQ(client.Eval("left.text"), "");
 
@@ -141,11 +149,10 @@ TEST(Banned, CountsDownOnceAlsoWhenShownAgain) {
         R"(UIManager.ShowBanned("Banned", '{"ban_until_time": 1e12, "ban_forever": "For ever"}', nil, nil))");
     EXPECT_EQ(client.Eval("left.text"), "For ever");
     client.Run(R"(UIManager.ShowBanned("Banned", '{"message": "half', nil, nil))");
-    EXPECT_EQ(client.Eval("banned.MessageLabel.text, left.text"), ", ");
-    EXPECT_EQ(
-        client.Eval("UIAccountBanned.SecondsToTimeString(93784), UIAccountBanned.SecondsToTimeString(59), "
-                    "UIAccountBanned.SecondsToTimeString(36000)"),
-        "1d:02:03:04, 00:00:59, 10:00:00");
+    EXPECT_EQ(client.Eval("label('message').text, left.text"), ", ");
+    EXPECT_EQ(UIAccountBanned::SecondsToTimeString(93784), "1d:02:03:04");
+    EXPECT_EQ(UIAccountBanned::SecondsToTimeString(59), "00:00:59");
+    EXPECT_EQ(UIAccountBanned::SecondsToTimeString(36000), "10:00:00");
 }
 
 TEST(PcLogin, ItsRowsComeFromTheConfigurationAndASecondCallReplacesThem) {
@@ -153,9 +160,9 @@ TEST(PcLogin, ItsRowsComeFromTheConfigurationAndASecondCallReplacesThem) {
     const auto rowsAndHeight = [&] {
         return client.Eval(R"((function()
             local window, names = window("ui_pc_login_window"), {}
-            local grid = window.uiGrid.Transform
-            for i = 0, grid.ChildCount - 1 do names[#names + 1] = grid:GetChild(i).SceneObject.Name end
-            return table.concat(names, " "), window.spBg.height - 200 - window.uiGrid.cellHeight * #names
+            local grid = at(window, "dialog/top/grid", WidgetGrid)
+            for i = 0, grid.Transform.ChildCount - 1 do names[#names + 1] = grid.Transform:GetChild(i).SceneObject.Name end
+            return table.concat(names, " "), at(window, "dialog/top/bg", WidgetSprite).height - 200 - grid.cellHeight * #names
         end)())");
     };
     client.Run(R"(UIManager.SetPcLogin("Guest", '{"mail": {"icon": "line", "name": "Mail"}, )"

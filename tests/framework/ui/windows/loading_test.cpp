@@ -1,5 +1,6 @@
 #include "engine/base/preferences.h"
 #include "engine/host/screen.h"
+#include "engine/widgets/controls/widget_progress_bar.h"
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_def.h"
@@ -40,8 +41,8 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
         loading = window("ui_loading")
         function count(type) return #loading.SceneObject:GetComponentsInChildren(type, true) end
     )");
-    EXPECT_EQ(client.Eval("loading._bgmPath, #loading.SceneObject:GetComponents(AudioSource)"),
-              "Loading/AssetEN/loading_music, 1");
+    EXPECT_EQ(client.Open<UILoading>("ui_loading").BgmPath(), "Loading/AssetEN/loading_music");
+    EXPECT_EQ(client.Eval("#loading.SceneObject:GetComponents(AudioSource)"), "1");
     EXPECT_EQ(client.Eval("loading.SceneObject:GetComponent(AudioSource).Loop"), "true");
     EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg"));
 
@@ -66,11 +67,13 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
         UIManager.SetLoadingProgress("3 of 7") UIManager.SetLoadingProgress(0.25, false)
         UIManager.SetLoadingBottomActive(false) UIManager.SetIconAccountActive(false)
     )");
-    EXPECT_EQ(client.Eval("loading.VersionLabel.text, loading.MessageLabel.text, loading.ProgressLabel.text"),
+    client.Run("function label(path) return at(loading, path, WidgetLabel).text end");
+    EXPECT_EQ(client.Eval("label('top/version'), label('bottom/message'), label('bottom/progress')"),
               "1.0.0, Fetching the map, 3 of 7");
-    EXPECT_EQ(client.Eval("loading.ProgressSlider.value, loading.BottomProgress.SceneObject.IsActiveSelf"),
+    EXPECT_EQ(client.Eval("at(loading, 'bottom/slider', WidgetProgressBar).value, "
+                          "at(loading, 'bottom').SceneObject.IsActiveSelf"),
               "0.25, false");
-    EXPECT_EQ(client.Eval("loading.IconAccount.SceneObject.IsActiveSelf"), "false");
+    EXPECT_EQ(client.Eval("at(loading, 'account').SceneObject.IsActiveSelf"), "false");
 }
 
 TEST(Loading, ThePlayersThemeStandsOnlyWhereItsBackgroundIs) {
@@ -78,17 +81,19 @@ TEST(Loading, ThePlayersThemeStandsOnlyWhereItsBackgroundIs) {
     ChoosePlayerTheme("Winter", 1, 1);
     client.Run("UIManager.ShowLoading() loading = window('ui_loading')");
     EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg/frost"));
-    EXPECT_EQ(client.Eval("loading.ProgressSlider.SceneObject.Name, loading._bgmPath"),
-              "loading_bar, Loading/Winter/loading_music");
-    EXPECT_EQ(client.Eval("loading.AnchorLogo.Transform:Find('logo').SceneObject.IsActiveSelf"), "false");
+    const auto barAndMusic = [&] {
+        const UILoading& loading = client.Open<UILoading>("ui_loading");
+        return loading.ProgressSlider->GetSceneObject().Name() + ", " + loading.BgmPath();
+    };
+    EXPECT_EQ(barAndMusic(), "loading_bar, Loading/Winter/loading_music");
+    EXPECT_EQ(client.Eval("at(loading, 'logo_anchor/logo').SceneObject.IsActiveSelf"), "false");
     client.TakeErrors();  // Winter has no music.
 
     // Back to the default theme: the packaged bar and logo come back.
     ChoosePlayerTheme("Summer", 1, 1);
     client.Run("UIManager.ShowLoading()");
-    EXPECT_EQ(client.Eval("loading.ProgressSlider.SceneObject.Name, loading._bgmPath"),
-              "slider, Loading/AssetEN/loading_music");
-    EXPECT_EQ(client.Eval("loading.AnchorLogo.Transform:Find('logo').SceneObject.IsActiveSelf"), "true");
+    EXPECT_EQ(barAndMusic(), "slider, Loading/AssetEN/loading_music");
+    EXPECT_EQ(client.Eval("at(loading, 'logo_anchor/logo').SceneObject.IsActiveSelf"), "true");
     EXPECT_FALSE(SceneObject::Find("ui_loading/loading_bg/frost"));
 }
 
@@ -121,7 +126,7 @@ TEST(Loading, TheFirstAnchorChildStopsFollowingTheScreenWhenTheScreenIsTallEnoug
 
 TEST(Loading, TheBarEasesTowardsItsTarget) {
     WindowClient client;
-    client.Run("loading = window('ui_loading') bar = loading.ProgressSlider");
+    client.Run("loading = window('ui_loading') bar = at(loading, 'bottom/slider', WidgetProgressBar)");
     const auto valueAfter = [&](double seconds) {
         client.Step(int(seconds / TestClient::FrameTime + 0.5));
         return std::stod(client.Eval("bar.value"));
@@ -203,7 +208,7 @@ TEST(Loading, WithTheMusicOffNoSourceIsAdded) {
     Preferences::Save();
     WindowClient client({.DataDirectory = data.Path()});
     EXPECT_EQ(client.Eval("#window('ui_loading').SceneObject:GetComponents(AudioSource)"), "0");
-    EXPECT_EQ(client.Eval("window('ui_loading')._bgmPath"), "");
+    EXPECT_EQ(client.Open<UILoading>("ui_loading").BgmPath(), "");
 }
 
 }  // namespace

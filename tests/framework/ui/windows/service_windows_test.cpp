@@ -25,7 +25,8 @@ TEST(AutoRepair, HandsOnThePingOrTheUploadAndDropsAnswersAfterItClosed) {
     client.Run(
         "UIManager.ShowAutoRepair('Repair', 'Testing the roads', '127.0.0.1', true, false, say('done'))");
     EXPECT_THAT(client.Native.TakeCalls("getPingRes2"), ElementsAre(R"(getPingRes2("127.0.0.1", true))"));
-    EXPECT_EQ(client.Eval("window('ui_auto_repair').CloseButton.SceneObject.IsActiveSelf"), "false");
+    EXPECT_EQ(client.Eval("at(window('ui_auto_repair'), 'dialog/btn_close').SceneObject.IsActiveSelf"),
+              "false");
     Answer(client, R"({"opCode": 20, "ping": 12})");
     EXPECT_EQ(client.Heard(), R"(done {"opCode": 20, "ping": 12})");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_auto_repair')"), "false");
@@ -61,19 +62,21 @@ TEST(AutoRepairResult, ShowsTheDetailsAndMirrorsItsButtonsRightToLeft) {
     const std::string info =
         R"({"player_name_v": "Ada", "castle_level_v": "12", "yes_text": "Fine", "no_text": "Again"})";
     client.Run("result = UIManager.ShowAutoRepairRes('Mended', '" + info + "', nil, nil, nil)");
-    EXPECT_EQ(client.Eval(
-                  "result.PlayerNameLabel2.text, result.CastleLevelLabel2.text, result.KingdomIDLabel.text"),
+    client.Run(R"(
+        function label(path) return at(result, "dialog/" .. path, WidgetLabel).text end
+        yes, no = at(result, "dialog/btn_yes"), at(result, "dialog/btn_no"))");
+    EXPECT_EQ(client.Eval("label('player_name_v'), label('castle_level_v'), label('kingdom_id')"),
               "Ada, 12, ");
-    EXPECT_EQ(client.Eval("result.NoButton.SceneObject.IsActiveSelf, result.NoButton:GetLabel().text"),
+    EXPECT_EQ(client.Eval("no.SceneObject.IsActiveSelf, no:GetComponent(WidgetButton):GetLabel().text"),
               "true, Again");
-    EXPECT_EQ(client.Eval("result.YesButton.Transform:GetLocalPosition()"), "-225, -470, 0");
+    EXPECT_EQ(client.Eval("yes:GetLocalPosition()"), "-225, -470, 0");
     QelCore::IsArabic = true;
     client.Run("UIManager.ShowAutoRepairRes('Mended', '" + info + "', nil, nil, nil)");
-    EXPECT_EQ(client.Eval("result.YesButton.Transform:GetLocalPosition()"), "225, -470, 0");
-    EXPECT_EQ(client.Eval("result.NoButton.Transform:GetLocalPosition()"), "-225, -470, 0");
+    EXPECT_EQ(client.Eval("yes:GetLocalPosition()"), "225, -470, 0");
+    EXPECT_EQ(client.Eval("no:GetLocalPosition()"), "-225, -470, 0");
     QelCore::IsArabic = false;
     client.Run("UIManager.ShowAutoRepairRes('Mended', 'no json', nil, nil)");
-    EXPECT_EQ(client.Eval("result.PlayerNameLabel2.text"), "");
+    EXPECT_EQ(client.Eval("label('player_name_v')"), "");
 }
 
 TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
@@ -85,7 +88,7 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     EXPECT_THAT(client.Native.TakeCalls("setPlayerInfo"), ElementsAre(R"(setPlayerInfo("p7", "Ada", "7"))"));
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"),
                 ElementsAre(HasSubstr(R"x("(e:1001)", "e:1001")x")));
-    EXPECT_EQ(client.Eval("window('ui_chat_sdk_window').TitleLabel.text"), "GM");
+    EXPECT_EQ(client.Eval("at(window('ui_chat_sdk_window'), 'top/title', WidgetLabel).text"), "GM");
 
     // On this screen, taller than the layout's, the bar still covers the top 152 pixels that the view leaves.
     client.Step();
@@ -100,7 +103,7 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     client.Run("UIManager.SetGmChat('Busy')");
     EXPECT_THAT(client.Native.TakeCalls("initGMChatSystem"), IsEmpty());
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"), ElementsAre(HasSubstr(R"("Busy")")));
-    EXPECT_EQ(client.Eval("window('ui_chat_sdk_window').TitleLabel.text"), "Support");
+    EXPECT_EQ(client.Eval("at(window('ui_chat_sdk_window'), 'top/title', WidgetLabel).text"), "Support");
 }
 
 TEST(ChatInput, StaysSelectedUntilLuaDeselectsIt) {

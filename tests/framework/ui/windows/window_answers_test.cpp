@@ -108,7 +108,8 @@ TEST(Windows, ACallbackMayOpenItsOwnWindowAgain) {
         ask(1)
     )");
     client.Tap("ui_alert/dialog/btn_yes");
-    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert'), first.MessageLabel.text"), "true, Round 2");
+    EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert'), at(first, 'dialog/message', WidgetLabel).text"),
+              "true, Round 2");
     // Drawn in the frame of the tap already, and as it will stay.
     const Picture atOnce = Picture::OfScreen();
     client.Step(3);

@@ -21,8 +21,10 @@ TEST(WindowManager, KeepsOneWindowANameAndClosesWithOrWithoutItsReaction) {
         alert = UIManager.ShowAlert("Siege", "The gate holds.", "Yes", "No", true, say("answer"), say("closed"))
         again = UIManager.ShowAlert("Siege", "The gate fell.", "Yes", "No", false, say("second"))
     )");
-    EXPECT_EQ(client.Eval("alert == again, alert.MessageLabel.text, UIManager.IsOpen('ui_alert')"),
-              "true, The gate fell., true");
+    EXPECT_EQ(
+        client.Eval(
+            "alert == again, at(alert, 'dialog/message', WidgetLabel).text, UIManager.IsOpen('ui_alert')"),
+        "true, The gate fell., true");
     client.Run("UIManager.Close('ui_alert', true)");
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_alert'), Object.IsAlive(alert)"), "false, false");
     EXPECT_EQ(client.Heard(), "second false");
