@@ -304,12 +304,17 @@ TEST(GpuParticles, EqualCurvesShareOneLookupEntry) {
     EXPECT_NEAR(m.colorOverTimeTex->GetPixel(11, 0).b, 1, 0.01f) << "entry 1 is blue";
 
     // Start colours from a gradient share their entries the same way.
-    stage.Run(R"(
-        function tinted(name, gradient) return emitter(name, {colorMode = G.ValueMode.Gradient, colorGradient = gradient}) end
-        reds, alsoRed, bluish = tinted("reds", red), tinted("alsoRed", red), tinted("bluish", blue))");
-    EXPECT_EQ(stage.Eval("reds.colorGradientTexStartIdx, alsoRed.colorGradientTexStartIdx, "
-                         "bluish.colorGradientTexStartIdx"),
-              "-1, 0, -1");
+    const auto tinted = [](const char* name, std::shared_ptr<Gradient> gradient) -> E& {
+        return Emitter(name, [gradient](E& e) {
+            e.colorMode = GPUParticles::ValueMode::Gradient;
+            e.colorGradient = gradient;
+        });
+    };
+    const E &reds = tinted("reds", red), &alsoRed = tinted("alsoRed", red),
+            &bluish = tinted("bluish", Plain(Color(0, 0, 1, 1)));
+    EXPECT_EQ(reds.colorGradientTexStartIdx, -1);
+    EXPECT_EQ(alsoRed.colorGradientTexStartIdx, 0);
+    EXPECT_EQ(bluish.colorGradientTexStartIdx, -1);
     stage.Step();
     EXPECT_THAT(m.colorGradientTex->GetPixel(5, 0), IsColor(1, 0, 0));
     EXPECT_THAT(m.colorGradientTex->GetPixel(16, 0), IsColor(0, 0, 1));

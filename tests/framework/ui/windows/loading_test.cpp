@@ -184,21 +184,23 @@ TEST(Loading, PlaysItsParticlesAndSweepsItsLightAcross) {
 
 TEST(Loading, TheBackgroundAndTheManLeanWithTheDeviceAndThePendantsWithTheBackground) {
     TestClient client;
-    client.Run(R"(
-        back, man, pendant = SceneObject.New("back"), SceneObject.New("man"), SceneObject.New("pendant")
-        local parallax = SceneObject.New("parallax"):AddComponent("LoadingAnimation")
-        parallax.BackGround, parallax.LoadingMan, parallax.Pendants = back, man, {pendant}
-        function where()
-            return string.format("%.2f %.2f %.2f", back.Transform.LocalPosition.x, man.Transform.LocalPosition.x,
-                                 pendant.Transform.LocalPosition.x)
-        end)");
+    SceneObject &back = SceneObject::Create("back"), &man = SceneObject::Create("man"),
+                &pendant = SceneObject::Create("pendant");
+    auto& parallax = SceneObject::Create("parallax").AddComponent<LoadingAnimation>();
+    parallax.BackGround = &back;
+    parallax.LoadingMan = &man;
+    parallax.Pendants = {&pendant};
+    const auto where = [&] {
+        return fmt::format("{:.2f} {:.2f} {:.2f}", back.GetTransform().LocalPosition().x,
+                           man.GetTransform().LocalPosition().x, pendant.GetTransform().LocalPosition().x);
+    };
     client.Step(2);
-    EXPECT_EQ(client.Eval("where()"), "0.00 0.00 0.00") << "a device held level";
+    EXPECT_EQ(where(), "0.00 0.00 0.00") << "a device held level";
     Input::Report::Acceleration({{0.5f, 0, -1}, 0.02f});
     client.Step();
-    EXPECT_EQ(client.Eval("where()"), "5.12 2.56 5.12") << "a tenth of the way to a tilt of at most 0.2";
+    EXPECT_EQ(where(), "5.12 2.56 5.12") << "a tenth of the way to a tilt of at most 0.2";
     client.Step(300);
-    EXPECT_EQ(client.Eval("where()"), "51.20 25.60 51.20");
+    EXPECT_EQ(where(), "51.20 25.60 51.20");
 }
 
 TEST(Loading, WithTheMusicOffNoSourceIsAdded) {
