@@ -87,16 +87,16 @@ TEST(UIRenderer, KeepsTheSceneUnderTheUIAndPassesItThroughTheCombineMaterial) {
 TEST(UIRenderer, TakesTheCombineMaterialFromTheUICamerasHolderOnceItHasOne) {
     Stage stage;
     stage.Run(Cameras);
-    stage.Run("holder = ui.SceneObject:AddComponent(UIBlitMatHolder)");
+    auto& holder = SceneObject::Find("ui")->AddComponent<UIBlitMatHolder>();
     Picture picture = stage.Draw();
     EXPECT_THAT(picture.At({-1, 0, 0}), IsColor(1, 0, 0)) << "an empty holder";
     EXPECT_THAT(stage.Passes(), Not(Contains("UI Combine")));
 
-    SceneObject::Find("ui")->GetComponent<UIBlitMatHolder>()->UIBlitMaterial = SwapMaterial();
+    holder.UIBlitMaterial = SwapMaterial();
     picture = stage.Draw();
     EXPECT_THAT(picture.At({-1, 0, 0}), IsColor(0, 0, 1)) << "the scene, through the holder's material";
     EXPECT_THAT(picture.At({1.98, 0, 0}), IsColor(0, 1, 0)) << "the UI over it";
-    EXPECT_EQ(stage.Eval("holder:GetProperMaterial() == holder.UIBlitMaterial"), "true");
+    EXPECT_EQ(holder.GetProperMaterial(), holder.UIBlitMaterial.Get());
 }
 
 TEST(UIRenderer, AsksTheLastGathererOfEachKindAndFollowsAResize) {
