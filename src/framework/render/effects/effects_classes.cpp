@@ -108,9 +108,11 @@ void DeclareCapture(Classes& classes) {
         .Stored<&S::quality>("quality")
         .Stored<&S::area>("area")
         .Stored<&S::search>("search");
-    classes.Enum<LuminanceSource>("LuminanceSource", {{"Alpha", LuminanceSource::Alpha},
-                                                      {"Green", LuminanceSource::Green},
-                                                      {"Calculate", LuminanceSource::Calculate}});
+    classes
+        .Enum<LuminanceSource>("LuminanceSource", {{"Alpha", LuminanceSource::Alpha},
+                                                   {"Green", LuminanceSource::Green},
+                                                   {"Calculate", LuminanceSource::Calculate}})
+        .WithoutGlobal();
     using F = FastApproximateAntiAliasing;
     classes.Add<F, Component>("FastApproximateAntiAliasing")
         .Stored<&F::luminanceSource>("luminanceSource")
