@@ -233,11 +233,13 @@ void DeclareOcean(Classes& classes) {
 }
 
 void DeclareHair(Classes& classes) {
+    // Hair is content: the renderer finds the hair components through their register.
     using H = HairRenderer;
     classes.Add<H, Component>("HairRenderer")
-        .Field<&H::ShadowLight>("ShadowLight")
-        .Field<&H::Face>("Face")
-        .Field<&H::ShadowCasters>("ShadowCasters");
+        .WithoutGlobal()
+        .Stored<&H::ShadowLight>("ShadowLight")
+        .Stored<&H::Face>("Face")
+        .Stored<&H::ShadowCasters>("ShadowCasters");
 }
 
 }  // namespace
