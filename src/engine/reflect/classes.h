@@ -177,15 +177,16 @@ public:
     template <class T>
     using Values = std::vector<std::pair<std::string, T>>;
 
+    /// The builder takes further options, such as `WithoutGlobal` for an enumeration that only content names.
     template <class T>
-    void Enum(const char* name, const Values<T>& values) {
-        AddValues<T>(name, ClassKind::Enum, values);
+    ClassBuilder<detail::NoInstance> Enum(const char* name, const Values<T>& values) {
+        return AddValues<T>(name, ClassKind::Enum, values);
     }
 
     /// An enumeration whose values may be combined.
     template <class T>
-    void Flags(const char* name, const Values<T>& values) {
-        AddValues<T>(name, ClassKind::Flags, values);
+    ClassBuilder<detail::NoInstance> Flags(const char* name, const Values<T>& values) {
+        return AddValues<T>(name, ClassKind::Flags, values);
     }
 
     /// The constructor of a delegate type, which takes a Lua function.
@@ -201,10 +202,12 @@ private:
     }
 
     template <class T>
-    void AddValues(const char* name, ClassKind kind, const Values<T>& values) {
+    ClassBuilder<detail::NoInstance> AddValues(const char* name, ClassKind kind, const Values<T>& values) {
         ClassInfo& info = Declare<T>(name, kind);
         for (const auto& [key, value] : values) info.Values.emplace_back(key, static_cast<int64_t>(value));
-        ClassBuilder<detail::NoInstance>(info).Function<&Same<T>>("FromInt", "value");
+        ClassBuilder<detail::NoInstance> builder(info);
+        builder.Function<&Same<T>>("FromInt", "value");
+        return builder;
     }
 
     template <class T>

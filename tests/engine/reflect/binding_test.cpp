@@ -17,9 +17,12 @@ struct Seat {
     int32_t Weight = 7;
 };
 
+enum class Gear { Low, High };
+
 struct Cart : Component {
     float Speed = 1;
     Space Frame = Space::World;
+    Gear Drive = Gear::Low;
     std::vector<Seat> Seats;
     std::map<int32_t, std::string> Stops;
     std::unordered_map<Space, float> Tolls;
@@ -51,9 +54,11 @@ protected:
             .Field<&Cart::Seats>("Seats")
             .Field<&Cart::Stops>("Stops")
             .Field<&Cart::Tolls>("Tolls")
+            .Field<&Cart::Drive>("Drive")
             .Property<&Cart::OnArrive, &Cart::OnArrive>("OnArrive")
             .Method<&Cart::Split>("Split")
             .Method<[](Cart& self, int32_t stop) { self.OnArrive(stop); }>("Arrive", Arg("stop", 3));
+        classes.Enum<Gear>("Road.Gear", {{"Low", Gear::Low}, {"High", Gear::High}}).WithoutGlobal();
         classes.Add<Ticket>("Road.Cart.Ticket")
             .Constructor()
             .Field<&Ticket::Holder>("Holder")
@@ -174,6 +179,11 @@ TEST_F(Binding, LoadsFieldsFromContent) {
             "cart.Enabled, cart.Frame, cart.Seats[1].Place, cart.Seats[1].Weight, cart.Seats[2].Weight, "
             "cart.Stops[4], cart.Stops[-2], cart.Tolls[Space.Self], cart.Tolls[Space.World]"),
         "false, 1, Transform 'hero', 7, 2, mill, well, 3, 1");
+
+    // An enumeration without a global table is named in content and crosses into Lua as its number.
+    LoadFields(cart, Json::Parse(R"({"Drive": "High"})"), reader);
+    EXPECT_EQ(cart.Drive, Gear::High);
+    EXPECT_EQ(client->Eval("cart.Drive, Road.Gear, Road.Cart ~= nil"), "1, nil, true");
 
     const std::pair<const char*, const char*> faults[] = {
         {R"({"Sped": 1})", "Road.Cart has no field 'Sped'"},

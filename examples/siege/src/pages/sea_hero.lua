@@ -1,11 +1,11 @@
 -- A hero on a jetty by the sea, with a switch for each screen effect. The keys 1 to 9 and 0 switch the
 -- screen blur, the blur with its window effect, the hero blur, the two anti-aliasing filters, the depth copy,
 -- the map, temporal anti-aliasing, the radial blur and the heat haze of a distorting lens; the keys O and H
--- switch the ocean's waves and the hair's shadows.
+-- switch the ocean's waves and the hair's crown with its shadow.
 local Page = { Title = "A hero by the sea (keys 1 to 9, 0, O and H switch the effects)" }
 
 local V = Vector3.New
-local root, camera, made, onUpdate, switches, strands
+local root, camera, made, onUpdate, switches, crown
 -- The map camera's renderer data joins the pipeline's list for good, so every visit uses the same one.
 local mapRenderer
 
@@ -35,32 +35,26 @@ local function place(shape, material, position, size, parent)
     return object
 end
 
---- A hero of simple shapes: a coat, a head, and a fringe of hair cards around the back of the head.
+--- A hero of simple shapes: a coat, a head, and a fringe of hair cards around the back of the head. The
+--- head is a packaged object: its face and the crown of hair whose shadow falls on the face.
 local function buildHero()
     local hero = node("hero", V(0, 1.2, 3))
     hero.Transform.EulerAngles = V(0, 20, 0)
     place("Capsule", paint("Qel/Lit", 0.55, 0.12, 0.1), V(0, 0, 0), V(0.7, 0.9, 0.5), hero)
-    local skin = paint("Qel/Hair Face", 0.93, 0.76, 0.62)
-    local head = place("Sphere", skin, V(0, 1.2, 0), V(0.5, 0.55, 0.5), hero)
+    crown = ResCache.AddSceneObject(hero, "units/sea_hero/head").Transform:Find("crown").SceneObject
     place("Cube", paint("Qel/Lit", 0.75, 0.7, 0.6), V(0.45, 0.1, -0.1), V(0.08, 1.4, 0.08), hero)
     local eye = paint("Qel/Lit", 0.1, 0.08, 0.06)
     for side = -1, 1, 2 do
         place("Sphere", eye, V(side * 0.09, 1.25, -0.22), V(0.06, 0.07, 0.04), hero)
     end
-    -- The hair: cards over the crown and down the back of the head.
-    local hair = paint("Qel/Hair", 0.3, 0.17, 0.08)
+    -- The hair: cards over the crown and down the back of the head, of the crown's material.
+    local hair = crown:GetComponent(MeshRenderer).SharedMaterial
     for i = 0, 10 do
         local angle = math.rad(-20 + i * 22)
         local card = place("Quad", hair, V(math.cos(angle) * 0.25, 1.25, math.sin(angle) * 0.2 + 0.06),
             V(0.2, 0.55, 1), hero)
         card.Transform.EulerAngles = V(-15, 90 - math.deg(angle), 0)
     end
-    -- The crown casts the hair's shadow onto the face.
-    local crown = place("Sphere", hair, V(0, 1.4, -0.02), V(0.54, 0.3, 0.54), hero)
-    crown:SetActive(false)
-    strands = crown:AddComponent(HairRenderer)
-    strands.Face = { head:GetComponent(MeshRenderer) }
-    crown:SetActive(true)
     return hero
 end
 
@@ -279,9 +273,9 @@ function Page.Show(pageRoot)
         get = function() return ocean.IsActiveSelf end,
         set = function(on) ocean:SetActive(on) end,
     } }
-    switches[#switches + 1] = { "hair shadows (key H)", {
-        get = function() return strands.Enabled end,
-        set = function(on) strands.Enabled = on end,
+    switches[#switches + 1] = { "hair crown and its shadow (key H)", {
+        get = function() return crown.IsActiveSelf end,
+        set = function(on) crown:SetActive(on) end,
     } }
     function onUpdate()
         for number = 1, #switches do

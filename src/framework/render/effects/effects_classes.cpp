@@ -19,10 +19,13 @@ void DeclareKind(ClassBuilder<C>& builder, const char* featureName) {
 }
 
 void DeclareScreenBlur(Classes& classes) {
-    classes.Add<ScreenBlurRendererFeature, RendererFeature>("ScreenBlurRendererFeature").WithoutFactory();
+    // Scripts tune the blurs through their configurators, which drive these features.
+    classes.Add<ScreenBlurRendererFeature, RendererFeature>("ScreenBlurRendererFeature")
+        .WithoutGlobal()
+        .WithoutFactory();
     classes.Add<ScreenBlurRendererFeature2, RendererFeature>("ScreenBlurRendererFeature2")
-        .WithoutFactory()
-        .Method<&ScreenBlurRendererFeature2::SetNeedEffect>("SetNeedEffect", "on");
+        .WithoutGlobal()
+        .WithoutFactory();
 
     using S = ScreenBlurConfigurator;
     auto first = classes.Add<S, Component>("ScreenBlurConfigurator");
@@ -105,9 +108,11 @@ void DeclareCapture(Classes& classes) {
         .Stored<&S::quality>("quality")
         .Stored<&S::area>("area")
         .Stored<&S::search>("search");
-    classes.Enum<LuminanceSource>("LuminanceSource", {{"Alpha", LuminanceSource::Alpha},
-                                                      {"Green", LuminanceSource::Green},
-                                                      {"Calculate", LuminanceSource::Calculate}});
+    classes
+        .Enum<LuminanceSource>("LuminanceSource", {{"Alpha", LuminanceSource::Alpha},
+                                                   {"Green", LuminanceSource::Green},
+                                                   {"Calculate", LuminanceSource::Calculate}})
+        .WithoutGlobal();
     using F = FastApproximateAntiAliasing;
     classes.Add<F, Component>("FastApproximateAntiAliasing")
         .Stored<&F::luminanceSource>("luminanceSource")
@@ -131,18 +136,21 @@ void DeclareKeywords(Classes& classes) {
 }
 
 void DeclareCameraCopies(Classes& classes) {
+    // The features are made by their configurators, which hand them their settings.
     using HF = HeroAntiAliasing;
     classes.Add<HF, RendererFeature>("HeroAntiAliasing")
+        .WithoutGlobal()
         .WithoutFactory()
-        .Field<&HF::blurRadius>("blurRadius")
-        .Field<&HF::iteration>("iteration")
-        .Field<&HF::verticalBlurMaterial>("verticalBlurMaterial")
-        .Field<&HF::horizontalBlurMaterial>("horizontalBlurMaterial");
-    classes.Add<CustomCopyDepth, RendererFeature>("CustomCopyDepth").WithoutFactory();
+        .Stored<&HF::blurRadius>("blurRadius")
+        .Stored<&HF::iteration>("iteration")
+        .Stored<&HF::verticalBlurMaterial>("verticalBlurMaterial")
+        .Stored<&HF::horizontalBlurMaterial>("horizontalBlurMaterial");
+    classes.Add<CustomCopyDepth, RendererFeature>("CustomCopyDepth").WithoutGlobal().WithoutFactory();
     using MF = CopyMapRangeTexture;
     classes.Add<MF, RendererFeature>("CopyMapRangeTexture")
+        .WithoutGlobal()
         .WithoutFactory()
-        .Field<&MF::downSampleScale>("downSampleScale");
+        .Stored<&MF::downSampleScale>("downSampleScale");
 
     DeclareKeywords(classes);
     using H = HeroAntiAliasingConfigurator;
@@ -172,13 +180,16 @@ void DeclareCameraCopies(Classes& classes) {
 }
 
 void DeclareDrawingPad(Classes& classes) {
+    // The field-of-view builder and its entries are content alone.
     using P = CustomProjMatrixBuilder::CustomFOVProperty;
     classes.Add<P>("CustomProjMatrixBuilder.CustomFOVProperty")
-        .Field<&P::CustomFOVWeight>("CustomFOVWeight")
-        .Field<&P::CustomFOV>("CustomFOV")
-        .Field<&P::TargetMaterials>("TargetMaterials");
+        .WithoutGlobal()
+        .Stored<&P::CustomFOVWeight>("CustomFOVWeight")
+        .Stored<&P::CustomFOV>("CustomFOV")
+        .Stored<&P::TargetMaterials>("TargetMaterials");
     using C = CustomProjMatrixBuilder;
     classes.Add<C, Component>("CustomProjMatrixBuilder")
+        .WithoutGlobal()
         .Stored<&C::SourceCamera>("SourceCamera")
         .Stored<&C::CustomFOVPropList>("CustomFOVPropList");
 
@@ -203,9 +214,7 @@ void DeclareDrawingPad(Classes& classes) {
 }
 
 void DeclareOcean(Classes& classes) {
-    classes.Add<OceanRenderer, RendererFeature>("OceanRenderer")
-        .WithoutFactory()
-        .Method<&OceanRenderer::RectifySettings>("RectifySettings");
+    classes.Add<OceanRenderer, RendererFeature>("OceanRenderer").WithoutGlobal().WithoutFactory();
     using O = OceanConfigurator;
     auto ocean = classes.Add<O, Component>("OceanConfigurator");
     DeclareKind(ocean, "OceanRendererInstance");
@@ -224,13 +233,13 @@ void DeclareOcean(Classes& classes) {
 }
 
 void DeclareHair(Classes& classes) {
+    // Hair is content: the renderer finds the hair components through their register.
     using H = HairRenderer;
     classes.Add<H, Component>("HairRenderer")
-        .Field<&H::ShadowLight>("ShadowLight")
-        .Field<&H::Face>("Face")
-        .Field<&H::ShadowCasters>("ShadowCasters")
-        .Method<&H::ValidShadowLight>("ValidShadowLight");
-    classes.Static("HairRegister").Property<&HairRegister::Hairs>("Hairs");
+        .WithoutGlobal()
+        .Stored<&H::ShadowLight>("ShadowLight")
+        .Stored<&H::Face>("Face")
+        .Stored<&H::ShadowCasters>("ShadowCasters");
 }
 
 }  // namespace

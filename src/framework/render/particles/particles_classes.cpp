@@ -9,30 +9,43 @@ namespace {
 using namespace GPUParticles;
 
 void DeclareEnums(Classes& classes) {
-    classes.Enum<SimulationSpace>("GPUParticles.SimulationSpace", {{"Local", SimulationSpace::Local},
-                                                                   {"World", SimulationSpace::World},
-                                                                   {"Custom", SimulationSpace::Custom}});
-    classes.Enum<ValueMode>("GPUParticles.ValueMode",
-                            {{"Constant", ValueMode::Constant},
-                             {"RandomBetweenTwoValue", ValueMode::RandomBetweenTwoValue},
-                             {"Gradient", ValueMode::Gradient},
-                             {"RandomBetweenTwoCurve", ValueMode::RandomBetweenTwoCurve},
-                             {"Curve", ValueMode::Curve}});
-    classes.Enum<EmissionShape>("GPUParticles.EmissionShape", {{"None", EmissionShape::None},
-                                                               {"Sphere", EmissionShape::Sphere},
-                                                               {"Box", EmissionShape::Box},
-                                                               {"Cone", EmissionShape::Cone},
-                                                               {"Mesh", EmissionShape::Mesh},
-                                                               {"HemiSphere", EmissionShape::HemiSphere},
-                                                               {"Circle", EmissionShape::Circle},
-                                                               {"Edge", EmissionShape::Edge}});
-    classes.Enum<DirectionType>("GPUParticles.DirectionType",
-                                {{"Outwards", DirectionType::Outwards}, {"Uniform", DirectionType::Uniform}});
-    classes.Enum<MeshType>(
-        "GPUParticles.MeshType",
-        {{"Vertex", MeshType::Vertex}, {"Edge", MeshType::Edge}, {"Triangle", MeshType::Triangle}});
-    classes.Enum<RenderingMethod>("GPUParticles.RenderingMethod", {{"Billboard", RenderingMethod::Billboard},
-                                                                   {"Mesh", RenderingMethod::Mesh}});
+    // Only content names these values.
+    classes
+        .Enum<SimulationSpace>("GPUParticles.SimulationSpace", {{"Local", SimulationSpace::Local},
+                                                                {"World", SimulationSpace::World},
+                                                                {"Custom", SimulationSpace::Custom}})
+        .WithoutGlobal();
+    classes
+        .Enum<ValueMode>("GPUParticles.ValueMode",
+                         {{"Constant", ValueMode::Constant},
+                          {"RandomBetweenTwoValue", ValueMode::RandomBetweenTwoValue},
+                          {"Gradient", ValueMode::Gradient},
+                          {"RandomBetweenTwoCurve", ValueMode::RandomBetweenTwoCurve},
+                          {"Curve", ValueMode::Curve}})
+        .WithoutGlobal();
+    classes
+        .Enum<EmissionShape>("GPUParticles.EmissionShape", {{"None", EmissionShape::None},
+                                                            {"Sphere", EmissionShape::Sphere},
+                                                            {"Box", EmissionShape::Box},
+                                                            {"Cone", EmissionShape::Cone},
+                                                            {"Mesh", EmissionShape::Mesh},
+                                                            {"HemiSphere", EmissionShape::HemiSphere},
+                                                            {"Circle", EmissionShape::Circle},
+                                                            {"Edge", EmissionShape::Edge}})
+        .WithoutGlobal();
+    classes
+        .Enum<DirectionType>("GPUParticles.DirectionType",
+                             {{"Outwards", DirectionType::Outwards}, {"Uniform", DirectionType::Uniform}})
+        .WithoutGlobal();
+    classes
+        .Enum<MeshType>(
+            "GPUParticles.MeshType",
+            {{"Vertex", MeshType::Vertex}, {"Edge", MeshType::Edge}, {"Triangle", MeshType::Triangle}})
+        .WithoutGlobal();
+    classes
+        .Enum<RenderingMethod>("GPUParticles.RenderingMethod",
+                               {{"Billboard", RenderingMethod::Billboard}, {"Mesh", RenderingMethod::Mesh}})
+        .WithoutGlobal();
 }
 
 void DeclareRecords(Classes& classes) {

@@ -11,15 +11,17 @@ namespace qel {
 namespace {
 
 void DeclareBoneTex(Classes& classes) {
-    classes.Enum<BoneTexWrapMode>("BoneTexWrapMode",
-                                  {{"Once", BoneTexWrapMode::Once}, {"Loop", BoneTexWrapMode::Loop}});
-    classes.Enum<BoneTexCullingMode>("BoneTexCullingMode",
-                                     {{"AlwaysAnimate", BoneTexCullingMode::AlwaysAnimate},
-                                      {"CullUpdateTransforms", BoneTexCullingMode::CullUpdateTransforms},
-                                      {"CullCompletely", BoneTexCullingMode::CullCompletely}});
     // The players of baked textures are for C++ only.
-    for (const ClassInfo* type : {&ClassOf<BoneTexWrapMode>(), &ClassOf<BoneTexCullingMode>()})
-        const_cast<ClassInfo*>(type)->HasGlobal = false;
+    classes
+        .Enum<BoneTexWrapMode>("BoneTexWrapMode",
+                               {{"Once", BoneTexWrapMode::Once}, {"Loop", BoneTexWrapMode::Loop}})
+        .WithoutGlobal();
+    classes
+        .Enum<BoneTexCullingMode>("BoneTexCullingMode",
+                                  {{"AlwaysAnimate", BoneTexCullingMode::AlwaysAnimate},
+                                   {"CullUpdateTransforms", BoneTexCullingMode::CullUpdateTransforms},
+                                   {"CullCompletely", BoneTexCullingMode::CullCompletely}})
+        .WithoutGlobal();
     classes.Add<BoneTexAnimEvent>("BoneTexAnimEvent")
         .WithoutGlobal()
         .Stored<&BoneTexAnimEvent::frameIndex>("frameIndex")

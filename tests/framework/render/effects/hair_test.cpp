@@ -19,15 +19,34 @@ constexpr const char* Head = R"(
     face.SceneObject.Name = 'face'
 
     hair = shape('Quad', material('Qel/Hair'), V(0, 1.5, -1), V(3, 1, 1))
-    hair.SceneObject:SetActive(false)
-    strands = hair.SceneObject:AddComponent(HairRenderer)
-    strands.Face = {face}
-    hair.SceneObject:SetActive(true)
+    hair.SceneObject.Name = 'hair'
 )";
+
+Renderer& RendererOf(const char* name) {
+    return *SceneObject::Find(name)->GetComponent<Renderer>();
+}
+
+/// Puts a hair component on the named object, filled before it wakes, as content fills it.
+HairRenderer& AddHair(const char* name, std::vector<Ref<Renderer>> face = {},
+                      std::vector<Ref<Renderer>> casters = {}) {
+    SceneObject& object = *SceneObject::Find(name);
+    object.SetActive(false);
+    HairRenderer& hair = object.AddComponent<HairRenderer>();
+    hair.Face = std::move(face);
+    hair.ShadowCasters = std::move(casters);
+    object.SetActive(true);
+    return hair;
+}
+
+/// The head, with the hair shadowing the face.
+HairRenderer& MakeHead(Stage& stage) {
+    stage.Run(Head);
+    return AddHair("hair", {&RendererOf("face")});
+}
 
 TEST(HairShadows, TheHairDarkensTheFaceBelowIt) {
     Stage stage;
-    stage.Run(Head);
+    HairRenderer& strands = MakeHead(stage);
     const Picture shaded = stage.Draw();
     EXPECT_THAT(stage.Passes(), Contains("Hair Depth"));
     EXPECT_THAT(stage.Passes(), Contains("Hair Shadow"));
@@ -38,24 +57,21 @@ TEST(HairShadows, TheHairDarkensTheFaceBelowIt) {
     EXPECT_FALSE(Shader::Globals().GetTexture("_HairShadowTexture"));
 
     // Without the hair component the face is lit evenly, and reads no map that is gone.
-    const Picture bare = stage.Draw("strands.Enabled = false");
+    strands.SetEnabled(false);
+    const Picture bare = stage.Draw();
     EXPECT_THAT(stage.Passes(), Not(Contains("Hair Depth")));
     EXPECT_NEAR(Brightness(bare.At({0, 0.5f, 0})), aside, 0.03f);
     // Nothing lies between the hair and its light, so its own shadow leaves it as bright as without one.
     EXPECT_NEAR(Brightness(shaded.At({1, 1.5f, -1})), Brightness(bare.At({1, 1.5f, -1})), 0.02f);
-    EXPECT_FALSE(SceneObject::Find("face")->GetComponent<Renderer>()->Block.Find("_FaceShadowmap"));
+    EXPECT_FALSE(RendererOf("face").Block.Find("_FaceShadowmap"));
 }
 
 TEST(HairShadows, EachMethodDarkensTheHairBehindOtherHair) {
     Stage stage;
-    stage.Run(Head);
+    MakeHead(stage);
     // A second hair below the first as the light sees it, with the first drawn into its map.
-    stage.Run(R"(
-        lower = shape('Quad', hair.SharedMaterial, V(0, 0.8, -0.3), V(3, 0.6, 1))
-        lower.SceneObject:SetActive(false)
-        lower.SceneObject:AddComponent(HairRenderer).ShadowCasters = {hair}
-        lower.SceneObject:SetActive(true)
-    )");
+    stage.Run("shape('Quad', hair.SharedMaterial, V(0, 0.8, -0.3), V(3, 0.6, 1)).SceneObject.Name = 'lower'");
+    AddHair("lower", {}, {&RendererOf("hair")});
     // Deep opacity counts the layers of the hair's own strands, so another hair in front shades it less.
     for (const auto& [method, most] :
          {std::pair(HairShadowType::Shadowmap, 0.8f), std::pair(HairShadowType::ExpFalloff, 0.8f),
@@ -69,17 +85,13 @@ TEST(HairShadows, EachMethodDarkensTheHairBehindOtherHair) {
 
 TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
     Stage stage;
-    stage.Run(Head);
-    stage.Run(R"(
-        -- Before the first hair: one without faces, whose slots lack the deep-opacity pass.
-        plain = shape('Quad', material('Qel/Lit'), V(-3, 2, -1), V(1, 1, 1))
-        plain.SceneObject:SetActive(false)
-        plain.SceneObject:AddComponent(HairRenderer)
-        plain.SceneObject:SetActive(true)
-        strands.Enabled = false
-        strands.Enabled = true
-        hair.SharedMaterials = {hair.SharedMaterial, material('Qel/Hair')}
-    )");
+    HairRenderer& strands = MakeHead(stage);
+    // Before the first hair: one without faces, whose slots lack the deep-opacity pass.
+    stage.Run("shape('Quad', material('Qel/Lit'), V(-3, 2, -1), V(1, 1, 1)).SceneObject.Name = 'plain'");
+    AddHair("plain");
+    strands.SetEnabled(false);
+    strands.SetEnabled(true);
+    stage.Run("hair.SharedMaterials = {hair.SharedMaterial, material('Qel/Hair')}");
     stage.Draw();
     const Camera& camera = *Camera::Main();
     CameraFrame frame;
@@ -89,7 +101,7 @@ TEST(HairShadows, ChoosesTargetsAndMethodsAndGivesEachHairsFacesTheirMap) {
     ASSERT_EQ(targets.size(), 2u);
     EXPECT_EQ(std::pair(targets[0].submeshIndex, targets[1].submeshIndex), std::pair(0, 1));
     EXPECT_EQ(HairRegister::Hairs().size(), 2u);
-    EXPECT_TRUE(SceneObject::Find("face")->GetComponent<Renderer>()->Block.Find("_FaceShadowmap"));
+    EXPECT_TRUE(RendererOf("face").Block.Find("_FaceShadowmap"));
 
     for (const auto& [method, deepOpacity] :
          {std::pair(HairShadowType::ExpFalloff, false), std::pair(HairShadowType::DeepOpacity, true)}) {
