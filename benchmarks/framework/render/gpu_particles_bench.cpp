@@ -1,4 +1,8 @@
+#include "engine/gfx/camera.h"
 #include "engine/gfx/graphics.h"
+#include "engine/world/transform.h"
+#include "framework/render/particles/gpu_particle_emitter_batch.h"
+#include "framework/render/particles/gpu_particle_pass.h"
 #include "support/benchmark.h"
 #include "support/stage.h"
 
@@ -7,21 +11,27 @@
 namespace qel::bench {
 namespace {
 
-constexpr char Field[] = R"(
-    G = GPUParticles
-    ResCache.AddSceneObject(SceneObject.New("fx"), "GPUParticles/Manager")
-    camera.SceneObject:AddComponent(G.GPUParticlePass)
-    function field(from, to)
-        for i = from, to do
-            local object = SceneObject.New("e" .. i)
-            object.Transform.Position = V(i % 40 * 0.2 - 4, math.floor(i / 40) * 0.2 - 3, 0)
-            object:SetActive(false)
-            local e = object:AddComponent(G.GPUParticleEmitterBatch)
-            e.velocity, e.emissionRate, e.minLifetime, e.maxLifetime = 0.5, 10, 1, 2
-            e.sortingGroup = i % 2
-            object:SetActive(true)
-        end
-    end)";
+/// The manager comes from its packaged object and the pass sits on the camera, as scene content sets them up.
+void Prepare(test::Stage& stage) {
+    stage.Run(R"(ResCache.AddSceneObject(SceneObject.New("fx"), "GPUParticles/Manager"))");
+    Camera::Main()->GetSceneObject().AddComponent<GPUParticles::GPUParticlePass>();
+}
+
+/// Emitters `from` to `to` on a grid, in two sorting groups, each set up before it is enabled, as content is.
+void Field(int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        SceneObject& object = SceneObject::Create(fmt::format("e{}", i));
+        object.GetTransform().SetPosition({float(i % 40) * 0.2f - 4, float(i / 40) * 0.2f - 3, 0});
+        object.SetActive(false);
+        auto& e = object.AddComponent<GPUParticles::GPUParticleEmitterBatch>();
+        e.velocity = 0.5f;
+        e.emissionRate = 10;
+        e.minLifetime = 1;
+        e.maxLifetime = 2;
+        e.sortingGroup = i % 2;
+        object.SetActive(true);
+    }
+}
 
 /// The dispatches and draws of one steady frame.
 int64_t FrameCalls(test::Stage& stage) {
@@ -33,10 +43,10 @@ int64_t FrameCalls(test::Stage& stage) {
 
 QEL_BENCHMARK(GpuParticleCallsPerFrame) {
     test::Stage stage;
-    stage.Run(Field);
-    stage.Run("field(1, 10)");
+    Prepare(stage);
+    Field(1, 10);
     const int64_t few = FrameCalls(stage);
-    stage.Run("field(11, 1000)");
+    Field(11, 1000);
     const int64_t many = FrameCalls(stage);
     fmt::print("  dispatches and draws a frame: {} with 10 emitters, {} with 1,000\n", few, many);
     ReportAmount("calls a frame with 1,000 emitters over those with 10", double(many) / double(few), 1);

@@ -1,5 +1,8 @@
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/renderer.h"
 #include "engine/host/screen.h"
+#include "engine/world/scene_object.h"
+#include "framework/render/effects/hair.h"
 #include "support/benchmark.h"
 #include "support/stage.h"
 
@@ -48,11 +51,12 @@ constexpr char Scene[] = R"(
     local sun = light('Directional', V(0, 5, -5), V(45, 0, 0))
     sun.Shadows = LightShadows.Hard
     local face = shape('Quad', material('Qel/Hair Face'), V(0, 0, 1), V(4, 4, 1))
-    local hair = held('hair', HairRenderer)
-    hair.SceneObject:AddComponent(MeshFilter).SharedMesh = face.SceneObject:GetComponent(MeshFilter).SharedMesh
-    hair.SceneObject:AddComponent(MeshRenderer).SharedMaterial = material('Qel/Hair')
-    hair.Transform.Position, hair.Face = V(0, 1, 0.5), {face}
-    objects.hair = hair.SceneObject
+    -- The hair component itself is content's; it is added from the program below.
+    local hair = SceneObject.New('hair')
+    hair:AddComponent(MeshFilter).SharedMesh = face.SceneObject:GetComponent(MeshFilter).SharedMesh
+    hair:AddComponent(MeshRenderer).SharedMaterial = material('Qel/Hair')
+    hair.Transform.Position, face.SceneObject.Name = V(0, 1, 0.5), 'hair face'
+    objects.hair = hair
 
     camera:EnablePostProcessing(true)
     local profile = SceneObject.New('volume'):AddComponent(Volume).Profile
@@ -90,6 +94,9 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
     test::Stage stage;
     Screen::SetResolution(1280, 720, false);
     stage.Run(Scene);
+    SceneObject& hairObject = *SceneObject::Find("hair");
+    hairObject.SetActive(false);
+    hairObject.AddComponent<HairRenderer>().Face = {SceneObject::Find("hair face")->GetComponent<Renderer>()};
     stage.Step(3);
     struct Effect {
         const char* Name;
