@@ -1,5 +1,6 @@
 -- A lake that mirrors the keeps around it, soldiers with cast shadows, distant keeps that lose detail, and
--- the four quality tiers of the environment. The keys 1 to 4 choose the tier.
+-- the four quality tiers of the environment. Each tier is a packaged switcher, which applies its tier when it
+-- starts; the keys 1 to 4 put on the one of that tier in place of the last.
 local Page = { Title = "A lake among distant keeps (keys 1 to 4 choose the tier)" }
 
 local Scenery = require("scenery")
@@ -100,10 +101,20 @@ local function buildBeam()
     QelUtils.SetLightBeamData(lamp, Color.New(1, 0.85, 0.5, 0.6), 30, 9)
 end
 
-local function choose(tier)
-    tiers.ltype = LodType[tier]
+--- Tells what the tier left the renderer with, once its switcher has started.
+local function report(tier)
+    Routine.Yield()
+    Routine.Yield()
     print(("  tier %s: render scale %.1f, fog %s, shader detail %d"):format(
-        tier, tiers.rendererScale, tostring(tiers.hasFog), tiers.shaderLod))
+        tier, RenderPipeline.Active.RenderScale, tostring(RenderSettings.Fog), Shader.GlobalMaxDetail))
+end
+
+local function choose(tier)
+    if tiers then
+        Object.Destroy(tiers)
+    end
+    tiers = ResCache.AddSceneObject(scene.root, "lake/tier_" .. tier:lower())
+    return Routine.Start(report, tier)
 end
 
 function Page.Show(pageRoot)
@@ -116,7 +127,6 @@ function Page.Show(pageRoot)
     buildBeam()
     local mirror = scene:Node("mirror"):AddComponent(WaterReflectionConfigurator)
     mirror:AddCameraPlane(camera, lake, 0)
-    tiers = scene:Node("tiers"):AddComponent(LodEnvironmentSwitcher)
 
     Routine.Yield()
     lod:Refresh()
@@ -136,23 +146,23 @@ function Page.Show(pageRoot)
     end
     UpdateBeat:Add(onUpdate)
     for i = #Tiers, 1, -1 do
-        choose(Tiers[i])
-        Routine.Yield()
-        Routine.Yield()
+        Routine.Yield(choose(Tiers[i]))
     end
 end
 
--- The tiers write global state, which nothing else undoes.
+-- The tiers write global state, which nothing else undoes: this puts back what the page found.
 function Page.Hide()
     UpdateBeat:Remove(onUpdate)
-    if tiers then
-        tiers.ltype = LodType.TOP
-    end
+    tiers = nil
     Shader.DisableKeyword("GAMMA_CORRECTION_CONTEXT_ON")
+    Shader.DisableKeyword("_NO_POINT_LIGHT")
+    Shader.DisableKeyword("_ENVIRONMENTREFLECTIONS_OFF")
+    Shader.Globals:SetFloat("_MaxAdditionalLightsCount", before.lights)
     RenderSettings.Fog = false
     Shader.GlobalMaxDetail = before.detail
     GraphicsManager.SetMaxAdditionalLightsCount(before.lights)
     GraphicsManager.SetRenderScale(1)
+    GraphicsManager.SetTAAEnable(false)
     scene:Clear()
 end
 

@@ -13,10 +13,13 @@ namespace {
 
 void DeclareLodEnvironmentSwitcher(Classes& classes) {
     using S = LodEnvironmentSwitcher;
-    classes.Enum<LodType>(
-        "LodType",
-        {{"TOP", LodType::TOP}, {"HIGH", LodType::HIGH}, {"MID", LodType::MID}, {"LOW", LodType::LOW}});
+    classes
+        .Enum<LodType>(
+            "LodType",
+            {{"TOP", LodType::TOP}, {"HIGH", LodType::HIGH}, {"MID", LodType::MID}, {"LOW", LodType::LOW}})
+        .WithoutGlobal();
     classes.Add<S, Component>("LodEnvironmentSwitcher")
+        .WithoutGlobal()
         .Stored<&S::mLodType>("mLodType")
         .Stored<&S::lastType>("lastType")
         .Stored<&S::mPointLightNum>("mPointLightNum")
@@ -34,39 +37,24 @@ void DeclareLodEnvironmentSwitcher(Classes& classes) {
         .Stored<&S::mInnerGammaCorrectionOn>("mInnerGammaCorrectionOn")
         .Stored<&S::mIsGammaCorrectionContentOn>("mIsGammaCorrectionContentOn")
         .Stored<&S::sIsGammaCorrectionContentOn>("sIsGammaCorrectionContentOn")
-        .Field<&S::UseLodEnvironmentLighting>("UseLodEnvironmentLighting")
-        .Field<&S::TopSkyColor>("TopSkyColor")
-        .Field<&S::TopEquatorColor>("TopEquatorColor")
-        .Field<&S::TopGroundColor>("TopGroundColor")
-        .Field<&S::HighSkyColor>("HighSkyColor")
-        .Field<&S::HighEquatorColor>("HighEquatorColor")
-        .Field<&S::HighGroundColor>("HighGroundColor")
-        .Field<&S::MidSkyColor>("MidSkyColor")
-        .Field<&S::MidEquatorColor>("MidEquatorColor")
-        .Field<&S::MidGroundColor>("MidGroundColor")
-        .Field<&S::LowSkyColor>("LowSkyColor")
-        .Field<&S::LowEquatorColor>("LowEquatorColor")
-        .Field<&S::LowGroundColor>("LowGroundColor")
-        .Field<&S::TopObj>("TopObj")
-        .Field<&S::HighObj>("HighObj")
-        .Field<&S::MidObj>("MidObj")
-        .Field<&S::LowObj>("LowObj")
-        .Field<&S::GlobalCubeRotate>("GlobalCubeRotate")
-        .Property<&S::GetLtype, &S::SetLtype>("ltype")
-        .Property<&S::GetPointLightNum, &S::SetPointLightNum>("pointLightNum")
-        .Property<&S::GetRendererScale, &S::SetRendererScale>("rendererScale")
-        .Property<&S::GetOpenTAA, &S::SetOpenTAA>("openTAA")
-        .Property<&S::GetIsGammaCorrectionContentOn, &S::SetIsGammaCorrectionContentOn>(
-            "isGammaCorrectionContentOn")
-        .Property<&S::GetIsInnerGammaCorrectionOn, &S::SetIsInnerGammaCorrectionOn>(
-            "isInnerGammaCorrectionOn")
-        .Property<&S::GetHasPostProcessing, &S::SetHasPostProcessing>("hasPostProcessing")
-        .Property<&S::GetHasFog, &S::SetHasFog>("hasFog")
-        .Property<&S::GetHasEnvCube, &S::SetHasEnvCube>("hasEnvCube")
-        .Property<&S::GetCustomEnvColor, &S::SetCustomEnvColor>("customEnvColor")
-        .Property<&S::GetShaderLod, &S::SetShaderLod>("shaderLod")
-        .Method<&S::SetObj2SceneLight>("SetObj2SceneLight")
-        .Method<&S::SetSceneLight2Obj>("SetSceneLight2Obj");
+        .Stored<&S::UseLodEnvironmentLighting>("UseLodEnvironmentLighting")
+        .Stored<&S::TopSkyColor>("TopSkyColor")
+        .Stored<&S::TopEquatorColor>("TopEquatorColor")
+        .Stored<&S::TopGroundColor>("TopGroundColor")
+        .Stored<&S::HighSkyColor>("HighSkyColor")
+        .Stored<&S::HighEquatorColor>("HighEquatorColor")
+        .Stored<&S::HighGroundColor>("HighGroundColor")
+        .Stored<&S::MidSkyColor>("MidSkyColor")
+        .Stored<&S::MidEquatorColor>("MidEquatorColor")
+        .Stored<&S::MidGroundColor>("MidGroundColor")
+        .Stored<&S::LowSkyColor>("LowSkyColor")
+        .Stored<&S::LowEquatorColor>("LowEquatorColor")
+        .Stored<&S::LowGroundColor>("LowGroundColor")
+        .Stored<&S::TopObj>("TopObj")
+        .Stored<&S::HighObj>("HighObj")
+        .Stored<&S::MidObj>("MidObj")
+        .Stored<&S::LowObj>("LowObj")
+        .Stored<&S::GlobalCubeRotate>("GlobalCubeRotate");
 }
 
 void DeclareLodListState(Classes& classes) {

@@ -12,51 +12,85 @@ LodEnvironmentSwitcher& Switcher() {
     return *SceneObject::Find("tiers")->GetComponent<LodEnvironmentSwitcher>();
 }
 
+/// Puts a switcher on a new object named "tiers"; what is set on it before the next frame is set as content
+/// sets it, before it starts.
+LodEnvironmentSwitcher& AddSwitcher(Stage& stage) {
+    stage.Run("SceneObject.New('tiers')");
+    return SceneObject::Find("tiers")->AddComponent<LodEnvironmentSwitcher>();
+}
+
+TEST(LodEnvironmentSwitcher, TakesItsTierFromContentWhenItStarts) {
+    Stage stage(GameFiles{{"assets/tiers.object", R"({"Components": [{"Class": "LodEnvironmentSwitcher",
+        "mLodType": "MID", "UseLodEnvironmentLighting": true, "MidSkyColor": [0.25, 0.5, 0.75, 1]}]})"}});
+    stage.Run(R"(ResCache.AddSceneObject(SceneObject.New("holder"), "tiers").Name = "tiers")");
+    stage.Step();
+    const LodEnvironmentSwitcher& tiers = Switcher();
+    EXPECT_EQ(tiers.GetLtype(), LodType::MID);
+    EXPECT_EQ(tiers.lastType, LodType::TOP);
+    EXPECT_EQ(Shader::GlobalMaxDetail, 300);
+    EXPECT_FALSE(RenderSettings::Fog);
+    EXPECT_EQ(stage.Eval("string.format('%.2f', asset.RenderScale)"), "0.70");
+    EXPECT_EQ(RenderSettings::AmbientSkyColor, (Color{0.25f, 0.5f, 0.75f, 1}));
+    // Scripts see neither the switcher nor its tiers.
+    EXPECT_EQ(stage.Eval("rawget(_G, 'LodEnvironmentSwitcher'), rawget(_G, 'LodType')"), "nil, nil");
+}
+
 TEST(LodEnvironmentSwitcher, GoesDownAndComesBackWithTheChoicesMadeAbove) {
     Stage stage;
-    stage.Run(R"(
-        tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher)
-        volume = SceneObject.New('grading'):AddComponent(Volume))");
+    LodEnvironmentSwitcher& tiers = AddSwitcher(stage);
+    stage.Run("volume = SceneObject.New('grading'):AddComponent(Volume)");
     stage.Step();
-    EXPECT_EQ(stage.Eval("tiers.ltype, tiers.pointLightNum, tiers.shaderLod, tiers.hasFog"),
-              "0, 3, 350, true");
+    EXPECT_EQ(tiers.GetLtype(), LodType::TOP);
+    EXPECT_EQ(tiers.GetPointLightNum(), 3);
+    EXPECT_EQ(tiers.GetShaderLod(), 350);
+    EXPECT_TRUE(tiers.GetHasFog());
 
     // MID turns post-processing off, and the way back brings it on; turned off by the user at TOP, it stays off.
-    stage.Run("tiers.ltype = LodType.MID");
-    EXPECT_EQ(stage.Eval("volume.Enabled, tiers.pointLightNum, string.format('%.2f', tiers.rendererScale), "
-                         "tiers.shaderLod, tiers.hasEnvCube"),
-              "false, 0, 0.70, 300, false");
+    tiers.SetLtype(LodType::MID);
+    EXPECT_EQ(stage.Eval("volume.Enabled"), "false");
+    EXPECT_EQ(tiers.GetPointLightNum(), 0);
+    EXPECT_FLOAT_EQ(tiers.GetRendererScale(), 0.7f);
+    EXPECT_EQ(tiers.GetShaderLod(), 300);
+    EXPECT_FALSE(tiers.GetHasEnvCube());
     EXPECT_FALSE(CameraPipelineData::Of(*Camera::Main()).PostProcessing);
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_NO_POINT_LIGHT"));
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_ENVIRONMENTREFLECTIONS_OFF"));
     EXPECT_EQ(Shader::Globals().GetFloat("_MaxAdditionalLightsCount"), 0);
     EXPECT_FALSE(RenderSettings::Fog);
-    stage.Run("tiers.ltype = LodType.TOP");
-    EXPECT_EQ(stage.Eval("volume.Enabled, tiers.hasFog"), "true, true");
+    tiers.SetLtype(LodType::TOP);
+    EXPECT_EQ(stage.Eval("volume.Enabled"), "true");
+    EXPECT_TRUE(tiers.GetHasFog());
     EXPECT_TRUE(CameraPipelineData::Of(*Camera::Main()).PostProcessing);
-    stage.Run("tiers.hasPostProcessing = false; tiers.ltype = LodType.MID; tiers.ltype = LodType.TOP");
-    EXPECT_EQ(stage.Eval("tiers.hasPostProcessing, volume.Enabled, tiers.shaderLod"), "false, false, 350");
+    tiers.SetHasPostProcessing(false);
+    tiers.SetLtype(LodType::MID);
+    tiers.SetLtype(LodType::TOP);
+    EXPECT_FALSE(tiers.GetHasPostProcessing());
+    EXPECT_EQ(stage.Eval("volume.Enabled"), "false");
+    EXPECT_EQ(tiers.GetShaderLod(), 350);
 
     // Fog turned off at HIGH stays off after a trip to LOW; the point-light keyword follows the count.
-    stage.Run("tiers.ltype = LodType.HIGH; tiers.hasFog = false; tiers.ltype = LodType.LOW");
-    EXPECT_EQ(stage.Eval("tiers.shaderLod"), "250");
-    EXPECT_EQ(Switcher().lastType, LodType::HIGH);
+    tiers.SetLtype(LodType::HIGH);
+    tiers.SetHasFog(false);
+    tiers.SetLtype(LodType::LOW);
+    EXPECT_EQ(tiers.GetShaderLod(), 250);
+    EXPECT_EQ(tiers.lastType, LodType::HIGH);
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_NO_POINT_LIGHT"));
-    stage.Run("tiers.ltype = LodType.HIGH");
-    EXPECT_EQ(stage.Eval("tiers.hasFog, tiers.hasPostProcessing"), "false, false");
+    tiers.SetLtype(LodType::HIGH);
+    EXPECT_FALSE(tiers.GetHasFog());
+    EXPECT_FALSE(tiers.GetHasPostProcessing());
     EXPECT_FALSE(Shader::GlobalKeywords().Has("_NO_POINT_LIGHT"));
 
     // The same tier again changes nothing, not even the tier left last.
-    stage.Run("tiers.ltype = LodType.HIGH");
-    EXPECT_EQ(Switcher().lastType, LodType::LOW);
+    tiers.SetLtype(LodType::HIGH);
+    EXPECT_EQ(tiers.lastType, LodType::LOW);
 }
 
 TEST(LodEnvironmentSwitcher, WritesItsWholeStateEveryFrame) {
     Stage stage;
-    stage.Run(R"(
-        tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher)
-        tiers.UseLodEnvironmentLighting, tiers.GlobalCubeRotate = true, 45
-        tiers.TopSkyColor = Color.New(0.5, 0.25, 0.125, 1))");
+    LodEnvironmentSwitcher& tiers = AddSwitcher(stage);
+    tiers.UseLodEnvironmentLighting = true;
+    tiers.GlobalCubeRotate = 45;
+    tiers.TopSkyColor = Color{0.5f, 0.25f, 0.125f, 1};
     stage.Step();
     RenderSettings::Fog = false;
     Shader::GlobalMaxDetail = 100;
@@ -82,10 +116,11 @@ TEST(LodEnvironmentSwitcher, ItsKeywordAndColourReachTheLitShader) {
 
     // Below HIGH a glossy surface reflects the custom colour in place of its surroundings.
     stage.Run("Shader.DisableKeyword('_NO_POINT_LIGHT') lamp.SceneObject:SetActive(false)");
-    stage.Run(
-        "tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher) tiers.ltype = LodType.LOW");
+    LodEnvironmentSwitcher& tiers = AddSwitcher(stage);
+    tiers.mLodType = LodType::LOW;
     const Picture dark = stage.Draw();
-    const Picture glossy = stage.Draw("tiers.customEnvColor = RGB(1, 0, 0, 1)");
+    tiers.SetCustomEnvColor({1, 0, 0, 1});
+    const Picture glossy = stage.Draw();
     EXPECT_GT(glossy.Centre().r, dark.Centre().r + 0.3f);
     EXPECT_NEAR(glossy.Centre().g, dark.Centre().g, 0.02);
 
@@ -97,8 +132,10 @@ TEST(LodEnvironmentSwitcher, ItsKeywordAndColourReachTheLitShader) {
     }
     RenderSettings::Reflections = ReflectionMode::Custom;
     RenderSettings::CustomReflection = &cube;
-    const Picture ahead = stage.Draw("tiers.ltype = LodType.TOP");
-    const Picture turned = stage.Draw("tiers.GlobalCubeRotate = 90");
+    tiers.SetLtype(LodType::TOP);
+    const Picture ahead = stage.Draw();
+    tiers.GlobalCubeRotate = 90;
+    const Picture turned = stage.Draw();
     EXPECT_LT(ahead.Centre().g, 0.1f);
     EXPECT_GT(turned.Centre().g, 0.6f);
     RenderSettings::CustomReflection = nullptr;
@@ -117,46 +154,47 @@ TEST(LodEnvironmentSwitcher, SwitchesLightsByTheLevelInTheirNames) {
         first:SetActive(false)
         mains = SceneObject.New("mains")
         main0, main1 = lamp("MAIN LIGHT lod0", mains), lamp("Main Light lod1", mains)
-        tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher)
         function states()
             return fill.IsActiveSelf, exact.IsActiveSelf, first.IsActiveSelf, odd.IsActiveSelf, main0.IsActiveSelf,
                    main1.IsActiveSelf
         end)");
+    LodEnvironmentSwitcher& tiers = AddSwitcher(stage);
     const struct {
-        const char* Tier;
+        LodType Tier;
         const char* States;
     } cases[] = {
-        {"MID", "true, true, false, true, false, true"},
-        {"HIGH", "true, false, false, true, false, true"},
-        {"TOP", "true, false, false, true, true, false"},
-        {"LOW", "false, false, false, true, false, true"},
+        {LodType::MID, "true, true, false, true, false, true"},
+        {LodType::HIGH, "true, false, false, true, false, true"},
+        {LodType::TOP, "true, false, false, true, true, false"},
+        {LodType::LOW, "false, false, false, true, false, true"},
     };
     for (const auto& [tier, states] : cases) {
-        stage.Run(fmt::format("tiers.ltype = LodType.{}", tier));
+        tiers.SetLtype(tier);
         stage.Step();
-        EXPECT_EQ(stage.Eval("states()"), states) << tier;
+        EXPECT_EQ(stage.Eval("states()"), states) << static_cast<int>(tier);
     }
 
     // Main lights under an inactive parent are left alone.
-    stage.Run("mains:SetActive(false); main0:SetActive(true); tiers.ltype = LodType.HIGH");
+    stage.Run("mains:SetActive(false); main0:SetActive(true)");
+    tiers.SetLtype(LodType::HIGH);
     stage.Step();
     EXPECT_EQ(stage.Eval("main0.IsActiveSelf, main1.IsActiveSelf"), "true, true");
 }
 
 TEST(LodEnvironmentSwitcher, CopiesTierColoursToAndFromItsMarkers) {
     Stage stage;
+    LodEnvironmentSwitcher& tiers = AddSwitcher(stage);
     stage.Run(R"(
-        tiers = SceneObject.New('tiers'):AddComponent(LodEnvironmentSwitcher)
         mid = SceneObject.New('mid')
-        tiers.MidObj = mid
         mid.Transform.LocalPosition = V(0.5, 0.25, 1)
-        mid.Transform.LocalScale = V(0.2, 0.4, 0.6)
-        tiers:SetObj2SceneLight()
-        tiers.MidSkyColor = Color.New(0.1, 0.2, 0.3, 1)
-        tiers:SetSceneLight2Obj())");
-    EXPECT_EQ(Switcher().MidGroundColor, (Color{0.2f, 0.4f, 0.6f, 1}));
-    EXPECT_EQ(stage.Eval("string.format('%.2f', mid.Transform.LocalPosition.y), tiers.MidGroundColor.a"),
-              "0.20, 1");
+        mid.Transform.LocalScale = V(0.2, 0.4, 0.6))");
+    tiers.MidObj = SceneObject::Find("mid");
+    tiers.SetObj2SceneLight();
+    tiers.MidSkyColor = Color{0.1f, 0.2f, 0.3f, 1};
+    tiers.SetSceneLight2Obj();
+    EXPECT_EQ(tiers.MidGroundColor, (Color{0.2f, 0.4f, 0.6f, 1}));
+    EXPECT_EQ(stage.Eval("string.format('%.2f', mid.Transform.LocalPosition.y)"), "0.20");
+    EXPECT_EQ(tiers.MidGroundColor.a, 1);
 }
 
 }  // namespace
