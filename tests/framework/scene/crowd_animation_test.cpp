@@ -56,13 +56,17 @@ TEST(SkinningAnimation, AppliesWhatWasAskedBeforeItsCharacterLoaded) {
     EXPECT_EQ(client.Eval("striker.isPlaying"), "true");
 }
 
+/// A looping clip that walks one unit a second along x.
+constexpr char Walk[] = R"(
+    walk = AnimationClip.New()
+    walk.Name = "walk"
+    walk.wrapMode = WrapMode.Loop
+    walk:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 2, 2)))";
+
 TEST(SyncAnimation, MembersTakeTheFirstOnesPhaseOnceEach) {
     TestClient client;
+    client.Run(Walk);
     client.Run(R"(
-        local walk = AnimationClip.New()
-        walk.Name = "walk"
-        walk.wrapMode = WrapMode.Loop
-        walk:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 2, 2))
         members, objects = {}, {}
         for i = 1, 3 do
             local object = SceneObject.New("member" .. i)
@@ -100,11 +104,8 @@ TEST(SyncAnimation, MembersTakeTheFirstOnesPhaseOnceEach) {
 
 TEST(SyncAnimation, AMemberOutOfSightLeavesItsGroupUntilItIsSeenAgain) {
     Stage stage;
+    stage.Run(Walk);
     stage.Run(R"(
-        local walk = AnimationClip.New()
-        walk.Name = "walk"
-        walk.wrapMode = WrapMode.Loop
-        walk:SetCurve("", "localPosition.x", AnimationCurve.Linear(0, 0, 2, 2))
         members = {}
         for i = 1, 2 do
             local object = shape("Cube", unlit(1, 1, 1), V(0, 0, 0)).SceneObject

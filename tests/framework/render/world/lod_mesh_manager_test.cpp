@@ -55,6 +55,12 @@ constexpr char Army[] = R"(
         local mesh = renderer.SharedMesh
         return mesh and #mesh:GetTriangles(0) or 0
     end
+    -- The template of level 0 at `distance`, and its renderer "Cloth".
+    function clothed(distance)
+        local army = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/level0")
+        place(army, distance)
+        return army, army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
+    end
     -- The infos of levels 0, 1 and 2, each with `field` set to its path: `path`, the level, `suffix`.
     function levels(field, path, suffix)
         local infos = {}
@@ -121,9 +127,7 @@ TEST(LodMeshManager, LoadsTheCoarsestLevelTooWhenTheTargetHasAMesh) {
     Stage stage(Levels());
     stage.Run(Army);
     stage.Run(R"(
-        army = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/level0")
-        place(army, 11)
-        target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
+        army, target = clothed(11)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
         list = LodMeshManager.LodList.New()
@@ -138,9 +142,7 @@ TEST(LodMeshManager, RebindsTheListsAnimatorWhenItsTargetChangesMesh) {
     Stage stage(Levels());
     stage.Run(Army);
     stage.Run(R"(
-        army = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/level0")
-        place(army, 11)
-        target = army.Transform:Find("Cloth"):GetComponent(SkinnedMeshRenderer)
+        army, target = clothed(11)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.useActive = camera, true
         list = LodMeshManager.LodList.New()
