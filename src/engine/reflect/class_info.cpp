@@ -20,6 +20,14 @@ Object& ClassInfo::Create() const {
     return Factory();
 }
 
+const ContentCallInfo* ClassInfo::FindContentCall(std::string_view name) const {
+    for (const ClassInfo* info = this; info; info = info->Base) {
+        const auto found = std::ranges::find(info->ContentCalls, name, &ContentCallInfo::Name);
+        if (found != info->ContentCalls.end()) return &*found;
+    }
+    return nullptr;
+}
+
 bool ClassInfo::Allows(int64_t value) const {
     if (Kind == ClassKind::Enum)
         return std::ranges::any_of(Values, [&](auto& v) { return v.second == value; });

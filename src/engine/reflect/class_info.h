@@ -84,6 +84,14 @@ struct StoredInfo {
     void (*Copy)(void* from, void* to, const CloneMap& copies);          ///< A null `to` only reads.
 };
 
+/// A call that scene content makes by name on an object (an animation event, a wired call, a link's click),
+/// which scripts do not see: it is neither in the class's Lua table nor in the reference.
+struct ContentCallInfo {
+    std::string Name;
+    std::string FullName;
+    void (*Call)(Object& self);  ///< Throws what the call throws.
+};
+
 enum class ClassKind { Static, Object, Shared, Struct, Enum, Flags, Delegate };
 
 /// All that a declaration says of a class. See classes.h.
@@ -99,6 +107,7 @@ struct ClassInfo {
     std::deque<FunctionInfo> Functions;
     std::deque<PropertyInfo> Properties;
     std::vector<StoredInfo> Stored;
+    std::vector<ContentCallInfo> ContentCalls;
     std::vector<std::pair<std::string, int64_t>> Values;
 
     bool IsA(const ClassInfo& other) const {
@@ -106,6 +115,9 @@ struct ClassInfo {
         while (info && info != &other) info = info->Base;
         return info != nullptr;
     }
+
+    /// The content call of that name, of this class or the nearest base that declares one; null when none does.
+    const ContentCallInfo* FindContentCall(std::string_view name) const;
 
     /// Throws for a class that is abstract or has no default constructor.
     Object& Create() const;

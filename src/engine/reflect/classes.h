@@ -2,6 +2,8 @@
 
 #include "engine/reflect/thunks.h"
 
+#include <functional>
+
 namespace qel {
 
 /// What Lua gets for an event: it can add and remove its own listeners, but not those of others. Each event
@@ -102,6 +104,16 @@ public:
     ClassBuilder& Field(const char* name) {
         if constexpr (detail::Accessor<T, Get>::ReadsInstance) Stored<Get, Set>(name);
         return Property<Get, Set>(name);
+    }
+
+    /// For content only: a call without arguments that content makes by name on an object, after the methods
+    /// that scripts see (see CallFromContent). Scripts cannot reach it. Derived classes inherit it.
+    template <auto F>
+    ClassBuilder& ContentCall(const char* name) {
+        static_assert(std::is_base_of_v<Object, T>, "content calls its calls on objects");
+        _info.ContentCalls.push_back(
+            {name, _info.Name + '.' + name, [](Object& self) { std::invoke(F, static_cast<T&>(self)); }});
+        return *this;
     }
 
     /// A static Delegate, which Lua joins with `Class.Name:Add(f)` or `Class.Name = Class.Name + f`, and leaves
