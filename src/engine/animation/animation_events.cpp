@@ -11,19 +11,18 @@ namespace qel {
 
 void SendAnimationEvent(SceneObject& object, const AnimationEvent& event) {
     const Ref<SceneObject> alive(&object);
+    // The first parameter that is set goes with the call; none when none is.
+    LuaValue argument;
+    if (!event.stringParameter.empty())
+        argument = Lua::Hold(event.stringParameter);
+    else if (event.floatParameter != 0)
+        argument = Lua::Hold(event.floatParameter);
+    else if (event.intParameter != 0)
+        argument = Lua::Hold(event.intParameter);
     for (Component* component : object.GetComponents<Component>()) {
         if (!alive || object.IsEnding() || !object.IsActiveInHierarchy()) return;
         if (component->IsEnding()) continue;
-        const LuaFunction function = MethodOf(*component, event.functionName);
-        if (!function) continue;
-        if (!event.stringParameter.empty())
-            Lua::Call(function, component, event.stringParameter);
-        else if (event.floatParameter != 0)
-            Lua::Call(function, component, event.floatParameter);
-        else if (event.intParameter != 0)
-            Lua::Call(function, component, event.intParameter);
-        else
-            Lua::Call(function, component);
+        CallFromContent(*component, event.functionName, argument);
     }
 }
 

@@ -14,6 +14,22 @@ LuaFunction MethodOf(const Component& component, std::string_view name) {
     return LuaTable(L, -1).Function(name);
 }
 
+bool CallFromContent(Component& component, std::string_view name, const LuaValue& argument) {
+    // A scripted component defines its methods in Lua, so those come first.
+    if (const LuaFunction method = MethodOf(component, name)) {
+        argument ? Lua::Call(method, &component, argument) : Lua::Call(method, &component);
+        return true;
+    }
+    const ContentCallInfo* call = component.Class().FindContentCall(name);
+    if (!call) return false;
+    try {
+        call->Call(component);
+    } catch (const std::exception& failure) {
+        Lua::ErrorRaised(fmt::format("{}: {}", call->FullName, failure.what()), "");
+    }
+    return true;
+}
+
 void CallWired(const std::vector<WiredCall>& wired) {
     if (wired.empty()) return;
     const std::vector<WiredCall> calls = wired;
@@ -22,8 +38,7 @@ void CallWired(const std::vector<WiredCall>& wired) {
         if (!target || call.Method.empty()) continue;
         for (Component* component : target->GetComponents<Component>()) {
             if (component->IsEnding() || !component->GetSceneObject().IsActiveInHierarchy()) continue;
-            if (const LuaFunction function = MethodOf(*component, call.Method))
-                Lua::Call(function, component);
+            CallFromContent(*component, call.Method);
         }
     }
 }

@@ -15,8 +15,13 @@ class SceneObject;
 /// The component's method of that name, as scripts would call it; none without a Lua state.
 LuaFunction MethodOf(const Component& component, std::string_view name);
 
-/// A call that scene content wires to an event: the method `Method`, as scripts know it, of each component of
-/// `Target` that has one, with no arguments.
+/// Calls what content names on a component (an animation event, a wired call, a link's click): the method that
+/// scripts see, with `argument` unless it is nil, else the class's call for content only, which takes no
+/// argument. What either raises goes to the scripts' error hook. False when the component has neither.
+bool CallFromContent(Component& component, std::string_view name, const LuaValue& argument = {});
+
+/// A call that scene content wires to an event: the method `Method` of each component of `Target` that has
+/// one, as CallFromContent finds it, with no arguments.
 struct WiredCall {
     Ref<SceneObject> Target;
     std::string Method;

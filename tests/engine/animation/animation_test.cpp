@@ -267,6 +267,7 @@ TEST(AnimationEvents, ReachLuaOnceAndInOrder) {
         walk:AddEvent(event(0.5, "Footstep", "right"))
         walk:AddEvent(event(0.25, "Footstep", "left"))
         walk:AddEvent(event(0, "Beat", nil, 1))
+        walk:AddEvent(event(0.75, "Unheard", "passed over"))
         anim:Play("walk")
     )");
     client.Step(50);  // A second: one whole run.

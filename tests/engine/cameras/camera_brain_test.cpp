@@ -147,7 +147,9 @@ TEST_F(Brain, ItsEventsCallTheMethodsWiredToThem) {
         local function wire(method) return { { Target = camera.SceneObject, Method = method } } end
         brain.CameraCutCalls = wire("CallLuaCameraCutFunc")
         brain.CameraActivatedCalls = wire("CallLuaCameraActivatedFunc")
-        brain.CameraUpdatedCalls = wire("CallLuaCameraUpdateFunc")
+        -- A name that no component answers is passed over.
+        brain.CameraUpdatedCalls = { { Target = camera.SceneObject, Method = "Unwired" },
+                                     wire("CallLuaCameraUpdateFunc")[1] }
         brain.DefaultBlend = { Style = CameraBlendStyle.Cut, Time = 0 }
         close.Priority = 20)");
     Client.Step(2);

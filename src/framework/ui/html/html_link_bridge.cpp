@@ -37,10 +37,10 @@ void HtmlLinkText::OnClick() {
     Transform* root = GetTransform().Parent();
     if (!root) return;
     const std::string function = HtmlEngine::Links().FunctionName;
-    SceneObject* sender = &GetSceneObject();
+    const LuaValue sender = Lua::Hold(&GetSceneObject());
     for (Component* component : root->GetSceneObject().GetComponents<Component>()) {
         if (component->IsEnding()) continue;
-        if (const LuaFunction method = MethodOf(*component, function)) Lua::Call(method, component, sender);
+        CallFromContent(*component, function, sender);
     }
 }
 
