@@ -13,7 +13,8 @@ namespace {
 using testing::HasSubstr;
 
 /// A shot as scene content lays it out: the muzzle 40 units before the target, four sections with a camera
-/// each (the second with slow motion, the third the kill), and the shooter's own camera.
+/// each (the second with slow motion, the third the kill), the shooter's own camera, and a clip "fire" whose
+/// event starts the shot.
 GameFiles Shot() {
     const char* camera = R"({"Name": "Cam", "Active": false, "Components": [{"Class": "VirtualCamera"}]})";
     return {
@@ -23,8 +24,12 @@ GameFiles Shot() {
             "layers": [{"name": "base", "states": [{"name": "idle"}, {"name": "dead"}],
                         "anyStateTransitions": [{"destination": "dead", "duration": 0, "canTransitionToSelf": false,
                                                  "conditions": [{"mode": "If", "parameter": "is_dead"}]}]}]})"},
+        {"assets/fire.asset", R"({"Class": "AnimationClip",
+            "curves": [{"path": "Clock", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0}]}],
+            "events": [{"time": 0.1, "functionName": "Excute"}]})"},
         {"assets/shot.object", fmt::format(R"({{
-            "Components": [{{"Class": "KillCamSequence",
+            "Components": [{{"Class": "Animation", "clips": ["fire.asset"], "playAutomatically": false}},
+                           {{"Class": "KillCamSequence",
                 "FpsGameBullet": "/Aim", "StartPoint": "/Start", "EndPoint": "/End", "MuzzlePoint": "/Muzzle",
                 "PlayerAnimator": "/Shooter", "PlayerWeaponAnimator": "/Weapon", "NpcAnimator": "/Target",
                 "PlayerCamera": "/PlayerCam", "Bullet": "/Aim/Bullet", "MuzzleFire": "/Flash",
@@ -34,6 +39,7 @@ GameFiles Shot() {
                     {{"SectionNode": "/S3", "SectionCamera": "/S3/Cam", "IsKillScetion": true}},
                     {{"SectionNode": "/S4", "SectionCamera": "/S4/Cam"}}]}}],
             "Children": [
+                {{"Name": "Clock"}},
                 {{"Name": "Start", "Transform": {{"LocalPosition": [0, 1, -1]}}}},
                 {{"Name": "Muzzle", "Transform": {{"LocalPosition": [0, 1, 0]}}}},
                 {{"Name": "End", "Transform": {{"LocalPosition": [0, 1, 40]}}}},
@@ -153,6 +159,50 @@ TEST_F(KillCam, ABulletDestroyedInFlightIsReportedOnceAndTheShotStops) {
     const auto errors = Client.TakeErrors();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_THAT(testing::PrintToString(errors), HasSubstr("'Bullet' is not set"));
+}
+
+TEST_F(KillCam, AnAnimationEventOrAWiredCallStartsTheShotAndItsFailureGoesToTheErrorHook) {
+    ASSERT_NE(Sequence, nullptr);
+    Client.Run(
+        "function fire() local clip = shot:GetComponent(Animation) clip:Stop() clip:Play('fire') end fire()");
+    Client.Step(4);
+    EXPECT_FALSE(Sequence->m_excuting) << "the event lies 0.1 s into the clip";
+    Client.Step(2);
+    EXPECT_TRUE(Sequence->m_excuting);
+    EXPECT_EQ(Client.Eval("active('PlayerCam'), active('S1/Cam')"), "false, true");
+
+    Sequence->EndKillCam();
+    Client.Run("brain.CameraUpdatedCalls = { { Target = shot, Method = 'Excute' } }");
+    Client.Step();
+    Client.Run("brain.CameraUpdatedCalls = {}");
+    EXPECT_TRUE(Sequence->m_excuting);
+    EXPECT_EQ(Sequence->m_section, 1);
+
+    // A shot that cannot start is reported as a script's error would be, and the frames go on.
+    Sequence->EndKillCam();
+    Sequence->SectionList.pop_back();
+    Client.Run("fire()");
+    Client.Step(6);
+    EXPECT_FALSE(Sequence->m_excuting);
+    EXPECT_THAT(Client.TakeErrors(), testing::ElementsAre(HasSubstr(
+                                         "KillCamSequence.Excute: the kill-cam 'shot' cannot play: it has 3 "
+                                         "sections and needs 4")));
+
+    // A method that scripts give the name comes first.
+    Client.Run("function Component:Excute() heard = self.Name end fire()");
+    Client.Step(6);
+    EXPECT_EQ(Client.Eval("heard"), "shot");
+    EXPECT_TRUE(Client.TakeErrors().empty());
+}
+
+TEST_F(KillCam, AScriptHoldingTheSequenceCannotStartIt) {
+    ASSERT_NE(Sequence, nullptr);
+    Client.Run("sequence = shot:GetComponent('KillCamSequence')");
+    EXPECT_THAT(Client.ErrorOf("sequence:Excute()"), HasSubstr("KillCamSequence has no member 'Excute'"));
+    EXPECT_THAT(Client.ErrorOf("shot:SendMessage('Excute')"), HasSubstr("has a method 'Excute'"));
+    EXPECT_EQ(Client.Eval("MethodHandle.Find('KillCamSequence', 'Excute')"), "nil");
+    EXPECT_THAT(Client.ErrorOf("sequence:Invoke('Excute', 0)"), HasSubstr("has no method 'Excute'"));
+    EXPECT_FALSE(Sequence->m_excuting);
 }
 
 }  // namespace

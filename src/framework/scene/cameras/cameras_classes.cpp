@@ -81,8 +81,8 @@ void DeclareKillCam(Classes& classes) {
         .Stored<&K::MuzzleFire>("MuzzleFire")
         .Stored<&K::PredefineDistance>("PredefineDistance")
         .Stored<&K::SectionList>("SectionList")
-        // For the animation events and controls of scene content, which find methods by name.
-        .Method<&K::Excute>("Excute");
+        // Animation events and wired calls start the shot; scripts cannot.
+        .ContentCall<&K::Excute>("Excute");
 }
 
 }  // namespace
