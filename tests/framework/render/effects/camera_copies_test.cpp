@@ -166,5 +166,45 @@ TEST(MapRangeConfigurator, KeepsTheReducedCopyOnLoanWhileItIsPublished) {
     EXPECT_THAT(stage.Passes(), Not(Contains("CopyMapRangeTexture")));
 }
 
+TEST(MapRangeConfigurator, TakesItsCameraAndRendererDataFromAPackagedObject) {
+    Stage stage(GameFiles{{"assets/map_renderer.asset", R"({"Class": "ForwardRendererData"})"},
+                          {"assets/map.object", R"({"Children": [
+            {"Name": "eye", "Transform": {"LocalPosition": [0, 0, -10]},
+             "Components": [{"Class": "Camera", "Orthographic": true, "OrthographicSize": 3, "Depth": -1},
+                            {"Class": "CameraPipelineData"}]},
+            {"Name": "copy", "Components": [{"Class": "MapRangeConfigurator", "mapRangeCamera": "/eye",
+                                             "mapRangeRenderer": "map_renderer.asset", "downSampleScale": 1}]}
+        ]})"}});
+    stage.Run(R"(
+        shape('Quad', unlit(0, 1, 0), V(0, 0, 0), V(2, 2, 1))
+        map = ResCache.AddSceneObject(SceneObject.New('holder'), 'map')
+        eye = map.Transform:Find('eye'):GetComponent(Camera)
+        eye.TargetTexture = RenderTexture.New(64, 48, 24)
+    )");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("eye:GetComponent(CameraPipelineData).RendererIndex"), "2");
+    EXPECT_EQ(stage.Eval("asset:GetRenderData(2) ~= data, #asset:GetRenderData(2).Features"), "true, 1");
+    auto* copy = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_MapRangeTexture"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::pair(copy->Width(), copy->Height()), std::pair(32, 24));
+    EXPECT_THAT(Picture(*copy).Centre(), IsColor(0, 1, 0));
+    // Scripts reach none of the configurators and filters but through their objects.
+    EXPECT_EQ(
+        stage.Eval("rawget(_G, 'MapRangeConfigurator'), rawget(_G, 'HeroAntiAliasingConfigurator'), "
+                   "rawget(_G, 'CustomDepthConfigurator'), rawget(_G, 'SubpixelMorphologicalAntialiasing'), "
+                   "rawget(_G, 'FastApproximateAntiAliasing')"),
+        "nil, nil, nil, nil, nil");
+    EXPECT_THAT(
+        stage.ErrorOf("return map.Transform:Find('copy'):GetComponents(Component)[2].downSampleScale"),
+        testing::HasSubstr("downSampleScale"));
+
+    // Placed again, it finds its renderer data where it left it.
+    stage.Run("Object.DestroyNow(map)");
+    stage.Step(3);
+    stage.Run("map = ResCache.AddSceneObject(SceneObject.New('holder'), 'map')");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("map.Transform:Find('eye'):GetComponent(CameraPipelineData).RendererIndex"), "2");
+}
+
 }  // namespace
 }  // namespace qel::test
