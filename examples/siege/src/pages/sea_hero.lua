@@ -123,8 +123,8 @@ end
 --- A view from above of the jetty, copied reduced into "_MapRangeTexture" and shown on a board. The map's
 --- camera and its range copy, with a renderer of its own, are a packaged object.
 local function buildMap(switch)
-    local map = ResCache.AddSceneObject(switch, "effects/sea/map")
-    map.Transform:Find("map camera"):GetComponent(Camera).TargetTexture = keep(RenderTexture.New(256, 256, 24))
+    local eye = ResCache.AddSceneObject(switch, "effects/sea/map").Transform:Find("map camera")
+    eye:GetComponent(Camera).TargetTexture = keep(RenderTexture.New(256, 256, 24))
     local view = keep(Material.New(Shader.Find("Qel/Map Range View")))
     local board = place("Quad", view, V(-2.2, 2.4, 5), V(1.2, 1.2, 1))
     board.Transform.EulerAngles = V(0, -20, 0)
