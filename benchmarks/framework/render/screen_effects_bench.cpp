@@ -2,11 +2,16 @@
 #include "engine/gfx/renderer.h"
 #include "engine/host/screen.h"
 #include "engine/world/scene_object.h"
+#include "framework/render/effects/blur_capture.h"
+#include "framework/render/effects/camera_copies.h"
 #include "framework/render/effects/hair.h"
 #include "support/benchmark.h"
 #include "support/stage.h"
 
 #include <fmt/format.h>
+
+#include <functional>
+#include <map>
 
 namespace qel::bench {
 namespace {
@@ -21,26 +26,12 @@ constexpr char Scene[] = R"(
         object:SetActive(false)
         return object:AddComponent(kind)
     end
-    local function blurMaterial() return Material.New(Shader.Find('Hidden/Qel/Hero Blur')) end
-    local hero = held('hero', HeroAntiAliasingConfigurator)
-    hero.verticalBlurMaterial, hero.horizontalBlurMaterial = blurMaterial(), blurMaterial()
-    local depth = held('depth', CustomDepthConfigurator)
-    depth.copyDepthMat = Material.New(Shader.Find('Hidden/Qel/Copy Depth'))
     local framed = held('framed', ScreenBlurConfigurator2)
     framed.needEffect = true
     local objects = {
         blur = held('blur', ScreenBlurConfigurator).SceneObject,
         framed = framed.SceneObject,
-        hero = hero.SceneObject,
-        depth = depth.SceneObject,
     }
-    local filters = {}
-    for _, kind in ipairs({SubpixelMorphologicalAntialiasing, FastApproximateAntiAliasing}) do
-        local filter = camera.SceneObject:AddComponent(kind)
-        filter.Enabled = false
-        filters[#filters + 1] = filter
-    end
-    filters.SMAA, filters.FXAA = filters[1], filters[2]
 
     local ocean = held('ocean', OceanConfigurator)
     ocean.butterfly64 = OceanConfigurator.MakeButterflyTable(64)
@@ -63,9 +54,33 @@ constexpr char Scene[] = R"(
     function switch(name, on)
         if name == 'taa' then return GraphicsManager.SetTAAEnable(on) end
         if name == 'radial' then return profile:Set('RadialBlur', 'intensity', on and 0.8 or 0) end
-        if objects[name] then objects[name]:SetActive(on) else filters[name].Enabled = on end
+        objects[name]:SetActive(on)
     end
 )";
+
+/// The effects that content sets up: the hero blur and the depth copy on inactive objects, and the two
+/// filters off on the camera. Gives their switches by name.
+std::map<std::string, std::function<void(bool)>> AddContentEffects() {
+    const auto held = [](const char* name) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(name);
+        object.SetActive(false);
+        return object;
+    };
+    const auto material = [](const char* shader) { return &Create<Material>(Shader::Find(shader)); };
+    auto& hero = held("hero").AddComponent<HeroAntiAliasingConfigurator>();
+    hero.verticalBlurMaterial = material("Hidden/Qel/Hero Blur");
+    hero.horizontalBlurMaterial = material("Hidden/Qel/Hero Blur");
+    auto& depth = held("depth").AddComponent<CustomDepthConfigurator>();
+    depth.copyDepthMat = material("Hidden/Qel/Copy Depth");
+    SceneObject& camera = *SceneObject::FindWithTag("GSBlurCamera");
+    Component& smaa = camera.AddComponent<SubpixelMorphologicalAntialiasing>();
+    Component& fxaa = camera.AddComponent<FastApproximateAntiAliasing>();
+    smaa.SetEnabled(false), fxaa.SetEnabled(false);
+    return {{"hero", [&object = hero.GetSceneObject()](bool on) { object.SetActive(on); }},
+            {"depth", [&object = depth.GetSceneObject()](bool on) { object.SetActive(on); }},
+            {"SMAA", [&smaa](bool on) { smaa.SetEnabled(on); }},
+            {"FXAA", [&fxaa](bool on) { fxaa.SetEnabled(on); }}};
+}
 
 constexpr int Frames = 20;
 
@@ -94,6 +109,7 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
     test::Stage stage;
     Screen::SetResolution(1280, 720, false);
     stage.Run(Scene);
+    const auto switches = AddContentEffects();
     SceneObject& hairObject = *SceneObject::Find("hair");
     hairObject.SetActive(false);
     hairObject.AddComponent<HairRenderer>().Face = {SceneObject::Find("hair face")->GetComponent<Renderer>()};
@@ -127,11 +143,16 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
         const bool scaled = std::string_view(effect.Name) == "hero";
         stage.Run(scaled ? "asset.RenderScale = 1.5" : "");
         double off = 1e9, on = 1e9, copy = 1e9;
+        const auto found = switches.find(effect.Name);
+        const auto turn = [&](bool enable) {
+            if (found != switches.end()) return found->second(enable);
+            stage.Run(fmt::format("switch('{}', {})", effect.Name, enable));
+        };
         for (int round = 0; round < 5; ++round) {
             off = std::min(off, FrameSeconds(stage));
-            stage.Run(fmt::format("switch('{}', true)", effect.Name));
+            turn(true);
             on = std::min(on, FrameSeconds(stage));
-            stage.Run(fmt::format("switch('{}', false)", effect.Name));
+            turn(false);
             copy = std::min(copy, CopySeconds());
         }
         stage.Run("asset.RenderScale = 1");

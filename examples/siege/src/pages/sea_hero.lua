@@ -6,8 +6,6 @@ local Page = { Title = "A hero by the sea (keys 1 to 9, 0, O and H switch the ef
 
 local V = Vector3.New
 local root, camera, made, onUpdate, switches, crown
--- The map camera's renderer data joins the pipeline's list for good, so every visit uses the same one.
-local mapRenderer
 
 local function keep(asset)
     made[#made + 1] = asset
@@ -116,28 +114,17 @@ local function buildView()
     local haze = Color.New(0.75, 0.84, 0.92, 1)
     RenderSettings.Skybox = keep(Material.New(Shader.Find("Qel/Skybox")))
     RenderSettings.Skybox:SetColor("_HorizonColor", haze)
-    camera = QelUtils.CreateCamera("hero camera", "GSBlurCamera"):GetComponent(Camera)
-    camera.Transform:SetParent(root.Transform)
+    -- The camera is packaged with its two anti-aliasing filters, which are off.
+    camera = ResCache.AddSceneObject(root, "effects/sea/camera"):GetComponent(Camera)
     camera.Transform.Position = V(1.2, 2.6, -1.5)
     camera.Transform:LookAt(V(0, 2, 4))
-    camera.FieldOfView = 45
-    camera.SceneObject:AddComponent(CameraPipelineData)
 end
 
---- A view from above of the jetty, copied reduced into "_MapRangeTexture" and shown on a board.
+--- A view from above of the jetty, copied reduced into "_MapRangeTexture" and shown on a board. The map's
+--- camera and its range copy, with a renderer of its own, are a packaged object.
 local function buildMap(switch)
-    local holder = node("map")
-    local eye = node("map camera", V(0, 30, 4), holder):AddComponent(Camera)
-    eye.Transform.EulerAngles = V(90, 0, 0)
-    eye.Orthographic, eye.OrthographicSize, eye.Depth = true, 12, -1
-    eye.TargetTexture = keep(RenderTexture.New(256, 256, 24))
-    eye.SceneObject:AddComponent(CameraPipelineData)
-    switch:SetActive(false)
-    switch.Transform:SetParent(holder.Transform)
-    local range = switch:AddComponent(MapRangeConfigurator)
-    mapRenderer = mapRenderer or Object.Instantiate(RenderPipeline.Active:GetRenderData(0))
-    range.mapRangeRenderer = mapRenderer
-    range.downSampleScale = 1
+    local eye = ResCache.AddSceneObject(switch, "effects/sea/map").Transform:Find("map camera")
+    eye:GetComponent(Camera).TargetTexture = keep(RenderTexture.New(256, 256, 24))
     local view = keep(Material.New(Shader.Find("Qel/Map Range View")))
     local board = place("Quad", view, V(-2.2, 2.4, 5), V(1.2, 1.2, 1))
     board.Transform.EulerAngles = V(0, -20, 0)
@@ -171,22 +158,25 @@ local function buildSwitches()
     framed.RadialBlurColor = Color.New(1, 0.95, 0.85, 1)
     framed.DistortColor = Color.New(0.443, 0.341, 0.325, 1)
     framed.UIPixelNumTopLeftRight = V(20, 40, 40)
-    local hero = holder("hero blur"):AddComponent(HeroAntiAliasingConfigurator)
-    hero.verticalBlurMaterial = keep(Material.New(Shader.Find("Hidden/Qel/Hero Blur")))
-    hero.horizontalBlurMaterial = keep(Material.New(Shader.Find("Hidden/Qel/Hero Blur")))
-    hero.blurRadius, hero.iteration = 0.6, 1
-    local depth = holder("depth copy"):AddComponent(CustomDepthConfigurator)
-    depth.copyDepthMat, depth.rtScale = keep(Material.New(Shader.Find("Hidden/Qel/Copy Depth"))), 0.5
+    -- The hero blur, the depth copy and the map are packaged objects, each placed under a switch of its own.
+    local function packaged(name, path)
+        local switch = holder(name)
+        ResCache.AddSceneObject(switch, path)
+        return switch
+    end
+    local hero = packaged("hero blur", "effects/sea/hero_blur")
+    local depth = packaged("depth copy", "effects/sea/depth_copy")
     local mapHolder = holder("map switch")
     local board = buildMap(mapHolder)
-    local smaa = camera.SceneObject:AddComponent(SubpixelMorphologicalAntialiasing)
-    smaa.Enabled = false
-    local fxaa = camera.SceneObject:AddComponent(FastApproximateAntiAliasing)
-    fxaa.Enabled = false
-    local function object(component)
+    -- The camera's filters, told apart by their class names.
+    local filters = {}
+    for _, component in ipairs(camera.SceneObject:GetComponents(Component)) do
+        filters[Type.Name(Type.Of(component))] = component
+    end
+    local function object(switch)
         return {
-            get = function() return component.SceneObject.IsActiveSelf end,
-            set = function(on) component.SceneObject:SetActive(on) end,
+            get = function() return switch.IsActiveSelf end,
+            set = function(on) switch:SetActive(on) end,
         }
     end
     local function enabled(component)
@@ -197,8 +187,8 @@ local function buildSwitches()
     end
     local heroSwitch = object(hero)
     return {
-        { "screen blur", object(blur) },
-        { "window blur", object(framed) },
+        { "screen blur", object(blur.SceneObject) },
+        { "window blur", object(framed.SceneObject) },
         { "hero blur at render scale 1.5", {
             get = heroSwitch.get,
             set = function(on)
@@ -206,8 +196,8 @@ local function buildSwitches()
                 heroSwitch.set(on)
             end,
         } },
-        { "SMAA", enabled(smaa) },
-        { "FXAA", enabled(fxaa) },
+        { "SMAA", enabled(filters.SubpixelMorphologicalAntialiasing) },
+        { "FXAA", enabled(filters.FastApproximateAntiAliasing) },
         { "depth copy", object(depth) },
         { "map", {
             get = function() return board.IsActiveSelf end,

@@ -102,9 +102,10 @@ void DeclareCapture(Classes& classes) {
         .Field<&ClearDepthNotify::Clear>("Clear")
         .Method<&ClearDepthNotify::ClearDepth>("ClearDepth");
 
-    // The engine calls these two; content sets them up.
+    // The engine calls these two on their camera; content sets them up and switches them.
     using S = SubpixelMorphologicalAntialiasing;
     classes.Add<S, Component>("SubpixelMorphologicalAntialiasing")
+        .WithoutGlobal()
         .Stored<&S::quality>("quality")
         .Stored<&S::area>("area")
         .Stored<&S::search>("search");
@@ -115,6 +116,7 @@ void DeclareCapture(Classes& classes) {
         .WithoutGlobal();
     using F = FastApproximateAntiAliasing;
     classes.Add<F, Component>("FastApproximateAntiAliasing")
+        .WithoutGlobal()
         .Stored<&F::luminanceSource>("luminanceSource")
         .Stored<&F::contrastThreshold>("contrastThreshold")
         .Stored<&F::relativeThreshold>("relativeThreshold")
@@ -122,17 +124,17 @@ void DeclareCapture(Classes& classes) {
 }
 
 void DeclareKeywords(Classes& classes) {
+    // Content fills these; the configurators switch the keywords themselves.
     using K = KeywordConfigurator;
     classes.Add<K, Component>("KeywordConfigurator")
         .WithoutGlobal()
         .WithoutFactory()
-        .Field<&K::renderPassOrder>("renderPassOrder")
-        .Field<&K::featureName>("featureName")
-        .Field<&K::targetFeatureName>("targetFeatureName")
-        .Field<&K::afterTargetFeature>("afterTargetFeature")
-        .Field<&K::enabledKeywords>("enabledKeywords")
-        .Field<&K::disabledKeywords>("disabledKeywords")
-        .Method<&K::SetKeywordsEnabled>("SetKeywordsEnabled", "enabled");
+        .Stored<&K::renderPassOrder>("renderPassOrder")
+        .Stored<&K::featureName>("featureName")
+        .Stored<&K::targetFeatureName>("targetFeatureName")
+        .Stored<&K::afterTargetFeature>("afterTargetFeature")
+        .Stored<&K::enabledKeywords>("enabledKeywords")
+        .Stored<&K::disabledKeywords>("disabledKeywords");
 }
 
 void DeclareCameraCopies(Classes& classes) {
@@ -152,31 +154,32 @@ void DeclareCameraCopies(Classes& classes) {
         .WithoutFactory()
         .Stored<&MF::downSampleScale>("downSampleScale");
 
+    // The configurators are content: packaged objects fill them, and scripts switch them by their objects.
     DeclareKeywords(classes);
     using H = HeroAntiAliasingConfigurator;
-    auto hero = classes.Add<H, KeywordConfigurator>("HeroAntiAliasingConfigurator");
-    DeclareKind(hero, "HeroAntiAliasingRendererInstance");
-    hero.Field<&H::blurRadius>("blurRadius")
-        .Field<&H::iteration>("iteration")
-        .Field<&H::verticalBlurMaterial>("verticalBlurMaterial")
-        .Field<&H::horizontalBlurMaterial>("horizontalBlurMaterial");
+    classes.Add<H, KeywordConfigurator>("HeroAntiAliasingConfigurator")
+        .WithoutGlobal()
+        .Stored<&H::blurRadius>("blurRadius")
+        .Stored<&H::iteration>("iteration")
+        .Stored<&H::verticalBlurMaterial>("verticalBlurMaterial")
+        .Stored<&H::horizontalBlurMaterial>("horizontalBlurMaterial");
 
     using D = CustomDepthConfigurator;
-    auto depth = classes.Add<D, KeywordConfigurator>("CustomDepthConfigurator");
-    DeclareKind(depth, "CustomDepthRendererInstance");
-    depth.Field<&D::copyDepthMat>("copyDepthMat")
-        .Field<&D::textureName>("textureName")
-        .Field<&D::qualityLevel>("qualityLevel")
-        .Field<&D::rtScale>("rtScale");
+    classes.Add<D, KeywordConfigurator>("CustomDepthConfigurator")
+        .WithoutGlobal()
+        .Stored<&D::copyDepthMat>("copyDepthMat")
+        .Stored<&D::textureName>("textureName")
+        .Stored<&D::qualityLevel>("qualityLevel")
+        .Stored<&D::rtScale>("rtScale");
 
     using M = MapRangeConfigurator;
-    auto range = classes.Add<M, Component>("MapRangeConfigurator");
-    DeclareKind(range, "CopyMapRangeTextureInstance");
-    range.Field<&M::featureName>("featureName")
-        .Field<&M::mapRangeCamera>("mapRangeCamera")
-        .Field<&M::mapRangeRenderer>("mapRangeRenderer")
-        .Field<&M::downSampleScale>("downSampleScale")
-        .Field<&M::m_RendererDataIndex>("m_RendererDataIndex");
+    classes.Add<M, Component>("MapRangeConfigurator")
+        .WithoutGlobal()
+        .Stored<&M::featureName>("featureName")
+        .Stored<&M::mapRangeCamera>("mapRangeCamera")
+        .Stored<&M::mapRangeRenderer>("mapRangeRenderer")
+        .Stored<&M::downSampleScale>("downSampleScale")
+        .Stored<&M::m_RendererDataIndex>("m_RendererDataIndex");
 }
 
 void DeclareDrawingPad(Classes& classes) {

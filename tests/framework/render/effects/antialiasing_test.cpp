@@ -1,4 +1,5 @@
 #include "framework/render/effects/blur_capture.h"
+#include "framework/render/effects/camera_copies.h"
 #include "support/stage.h"
 
 namespace qel::test {
@@ -57,18 +58,16 @@ TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeav
     EXPECT_EQ(stage.Draw().CountDifferences(plain), 0);
 
     // The hero blur, on the tagged camera drawn above full size, against that camera's own picture.
-    stage.Run(R"(
-        camera.Tag = 'GSBlurCamera'
-        asset.RenderScale = 1.5
-        holder = SceneObject.New('hero')
-        holder:SetActive(false)
-        hero = holder:AddComponent(HeroAntiAliasingConfigurator)
-        hero.verticalBlurMaterial = Material.New(Shader.Find('Hidden/Qel/Hero Blur'))
-        hero.horizontalBlurMaterial = Material.New(Shader.Find('Hidden/Qel/Hero Blur'))
-        hero.blurRadius, hero.iteration = 1, 1
-    )");
+    stage.Run("camera.Tag = 'GSBlurCamera' asset.RenderScale = 1.5");
+    SceneObject& holder = SceneObject::Create("hero");
+    holder.SetActive(false);
+    auto& hero = holder.AddComponent<HeroAntiAliasingConfigurator>();
+    hero.verticalBlurMaterial = &Create<Material>(Shader::Find("Hidden/Qel/Hero Blur"));
+    hero.horizontalBlurMaterial = &Create<Material>(Shader::Find("Hidden/Qel/Hero Blur"));
+    hero.blurRadius = 1, hero.iteration = 1;
     const Picture large = stage.Draw();
-    const Picture softened = stage.Draw("holder:SetActive(true)");
+    holder.SetActive(true);
+    const Picture softened = stage.Draw();
     EXPECT_LT(SquaredError(softened, truth), SquaredError(large, truth) * 0.8);
     EXPECT_EQ(ChangedFlatPixels(large, softened), 0);
 }

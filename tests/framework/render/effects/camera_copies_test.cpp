@@ -24,20 +24,33 @@ Picture Shown(RenderTexture& depth) {
     return Picture(*shown);
 }
 
+/// Puts a configurator on `object` while it is inactive, fills it as content would, and wakes it.
+template <class C, class Fill>
+C& AddConfigurator(SceneObject& object, Fill fill) {
+    const bool active = object.IsActiveSelf();
+    object.SetActive(false);
+    C& configurator = object.AddComponent<C>();
+    fill(configurator);
+    object.SetActive(active);
+    return configurator;
+}
+
+Material* BlurMaterial() {
+    return &Create<Material>(Shader::Find("Hidden/Qel/Hero Blur"));
+}
+
 TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSettings) {
+    using H = HeroAntiAliasingConfigurator;
     Stage stage;
     stage.Run(Edge);
-    stage.Run(R"(
-        camera.Tag = 'GSBlurCamera'
-        function blurMaterial() return Material.New(Shader.Find('Hidden/Qel/Hero Blur')) end
-        effects:SetActive(false)
-        hero = effects:AddComponent(HeroAntiAliasingConfigurator)
-        hero.verticalBlurMaterial, hero.horizontalBlurMaterial = blurMaterial(), blurMaterial()
-        hero.blurRadius, hero.iteration = 20, 2
-        effects:SetActive(true)
-        local made = HeroAntiAliasingConfigurator.HeroAntiAliasingRendererInstance
-        assert(data:GetFeatureByName('HeroAntiAliasing') == made)
-    )");
+    stage.Run("camera.Tag = 'GSBlurCamera'");
+    SceneObject& effects = *SceneObject::Find("effects");
+    H& hero = AddConfigurator<H>(effects, [](H& hero) {
+        hero.verticalBlurMaterial = BlurMaterial(), hero.horizontalBlurMaterial = BlurMaterial();
+        hero.blurRadius = 20, hero.iteration = 2;
+    });
+    RendererData& data = *PipelineAsset::Active()->GetRenderData(0);
+    EXPECT_EQ(data.GetFeatureByName("HeroAntiAliasing"), H::FeatureInstance.Get());
     EXPECT_EQ(stage.Draw().SoftPixels(60), 0);
     EXPECT_THAT(stage.Passes(), Not(Contains("HeroAntiAliasingPass")));
 
@@ -46,36 +59,36 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
     EXPECT_GT(blurred.SoftPixels(60), 2);
 
     // A second one adds its keywords but leaves the feature as the first made it.
-    stage.Draw(R"(
-        hero.Enabled = false
-        second = effects:AddComponent(HeroAntiAliasingConfigurator)
-        second.Enabled = false
-        second.iteration, second.enabledKeywords, second.disabledKeywords = 0, {'HERO_ON', ''}, {'HERO_OFF'}
-        Shader.EnableKeyword('HERO_OFF')
-        second.Enabled = true
-    )");
-    EXPECT_EQ(HeroAntiAliasingConfigurator::FeatureInstance->iteration, 2);
+    hero.SetEnabled(false);
+    H& second = effects.AddComponent<H>();
+    second.SetEnabled(false);
+    second.iteration = 0;
+    second.enabledKeywords = {"HERO_ON", ""}, second.disabledKeywords = {"HERO_OFF"};
+    stage.Run("Shader.EnableKeyword('HERO_OFF')");
+    second.SetEnabled(true);
+    stage.Draw();
+    EXPECT_EQ(H::FeatureInstance->iteration, 2);
     EXPECT_TRUE(Shader::GlobalKeywords().Has("HERO_ON"));
     EXPECT_FALSE(Shader::GlobalKeywords().Has("HERO_OFF"));
-    stage.Run("second.Enabled = false");
+    second.SetEnabled(false);
     EXPECT_FALSE(Shader::GlobalKeywords().Has("HERO_ON"));
     EXPECT_TRUE(Shader::GlobalKeywords().Has("HERO_OFF"));
 
     // Without its materials it says so, and the picture stays as it is.
-    stage.Draw("hero.Enabled = true Object.DestroyNow(hero.verticalBlurMaterial)");
+    hero.SetEnabled(true);
+    DestroyNow(hero.verticalBlurMaterial.Get());
+    stage.Draw();
     EXPECT_THAT(stage.TakeErrors(), Contains("Can't find HeroAntiAliasing shader!"));
     EXPECT_EQ(stage.Draw().SoftPixels(60), 0);
     stage.TakeErrors();
 
     // Until a configurator with live materials takes it over, as a restarted game makes one.
-    const Picture again = stage.Draw(R"(
-        hero.Enabled = false
-        effects:SetActive(false)
-        third = effects:AddComponent(HeroAntiAliasingConfigurator)
-        third.verticalBlurMaterial, third.horizontalBlurMaterial = blurMaterial(), blurMaterial()
-        third.blurRadius = 20
-        effects:SetActive(true)
-    )");
+    hero.SetEnabled(false);
+    AddConfigurator<H>(effects, [](H& third) {
+        third.verticalBlurMaterial = BlurMaterial(), third.horizontalBlurMaterial = BlurMaterial();
+        third.blurRadius = 20;
+    });
+    const Picture again = stage.Draw();
     EXPECT_GT(again.SoftPixels(60), 2);
     EXPECT_THAT(stage.TakeErrors(), Not(Contains("Can't find HeroAntiAliasing shader!")));
 }
@@ -88,12 +101,13 @@ TEST(CustomDepthConfigurator, CopiesTheBaseCamerasDepthAtItsScaleAndSkipsOverlay
         overlay.Tag = 'Untagged'
         overlay.SceneObject:AddComponent(CameraPipelineData).IsOverlay = true
         camera.SceneObject:AddComponent(CameraPipelineData).Stack = {overlay}
-        effects = SceneObject.New('effects')
-        effects:SetActive(false)
-        depth = effects:AddComponent(CustomDepthConfigurator)
-        depth.copyDepthMat = Material.New(Shader.Find('Hidden/Qel/Copy Depth'))
-        depth.rtScale, depth.qualityLevel = 0.5, 5
     )");
+    SceneObject& effects = SceneObject::Create("effects");
+    effects.SetActive(false);
+    AddConfigurator<CustomDepthConfigurator>(effects, [](CustomDepthConfigurator& depth) {
+        depth.copyDepthMat = &Create<Material>(Shader::Find("Hidden/Qel/Copy Depth"));
+        depth.rtScale = 0.5f, depth.qualityLevel = 5;
+    });
     // The copy lasts while the stack is drawn.
     std::optional<TargetDescription> description;
     std::optional<Picture> shown;
@@ -102,7 +116,8 @@ TEST(CustomDepthConfigurator, CopiesTheBaseCamerasDepthAtItsScaleAndSkipsOverlay
         if (copy && !shown) description = copy->Description(), shown = Shown(*copy);
     };
     Camera::EndRendering += look;
-    stage.Draw("effects:SetActive(true)");
+    effects.SetActive(true);
+    stage.Draw();
     Camera::EndRendering -= look;
     EXPECT_EQ(std::ranges::count(stage.Passes(), "CustomCopyDepthPass"), 1);
     ASSERT_TRUE(shown);
@@ -110,7 +125,8 @@ TEST(CustomDepthConfigurator, CopiesTheBaseCamerasDepthAtItsScaleAndSkipsOverlay
     EXPECT_LT(Brightness(shown->Centre()), 0.1f);
     EXPECT_GT(Brightness(shown->Pixel(5, 5)), 0.9f);
 
-    stage.Draw("effects:SetActive(false)");
+    effects.SetActive(false);
+    stage.Draw();
     EXPECT_THAT(stage.Passes(), Not(Contains("CustomCopyDepthPass")));
 }
 
@@ -122,15 +138,17 @@ TEST(MapRangeConfigurator, KeepsTheReducedCopyOnLoanWhileItIsPublished) {
         camera.Transform:SetParent(holder.Transform)
         camera.SceneObject:AddComponent(CameraPipelineData)
         range = SceneObject.New('range')
-        range:SetActive(false)
         range.Transform:SetParent(holder.Transform)
-        configurator = range:AddComponent(MapRangeConfigurator)
-        configurator.mapRangeRenderer = Object.Instantiate(data)
-        range:SetActive(true)
     )");
+    CameraPipelineData& cameraData = *Camera::Main()->GetSceneObject().GetComponent<CameraPipelineData>();
+    SceneObject& range = *SceneObject::Find("range");
+    auto& configurator = AddConfigurator<MapRangeConfigurator>(range, [](MapRangeConfigurator& configurator) {
+        configurator.mapRangeRenderer =
+            &dynamic_cast<ForwardRendererData&>(PipelineAsset::Active()->GetRenderData(0)->Clone());
+    });
     stage.Draw();
-    EXPECT_EQ(stage.Eval("configurator.m_RendererDataIndex"), "2");
-    EXPECT_EQ(stage.Eval("camera:GetComponent(CameraPipelineData).RendererIndex"), "2");
+    EXPECT_EQ(configurator.m_RendererDataIndex, 2);
+    EXPECT_EQ(cameraData.RendererIndex, 2);
     EXPECT_THAT(stage.Passes(), Contains("CopyMapRangeTexture"));
 
     stage.Step(3);
@@ -142,9 +160,50 @@ TEST(MapRangeConfigurator, KeepsTheReducedCopyOnLoanWhileItIsPublished) {
     EXPECT_NE(other.Get(), copy);
     EXPECT_THAT(Picture(*copy).Centre(), IsColor(0, 1, 0));
 
-    stage.Draw("range:SetActive(false)");
-    EXPECT_EQ(stage.Eval("camera:GetComponent(CameraPipelineData).RendererIndex"), "-1");
+    range.SetActive(false);
+    stage.Draw();
+    EXPECT_EQ(cameraData.RendererIndex, -1);
     EXPECT_THAT(stage.Passes(), Not(Contains("CopyMapRangeTexture")));
+}
+
+TEST(MapRangeConfigurator, TakesItsCameraAndRendererDataFromAPackagedObject) {
+    Stage stage(GameFiles{{"assets/map_renderer.asset", R"({"Class": "ForwardRendererData"})"},
+                          {"assets/map.object", R"({"Children": [
+            {"Name": "eye", "Transform": {"LocalPosition": [0, 0, -10]},
+             "Components": [{"Class": "Camera", "Orthographic": true, "OrthographicSize": 3, "Depth": -1},
+                            {"Class": "CameraPipelineData"}]},
+            {"Name": "copy", "Components": [{"Class": "MapRangeConfigurator", "mapRangeCamera": "/eye",
+                                             "mapRangeRenderer": "map_renderer.asset", "downSampleScale": 1}]}
+        ]})"}});
+    stage.Run(R"(
+        shape('Quad', unlit(0, 1, 0), V(0, 0, 0), V(2, 2, 1))
+        map = ResCache.AddSceneObject(SceneObject.New('holder'), 'map')
+        eye = map.Transform:Find('eye'):GetComponent(Camera)
+        eye.TargetTexture = RenderTexture.New(64, 48, 24)
+    )");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("eye:GetComponent(CameraPipelineData).RendererIndex"), "2");
+    EXPECT_EQ(stage.Eval("asset:GetRenderData(2) ~= data, #asset:GetRenderData(2).Features"), "true, 1");
+    auto* copy = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_MapRangeTexture"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::pair(copy->Width(), copy->Height()), std::pair(32, 24));
+    EXPECT_THAT(Picture(*copy).Centre(), IsColor(0, 1, 0));
+    // Scripts reach none of the configurators and filters but through their objects.
+    EXPECT_EQ(
+        stage.Eval("rawget(_G, 'MapRangeConfigurator'), rawget(_G, 'HeroAntiAliasingConfigurator'), "
+                   "rawget(_G, 'CustomDepthConfigurator'), rawget(_G, 'SubpixelMorphologicalAntialiasing'), "
+                   "rawget(_G, 'FastApproximateAntiAliasing')"),
+        "nil, nil, nil, nil, nil");
+    EXPECT_THAT(
+        stage.ErrorOf("return map.Transform:Find('copy'):GetComponents(Component)[2].downSampleScale"),
+        testing::HasSubstr("downSampleScale"));
+
+    // Placed again, it finds its renderer data where it left it.
+    stage.Run("Object.DestroyNow(map)");
+    stage.Step(3);
+    stage.Run("map = ResCache.AddSceneObject(SceneObject.New('holder'), 'map')");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("map.Transform:Find('eye'):GetComponent(CameraPipelineData).RendererIndex"), "2");
 }
 
 }  // namespace

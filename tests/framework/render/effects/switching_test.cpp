@@ -1,12 +1,17 @@
 #include "engine/gfx/texture.h"
 #include "engine/host/screen.h"
+#include "engine/pipeline/pipeline_asset.h"
+#include "framework/render/effects/blur_capture.h"
+#include "framework/render/effects/camera_copies.h"
 #include "support/stage.h"
+
+#include <fmt/format.h>
 
 namespace qel::test {
 namespace {
 
-/// Every effect of the scene camera and the UI camera, each behind a switch of its own.
-constexpr const char* Effects = R"(
+/// The scene camera and the UI camera, with the effects that scripts set up, each behind a switch of its own.
+constexpr const char* Cameras = R"(
     shape('Quad', unlit(1, 1, 1), V(-2, 0, 0), V(4, 6, 1))
     camera.Tag = 'GSBlurCamera'
     ui = Object.Instantiate(camera.SceneObject):GetComponent(Camera)
@@ -21,29 +26,10 @@ constexpr const char* Effects = R"(
         object:SetActive(false)
         return object
     end
-    local function blurMaterial() return Material.New(Shader.Find('Hidden/Qel/Hero Blur')) end
-    switches = {}
-    local function add(component) switches[#switches + 1] = component end
-    add(holder('blur'):AddComponent(ScreenBlurConfigurator))
-    local framed = holder('framed'):AddComponent(ScreenBlurConfigurator2)
-    framed.needEffect = true
-    add(framed)
-    local hero = holder('hero'):AddComponent(HeroAntiAliasingConfigurator)
-    hero.verticalBlurMaterial, hero.horizontalBlurMaterial = blurMaterial(), blurMaterial()
-    add(hero)
-    local depth = holder('depth'):AddComponent(CustomDepthConfigurator)
-    depth.copyDepthMat = Material.New(Shader.Find('Hidden/Qel/Copy Depth'))
-    add(depth)
-    local map = holder('map')
-    map.Transform:SetParent(camera.Transform.Parent)
-    map:AddComponent(MapRangeConfigurator).mapRangeRenderer = Object.Instantiate(data)
-    add(map:GetComponent(MapRangeConfigurator))
-    local filters = {}
-    for _, kind in ipairs({SubpixelMorphologicalAntialiasing, FastApproximateAntiAliasing}) do
-        local filter = camera.SceneObject:AddComponent(kind)
-        filter.Enabled = false
-        filters[#filters + 1] = filter
-    end
+    local blur, framed = holder('blur'), holder('framed')
+    blur:AddComponent(ScreenBlurConfigurator)
+    framed:AddComponent(ScreenBlurConfigurator2).needEffect = true
+    switches = {blur, framed}
     gather = ui.SceneObject:AddComponent(BlurResultGather)
     render = ui.SceneObject:AddComponent(RenderResultGather)
     render.Enabled = false
@@ -52,26 +38,63 @@ constexpr const char* Effects = R"(
     -- A round below 0 switches all on.
     function switch(on, round)
         local all = round < 0
-        for i, component in ipairs(switches) do
-            component.SceneObject:SetActive(on and (all or (round + i) % 3 ~= 0))
-        end
-        for i, filter in ipairs(filters) do filter.Enabled = on and (all or (round + i) % 2 == 0) end
+        for i, object in ipairs(switches) do object:SetActive(on and (all or (round + i) % 3 ~= 0)) end
         render.Enabled = on and (all or round % 4 == 0)
         gather:SetBlurEnable(on)
         asset.RenderScale = on and 1.5 or 1
     end
 )";
 
+/// The effects that content sets up: each configurator on an inactive object of its own, and the filters off
+/// on the scene camera.
+struct ContentEffects {
+    std::vector<SceneObject*> Holders;
+    std::vector<Component*> Filters;
+};
+
+ContentEffects AddContentEffects() {
+    ContentEffects effects;
+    const auto held = [&](const char* name) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(name);
+        object.SetActive(false);
+        return *effects.Holders.emplace_back(&object);
+    };
+    const auto material = [](const char* shader) { return &Create<Material>(Shader::Find(shader)); };
+    auto& hero = held("hero").AddComponent<HeroAntiAliasingConfigurator>();
+    hero.verticalBlurMaterial = material("Hidden/Qel/Hero Blur");
+    hero.horizontalBlurMaterial = material("Hidden/Qel/Hero Blur");
+    held("depth").AddComponent<CustomDepthConfigurator>().copyDepthMat = material("Hidden/Qel/Copy Depth");
+    SceneObject& camera = *SceneObject::FindWithTag("GSBlurCamera");
+    SceneObject& map = held("map");
+    map.GetTransform().SetParent(camera.GetTransform().Parent());
+    map.AddComponent<MapRangeConfigurator>().mapRangeRenderer =
+        &dynamic_cast<ForwardRendererData&>(PipelineAsset::Active()->GetRenderData(0)->Clone());
+    effects.Filters = {&camera.AddComponent<SubpixelMorphologicalAntialiasing>(),
+                       &camera.AddComponent<FastApproximateAntiAliasing>()};
+    for (Component* filter : effects.Filters) filter->SetEnabled(false);
+    return effects;
+}
+
 TEST(ScreenEffects, SwitchAHundredTimesWithResizesBetweenAndLeaveNothingBehind) {
     Stage stage;
-    stage.Run(Effects);
+    stage.Run(Cameras);
+    const ContentEffects effects = AddContentEffects();
+    // The holders take their turns after the two of the script.
+    const auto switchAll = [&](bool on, int round) {
+        const bool all = round < 0;
+        for (size_t i = 0; i < effects.Holders.size(); ++i)
+            effects.Holders[i]->SetActive(on && (all || (round + int(i) + 3) % 3 != 0));
+        for (size_t i = 0; i < effects.Filters.size(); ++i)
+            effects.Filters[i]->SetEnabled(on && (all || (round + int(i) + 1) % 2 == 0));
+        stage.Draw(fmt::format("switch({}, {})", on, round));
+    };
     const std::vector<std::string> plainPasses = (stage.Draw(), stage.Passes());
     const Picture plain = stage.Draw();
     // All on once, for what is made once and kept: the captures, the anti-aliasing tables, and the range
     // copy, which stays while it is published.
     const auto allOnce = [&] {
-        stage.Draw("switch(true, -1)");
-        stage.Draw("switch(false, -1)");
+        switchAll(true, -1);
+        switchAll(false, -1);
     };
     allOnce();
     stage.Step(10);
@@ -79,8 +102,8 @@ TEST(ScreenEffects, SwitchAHundredTimesWithResizesBetweenAndLeaveNothingBehind) 
 
     for (int round = 0; round < 100; ++round) {
         if (round % 10 == 5) Screen::SetResolution(Stage::Width + round, Stage::Height + round / 2, false);
-        stage.Draw("switch(true, " + std::to_string(round) + ")");
-        stage.Draw("switch(false, " + std::to_string(round) + ")");
+        switchAll(true, round);
+        switchAll(false, round);
     }
     Screen::SetResolution(Stage::Width, Stage::Height, false);
     allOnce();
