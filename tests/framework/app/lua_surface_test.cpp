@@ -510,6 +510,10 @@ TEST(LuaSurface, InternalOperationsStayOutOfReach) {
         {"SceneData, MethodHandle.Find(ResCache, 'SetSceneData').Name", "nil, SetSceneData"},
         {"MethodHandle.Find(WebManager, 'Reset'), WebManager.Reset", "nil, nil"},
         {"MethodHandle.Find(WebManager, 'SetUITextureRGBA').Name", "SetUITextureRGBA"},
+        // A chain spreads its curves when it starts; scripts set them before that, and reset the bones.
+        {"MethodHandle.Find(SpringManager, 'UpdateParameters'), MethodHandle.Find(SpringManager, "
+         "'Reset').Name",
+         "nil, Reset"},
     };
     for (const auto& [code, expected] : cases) EXPECT_EQ(client.Eval(code), expected) << code;
 }

@@ -137,8 +137,8 @@ TEST(SpringBones, TheManagerSpreadsItsCurvesAlongTheChain) {
     EXPECT_THAT(forces(&SpringBone::dragForce), ElementsAre(FloatEq(3), _, FloatEq(6), _, FloatEq(9)));
     const auto one = Chain(client, 1, {}, "solo");
     client.Run(R"(solo.stiffnessForce = 2
-                  solo.stiffnessCurve = AnimationCurve.Linear(0, 0.5, 1, 1)
-                  solo:UpdateParameters())");
+                  solo.stiffnessCurve = AnimationCurve.Linear(0, 0.5, 1, 1))");
+    client.Step();
     EXPECT_EQ(one[0]->stiffnessForce, 1) << "a single bone takes the start of the curve";
 }
 

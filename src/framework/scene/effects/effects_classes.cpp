@@ -116,8 +116,7 @@ void DeclareSprings(Classes& classes) {
         .Field<&M::awake>("awake")
         .Field<&M::springBones>("springBones")
         .Method<&M::Reset>("Reset")
-        .Method<&M::ResetPosition>("ResetPosition")
-        .Method<&M::UpdateParameters>("UpdateParameters");
+        .Method<&M::ResetPosition>("ResetPosition");
 }
 
 void DeclareParticleControl(Classes& classes) {
