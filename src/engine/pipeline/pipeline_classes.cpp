@@ -86,6 +86,11 @@ void DeclareStencil(Classes& classes) {
 }
 
 void DeclareFeatures(Classes& classes) {
+    // Scripts see what a component would enqueue, as a copy; they cannot run or keep the pass itself.
+    classes.Add<RenderPassView>("RenderPass")
+        .WithoutGlobal()
+        .Field<&RenderPassView::Name>("Name")
+        .Field<&RenderPassView::Event>("Event");
     classes.Add<RendererFeature, Object>("RendererFeature")
         .Stored<&RendererFeature::Name, &RendererFeature::SetName>("Name")
         .Field<&RendererFeature::IsActive>("IsActive")

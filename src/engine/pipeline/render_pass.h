@@ -2,6 +2,8 @@
 
 #include "engine/gfx/material.h"
 
+#include <optional>
+
 namespace qel {
 
 struct CameraFrame;
@@ -37,6 +39,17 @@ public:
 
     /// After the camera's last pass.
     virtual void CleanUp(CameraFrame&) {}
+};
+
+/// What scripts are handed of a pass: a copy of its name and event, which outlives nothing.
+struct RenderPassView {
+    std::string Name;
+    int Event = 0;
+
+    static std::optional<RenderPassView> Of(const RenderPass* pass) {
+        if (!pass) return std::nullopt;
+        return RenderPassView{pass->Name, pass->Event};
+    }
 };
 
 /// A hidden material that is destroyed with its holder. Null without a shader.

@@ -74,6 +74,8 @@ void DeclareGatherer(ClassBuilder<G>& builder) {
         .template Field<&G::renderTexture>("renderTexture")
         .template Stored<&G::startBlur>("startBlur")
         .template Method<&G::IsActive>("IsActive")
+        .template Method<[](G& self) { return RenderPassView::Of(self.GetPassToEnqueue()); }>(
+            "GetPassToEnqueue")
         .template Method<[](G& self, Material* material, Texture* texture) {
             self.SetMat4CombineOverlay(material, texture);
         }>("SetMat4CombineOverlay", "material", "texture")

@@ -26,15 +26,20 @@ TEST(BlurResultGather, CapturesOnceForEachRequestWhileItsCamerasAreOn) {
     stage.Draw();
     EXPECT_THAT(stage.Passes(), Not(Contains("Custom Blit Pass")));
     EXPECT_EQ(gather.GetUIRenderFrameCount(), Time::FrameCount());
+    EXPECT_EQ(stage.Eval("gather:GetPassToEnqueue()"), "nil");
 
-    // A listed camera that is off holds the request back.
+    // A listed camera that is off holds the request back; scripts see the pass that waits.
     stage.Draw("camera.Enabled = false gather:SetBlurEnable(true)");
     EXPECT_FALSE(gather.IsActive());
     EXPECT_THAT(stage.Passes(), Not(Contains("Custom Blit Pass")));
+    EXPECT_EQ(stage.Eval("gather:GetPassToEnqueue().Name"), "Custom Blit Pass");
+    EXPECT_EQ(stage.Eval("gather:GetPassToEnqueue().Event"),
+              std::to_string(gather.GetPassToEnqueue()->Event));
 
     stage.Draw("camera.Enabled = true");
     EXPECT_THAT(stage.Passes(), Contains("Custom Blit Pass"));
     EXPECT_FALSE(gather.startBlur);
+    EXPECT_EQ(stage.Eval("gather:GetPassToEnqueue()"), "nil");
     RenderTexture& capture = *gather.GetTexture();
     EXPECT_EQ(capture.Name(), "ScreenShot");
     EXPECT_EQ(std::pair(capture.Width(), capture.Height()), std::pair(80, 60));
