@@ -8,8 +8,8 @@ The sample's tables were made with
     scripts/make_butterfly.py 128 examples/siege/assets/sea/butterfly128.rgbaf
 
 The table has one column for each stage and one row for each point, from the bottom up. A texel holds the twiddle
-factor (red, green) and the two points read (blue, alpha); the first stage reads in bit-reversed order. It is the
-table that MakeButterflyTable computes, which the ocean's tests hold it to.
+factor (red, green) and the two points read (blue, alpha); the first stage reads in bit-reversed order. The
+ocean's tests compute the same tables and hold the sample's to them.
 """
 import math
 import struct
