@@ -5,6 +5,7 @@
 #include "framework/render/effects/blur_capture.h"
 #include "framework/render/effects/camera_copies.h"
 #include "framework/render/effects/hair.h"
+#include "framework/render/effects/ocean.h"
 #include "support/benchmark.h"
 #include "support/stage.h"
 
@@ -33,12 +34,8 @@ constexpr char Scene[] = R"(
         framed = framed.SceneObject,
     }
 
-    local ocean = held('ocean', OceanConfigurator)
-    ocean.butterfly64 = OceanConfigurator.MakeButterflyTable(64)
-    ocean.butterfly128 = OceanConfigurator.MakeButterflyTable(128)
-    ocean.hTildeMat = Material.New(Shader.Find('Qel/Ocean Spectrum'))
-    ocean.displacementCalcMat = Material.New(Shader.Find('Qel/Ocean Transform'))
-    objects.ocean = ocean.SceneObject
+    -- The sample's packaged ocean, whose configurator waits on an inactive child.
+    objects.ocean = ResCache.AddSceneObject(SceneObject.New('sea'), 'sea/ocean').Transform:Find('waves').SceneObject
     local sun = light('Directional', V(0, 5, -5), V(45, 0, 0))
     sun.Shadows = LightShadows.Hard
     local face = shape('Quad', material('Qel/Hair Face'), V(0, 0, 1), V(4, 4, 1))
@@ -82,6 +79,16 @@ std::map<std::string, std::function<void(bool)>> AddContentEffects() {
             {"FXAA", [&fxaa](bool on) { fxaa.SetEnabled(on); }}};
 }
 
+/// The sample's ocean with its butterfly tables and materials.
+test::GameFiles OceanFiles() {
+    test::GameFiles files;
+    for (const char* name :
+         {"ocean.object", "butterfly64.rgbaf", "butterfly128.rgbaf", "spectrum.asset", "transform.asset"})
+        files[fmt::format("assets/sea/{}", name)] =
+            test::SourceFile(fmt::format("examples/siege/assets/sea/{}", name));
+    return files;
+}
+
 constexpr int Frames = 20;
 
 double FrameSeconds(test::Stage& stage) {
@@ -106,13 +113,16 @@ double CopySeconds() {
 }
 
 QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
-    test::Stage stage;
+    test::Stage stage(OceanFiles());
     Screen::SetResolution(1280, 720, false);
     stage.Run(Scene);
     const auto switches = AddContentEffects();
     SceneObject& hairObject = *SceneObject::Find("hair");
     hairObject.SetActive(false);
     hairObject.AddComponent<HairRenderer>().Face = {SceneObject::Find("hair face")->GetComponent<Renderer>()};
+    // The sample moves its waves sideways too; this case has always measured the heights alone.
+    SceneObject& waves = SceneObject::Find("sea")->GetTransform().Find("ocean/waves")->GetSceneObject();
+    waves.GetComponent<OceanConfigurator>()->calcDisplacement = false;
     stage.Step(3);
     struct Effect {
         const char* Name;

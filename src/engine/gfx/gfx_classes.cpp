@@ -233,6 +233,7 @@ void DeclareGfxClasses(Classes& classes) {
     DeclareRenderSettings(classes);
     DeclareFormatQueries(classes);
     DeclareTextureAssets(classes);
+    DeclareFloatTextureAssets(classes);
     DeclareModelAssets(classes);
 }
 

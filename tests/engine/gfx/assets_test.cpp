@@ -3,6 +3,7 @@
 #include "engine/base/text.h"
 #include "engine/gfx/pixel_texture.h"
 #include "engine/world/application.h"
+#include "framework/resources/res_manager.h"
 #include "support/art.h"
 #include "support/heraldry.h"
 #include "support/mutation.h"
@@ -14,6 +15,19 @@ namespace {
 using namespace testing;
 
 const std::string Quarters = Paint({"rg", "bw"}, 8).EncodePng();
+
+/// A float texture's file: the header, then the texels row by row from the bottom.
+std::string FloatTexture(uint32_t width, uint32_t height, const std::vector<Color>& texels) {
+    ByteWriter file{"QFTX"};
+    file.Write(width);
+    file.Write(height);
+    for (const Color& texel : texels) file.Write(texel);
+    return file.Bytes;
+}
+
+/// Two by three texels beyond what a picture holds.
+const std::vector<Color> Table{{-1.5f, 0, 1e6f, 0.25f}, {2, -3, 4, 5},        {1e-7f, 7, -8, 9},
+                               {10, 11, 12, 13},        {-0.5f, 255, 256, 0}, {0, 0, 0, -1e30f}};
 
 /// A textured square that faces +z, from x = 0 to 2 and y = -1 to 1. Its top edge follows the bone "Top", and
 /// the sparse morph target "lean" moves its first corner.
@@ -106,6 +120,36 @@ TEST(TextureAssets, FollowTheirImportSettings) {
     EXPECT_EQ(stage.Eval("sky.Width, sky:GetPixels(1)[4].g, sky:GetPixels(4)[1].a, sky:GetPixels(5)[3].b"),
               "2, 1, 0, 1");
     EXPECT_EQ(stage.Eval("ResCache.LoadCubemap(go, 'art/box')"), "nil");
+}
+
+TEST(FloatTextureAssets, KeepTheirTexelsAndFailThePackWithTheFileAndTheReason) {
+    Stage stage({{"assets/tables/t.rgbaf", FloatTexture(2, 3, Table)},
+                 {"assets/tables/t.rgbaf.import", R"({"Readable": true})"}});
+    const Texture2D* table = ResManager::LoadAsset<Texture2D>("tables/t.rgbaf");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(std::tuple(table->Width(), table->Height(), table->Format(), table->MipCount(), table->Filter),
+              std::tuple(2, 3, TextureFormat::RGBAFloat, 1, FilterMode::Point));
+    EXPECT_EQ(table->GetPixels(table->Area()), Table);
+
+    const auto packFails = [](GameFiles files, const std::string& reason) {
+        SCOPED_TRACE(reason);
+        EXPECT_THAT([&] { Pack(TempDirectory(), files); },
+                    ThrowsMessage<Failure>(AllOf(HasSubstr("t.rgbaf: "), HasSubstr(reason))));
+    };
+    std::vector<Color> shortTable = Table;
+    shortTable.pop_back();
+    const std::pair<std::string, const char*> cases[] = {
+        {FloatTexture(2, 3, {}).substr(0, 7), "its header is cut short: it needs 12 bytes, the file has 7"},
+        {"PNG!" + FloatTexture(2, 3, Table).substr(4), "it does not begin with \"QFTX\""},
+        {FloatTexture(0, 3, {}), "0 x 3 texels is outside 1 to 16384 a side"},
+        {FloatTexture(16385, 1, {}), "16385 x 1 texels is outside"},
+        {FloatTexture(2, 3, shortTable), "2 x 3 texels take 96 bytes after the header, the file has 80"},
+        {FloatTexture(2, 3, Table) + "!", "the file has 97"},
+    };
+    for (const auto& [bytes, reason] : cases) packFails({{"assets/t.rgbaf", bytes}}, reason);
+    packFails(
+        {{"assets/t.rgbaf", FloatTexture(2, 3, Table)}, {"assets/t.rgbaf.import", R"({"Mipmaps": true})"}},
+        "no field 'Mipmaps'");
 }
 
 TEST(ModelAssets, KeepTheirLookAndTheirSkinInBothForms) {
@@ -232,6 +276,7 @@ TEST(GraphicsAssets, LoadOrFailCleanlyWhenDamaged) {
         const BundleRecord::Reference lit{"shaders/lit.shader.bytes", "shaders/lit.shader"};
         writer.Add({"a.png", picture}, pack({"{}"}) + Mutate(Quarters, random));
         writer.Add({"a.jpg", picture}, pack({"{}"}) + Mutate(photo, random));
+        writer.Add({"a.rgbaf", picture}, pack({"{}"}) + Mutate(FloatTexture(2, 3, Table), random));
         writer.Add({"a.glb", model, {lit}}, pack({"{}", Mutate(flag.Binary(), random)}));
         writer.Add({"a.gltf", model, {lit}},
                    pack({"{}", WithOtherNumber(flag.Text, random), "flag data.bin", flag.Buffer}));
@@ -244,7 +289,7 @@ TEST(GraphicsAssets, LoadOrFailCleanlyWhenDamaged) {
         bundle.Unload();
         Objects::Collect();
     }
-    EXPECT_THAT(outcomes, AllOf(SizeIs(4), Each(Pair(_, SizeIs(2)))));
+    EXPECT_THAT(outcomes, AllOf(SizeIs(5), Each(Pair(_, SizeIs(2)))));
     EXPECT_EQ(Objects::All().size(), objects);
 }
 

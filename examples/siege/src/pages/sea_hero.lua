@@ -79,20 +79,13 @@ local function grid(cells, size)
     return mesh
 end
 
---- The sea: a grid that the ocean's waves move while its configurator is enabled.
+--- The sea: a grid that the ocean's waves move while its configurator is enabled. The configurator is a
+--- packaged object's inactive child, with the butterfly tables and the spectrum and transform materials.
 local function buildSea()
     local sea = node("sea", V(0, -0.5, 45))
     sea:AddComponent(MeshFilter).SharedMesh = grid(96, 110)
     sea:AddComponent(MeshRenderer).SharedMaterial = keep(Material.New(Shader.Find("Qel/Ocean")))
-    local holder = node("ocean")
-    holder:SetActive(false)
-    local ocean = holder:AddComponent(OceanConfigurator)
-    ocean.butterfly64 = keep(OceanConfigurator.MakeButterflyTable(64))
-    ocean.butterfly128 = keep(OceanConfigurator.MakeButterflyTable(128))
-    ocean.hTildeMat = keep(Material.New(Shader.Find("Qel/Ocean Spectrum")))
-    ocean.displacementCalcMat = keep(Material.New(Shader.Find("Qel/Ocean Transform")))
-    ocean.wind, ocean.amplitude, ocean.calcDisplacement = Vector2.New(6, 4), 1, true
-    return holder
+    return ResCache.AddSceneObject(root, "sea/ocean").Transform:Find("waves").SceneObject
 end
 
 local function buildShore()

@@ -219,22 +219,21 @@ void DeclareDrawingPad(Classes& classes) {
 }
 
 void DeclareOcean(Classes& classes) {
+    // The ocean is content: a packaged object holds its configurator with the tables and materials.
     classes.Add<OceanRenderer, RendererFeature>("OceanRenderer").WithoutGlobal().WithoutFactory();
     using O = OceanConfigurator;
-    auto ocean = classes.Add<O, Component>("OceanConfigurator");
-    DeclareKind(ocean, "OceanRendererInstance");
-    ocean.Field<&O::highQuality>("highQuality")
-        .Field<&O::calcDisplacement>("calcDisplacement")
-        .Field<&O::wind>("wind")
-        .Field<&O::amplitude>("amplitude")
-        .Field<&O::scale1>("scale1")
-        .Field<&O::scale2>("scale2")
-        .Field<&O::butterfly64>("butterfly64")
-        .Field<&O::butterfly128>("butterfly128")
-        .Field<&O::hTildeMat>("hTildeMat")
-        .Field<&O::displacementCalcMat>("displacementCalcMat")
-        // The tables are content; this makes them for a script.
-        .Function<&MakeButterflyTable>("MakeButterflyTable", "size");
+    classes.Add<O, Component>("OceanConfigurator")
+        .WithoutGlobal()
+        .Stored<&O::highQuality>("highQuality")
+        .Stored<&O::calcDisplacement>("calcDisplacement")
+        .Stored<&O::wind>("wind")
+        .Stored<&O::amplitude>("amplitude")
+        .Stored<&O::scale1>("scale1")
+        .Stored<&O::scale2>("scale2")
+        .Stored<&O::butterfly64>("butterfly64")
+        .Stored<&O::butterfly128>("butterfly128")
+        .Stored<&O::hTildeMat>("hTildeMat")
+        .Stored<&O::displacementCalcMat>("displacementCalcMat");
 }
 
 void DeclareHair(Classes& classes) {

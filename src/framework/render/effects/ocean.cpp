@@ -1,11 +1,7 @@
 #include "framework/render/effects/ocean.h"
 
-#include "engine/base/failure.h"
 #include "engine/base/log.h"
-#include "engine/gfx/pixel_texture.h"
 #include "engine/pipeline/pipeline_renderer.h"
-
-#include <numbers>
 
 namespace qel {
 namespace {
@@ -35,37 +31,6 @@ RenderTexture& Derived(int size, const char* name) {
 }
 
 }  // namespace
-
-Texture2D& MakeButterflyTable(int size) {
-    const int stages = std::countr_zero(unsigned(size));
-    if (size < 2 || (1 << stages) != size)
-        throw Failure("a butterfly table needs a power of two, not {}", size);
-    const auto reversed = [&](int index) {
-        int result = 0;
-        for (int bit = 0; bit < stages; ++bit) result |= ((index >> bit) & 1) << (stages - 1 - bit);
-        return result;
-    };
-    Texture2D& table = Create<Texture2D>(stages, size, TextureFormat::RGBAFloat);
-    table.Filter = FilterMode::Point;
-    table.Wrap = TextureWrap::Clamp;
-    for (int stage = 0; stage < stages; ++stage) {
-        const int span = 1 << stage;
-        for (int i = 0; i < size; ++i) {
-            const int place = i % (2 * span);
-            const bool lower = place < span;
-            const int first = lower ? i : i - span, second = first + span;
-            const double angle = 2 * std::numbers::pi * (place % span) / (2 * span);
-            // The lower half adds the twiddled second point, the upper half takes it away.
-            const float sign = lower ? 1 : -1;
-            table.SetPixel(stage, i,
-                           {sign * float(std::cos(angle)), sign * float(std::sin(angle)),
-                            float(stage == 0 ? reversed(first) : first),
-                            float(stage == 0 ? reversed(second) : second)});
-        }
-    }
-    table.Apply();
-    return table;
-}
 
 void CalcHTildePass::Setup(const OceanPassSettings& settings) {
     _settings = &settings;

@@ -90,9 +90,4 @@ private:
     void OnDisable() override;
 };
 
-/// The butterfly table of an inverse transform of `size` points, which must be a power of two: one column for
-/// each stage, one row for each point, holding the twiddle factor (red, green) and the two points read (blue,
-/// alpha); the first stage reads in bit-reversed order.
-Texture2D& MakeButterflyTable(int size);
-
 }  // namespace qel

@@ -1,6 +1,11 @@
+#include "engine/base/failure.h"
+#include "engine/gfx/pixel_texture.h"
+#include "engine/world/scene_object.h"
 #include "framework/render/effects/ocean.h"
+#include "framework/resources/res_manager.h"
 #include "support/stage.h"
 
+#include <bit>
 #include <complex>
 #include <numbers>
 #include <random>
@@ -12,6 +17,47 @@ using testing::Contains;
 using testing::Not;
 
 using Complex = std::complex<double>;
+
+/// The butterfly table of an inverse transform of `size` points, a power of two: one column for each stage, one
+/// row for each point, holding the twiddle factor (red, green) and the two points read (blue, alpha); the
+/// first stage reads in bit-reversed order. The sample's packaged tables must be these.
+Texture2D& MakeButterflyTable(int size) {
+    const int stages = std::countr_zero(unsigned(size));
+    const auto reversed = [&](int index) {
+        int result = 0;
+        for (int bit = 0; bit < stages; ++bit) result |= ((index >> bit) & 1) << (stages - 1 - bit);
+        return result;
+    };
+    Texture2D& table = Create<Texture2D>(stages, size, TextureFormat::RGBAFloat);
+    table.Filter = FilterMode::Point;
+    table.Wrap = TextureWrap::Clamp;
+    for (int stage = 0; stage < stages; ++stage) {
+        const int span = 1 << stage;
+        for (int i = 0; i < size; ++i) {
+            const int place = i % (2 * span);
+            const bool lower = place < span;
+            const int first = lower ? i : i - span, second = first + span;
+            const double angle = 2 * std::numbers::pi * (place % span) / (2 * span);
+            // The lower half adds the twiddled second point, the upper half takes it away.
+            const float sign = lower ? 1 : -1;
+            table.SetPixel(stage, i,
+                           {sign * float(std::cos(angle)), sign * float(std::sin(angle)),
+                            float(stage == 0 ? reversed(first) : first),
+                            float(stage == 0 ? reversed(second) : second)});
+        }
+    }
+    table.Apply();
+    return table;
+}
+
+/// The sample's ocean: its packaged configurator, on an inactive child, with its tables and materials.
+GameFiles Sea(GameFiles files = {}) {
+    for (const char* name :
+         {"ocean.object", "butterfly64.rgbaf", "butterfly128.rgbaf", "spectrum.asset", "transform.asset"})
+        files[fmt::format("assets/sea/{}", name)] =
+            SourceFile(fmt::format("examples/siege/assets/sea/{}", name));
+    return files;
+}
 
 /// The inverse transform done directly: every output point sums every input point.
 std::vector<Complex> DirectInverse(const std::vector<Complex>& input, int size) {
@@ -79,28 +125,51 @@ TEST(Ocean, TheTransformOnTheGraphicsDeviceAgreesWithADirectOneOnTheProcessor) {
     }
 }
 
-constexpr const char* Sea = R"(
-    effects = SceneObject.New('effects')
-    effects:SetActive(false)
-    ocean = effects:AddComponent(OceanConfigurator)
-    function assets()
-        ocean.butterfly64 = OceanConfigurator.MakeButterflyTable(64)
-        ocean.butterfly128 = OceanConfigurator.MakeButterflyTable(128)
-        ocean.hTildeMat = Material.New(Shader.Find('Qel/Ocean Spectrum'))
-        ocean.displacementCalcMat = Material.New(Shader.Find('Qel/Ocean Transform'))
-    end
-)";
+TEST(Ocean, TheSamplesPackagedTablesAreTheComputedOnes) {
+    Stage stage(Sea({{"assets/sea/butterfly64.rgbaf.import", R"({"Readable": true})"},
+                     {"assets/sea/butterfly128.rgbaf.import", R"({"Readable": true})"}}));
+    for (const int size : {64, 128}) {
+        SCOPED_TRACE(size);
+        const Texture2D* packaged =
+            ResManager::LoadAsset<Texture2D>(fmt::format("sea/butterfly{}.rgbaf", size));
+        ASSERT_TRUE(packaged);
+        const Texture2D& computed = MakeButterflyTable(size);
+        ASSERT_EQ(std::tuple(packaged->Width(), packaged->Height(), packaged->Format()),
+                  std::tuple(computed.Width(), computed.Height(), TextureFormat::RGBAFloat));
+        EXPECT_EQ(packaged->Filter, FilterMode::Point);
+        int different = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < computed.Width(); ++x) {
+                const Color made = packaged->GetPixel(x, y), wanted = computed.GetPixel(x, y);
+                different += std::abs(made.r - wanted.r) > 1e-6f || std::abs(made.g - wanted.g) > 1e-6f ||
+                             made.b != wanted.b || made.a != wanted.a;
+            }
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
 
 TEST(Ocean, MakesWavesWhileItsConfiguratorIsEnabledWithAllItsAssets) {
-    Stage stage;
-    stage.Run(Sea);
+    Stage stage(Sea());
     // Without its assets the first one makes nothing; disabling it still switches the keywords off.
-    stage.Draw("Shader.EnableKeyword('_USE_FFT_OCEAN') effects:SetActive(true)");
+    SceneObject& bare = SceneObject::Create("bare");
+    bare.SetActive(false);
+    bare.AddComponent<OceanConfigurator>();
+    stage.Draw("Shader.EnableKeyword('_USE_FFT_OCEAN')");
+    bare.SetActive(true);
+    stage.Draw();
     EXPECT_FALSE(OceanConfigurator::FeatureInstance);
-    stage.Run("effects:SetActive(false)");
+    bare.SetActive(false);
     EXPECT_FALSE(Shader::GlobalKeywords().Has("_USE_FFT_OCEAN"));
 
-    stage.Draw("assets() ocean.highQuality, ocean.calcDisplacement = false, true effects:SetActive(true)");
+    // The sample's packaged one, at the lower quality.
+    stage.Run("ResCache.AddSceneObject(SceneObject.New('sea'), 'sea/ocean')");
+    SceneObject& waves = SceneObject::Find("sea")->GetTransform().Find("ocean/waves")->GetSceneObject();
+    OceanConfigurator& ocean = *waves.GetComponent<OceanConfigurator>();
+    EXPECT_FALSE(waves.IsActiveSelf());
+    ocean.highQuality = false;
+    waves.SetActive(true);
+    stage.Draw();
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_USE_FFT_OCEAN"));
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_USE_FFT_DISPLACEMENT"));
     EXPECT_THAT(stage.Passes(), Contains("Calc H Tilde Pass"));
@@ -127,11 +196,14 @@ TEST(Ocean, MakesWavesWhileItsConfiguratorIsEnabledWithAllItsAssets) {
     EXPECT_GT(sideways, 0.001f);
 
     // A lost table is reported each frame, and no pass runs.
-    stage.Draw("ocean.Enabled = false ocean.butterfly64 = nil ocean.Enabled = true");
+    ocean.SetEnabled(false);
+    ocean.butterfly64 = nullptr;
+    ocean.SetEnabled(true);
+    stage.Draw();
     EXPECT_THAT(stage.Passes(), Not(Contains("Calc H Tilde Pass")));
     EXPECT_THAT(stage.TakeErrors(),
                 Contains("Trying to add ocean renderer pass when materials are not prepared."));
-    stage.Run("ocean.Enabled = false");
+    ocean.SetEnabled(false);
     EXPECT_FALSE(Shader::GlobalKeywords().Has("_USE_FFT_DISPLACEMENT"));
 }
 
