@@ -4,8 +4,8 @@
 Usage: scripts/make_butterfly.py SIZE OUT.rgbaf   (SIZE is a power of two)
 
 The sample's tables were made with
-    scripts/make_butterfly.py 64 examples/siege/assets/sea/butterfly64.rgbaf
-    scripts/make_butterfly.py 128 examples/siege/assets/sea/butterfly128.rgbaf
+    scripts/make_butterfly.py 64 examples/siege/assets/effects/sea/butterfly64.rgbaf
+    scripts/make_butterfly.py 128 examples/siege/assets/effects/sea/butterfly128.rgbaf
 
 The table has one column for each stage and one row for each point, from the bottom up. A texel holds the twiddle
 factor (red, green) and the two points read (blue, alpha); the first stage reads in bit-reversed order. The

@@ -35,7 +35,8 @@ constexpr char Scene[] = R"(
     }
 
     -- The sample's packaged ocean, whose configurator waits on an inactive child.
-    objects.ocean = ResCache.AddSceneObject(SceneObject.New('sea'), 'sea/ocean').Transform:Find('waves').SceneObject
+    local sea = ResCache.AddSceneObject(SceneObject.New('sea'), 'effects/sea/ocean')
+    objects.ocean = sea.Transform:Find('waves').SceneObject
     local sun = light('Directional', V(0, 5, -5), V(45, 0, 0))
     sun.Shadows = LightShadows.Hard
     local face = shape('Quad', material('Qel/Hair Face'), V(0, 0, 1), V(4, 4, 1))
@@ -84,8 +85,8 @@ test::GameFiles OceanFiles() {
     test::GameFiles files;
     for (const char* name :
          {"ocean.object", "butterfly64.rgbaf", "butterfly128.rgbaf", "spectrum.asset", "transform.asset"})
-        files[fmt::format("assets/sea/{}", name)] =
-            test::SourceFile(fmt::format("examples/siege/assets/sea/{}", name));
+        files[fmt::format("assets/effects/sea/{}", name)] =
+            test::SourceFile(fmt::format("examples/siege/assets/effects/sea/{}", name));
     return files;
 }
 

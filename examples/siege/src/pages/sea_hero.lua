@@ -85,7 +85,7 @@ local function buildSea()
     local sea = node("sea", V(0, -0.5, 45))
     sea:AddComponent(MeshFilter).SharedMesh = grid(96, 110)
     sea:AddComponent(MeshRenderer).SharedMaterial = keep(Material.New(Shader.Find("Qel/Ocean")))
-    return ResCache.AddSceneObject(root, "sea/ocean").Transform:Find("waves").SceneObject
+    return ResCache.AddSceneObject(root, "effects/sea/ocean").Transform:Find("waves").SceneObject
 end
 
 local function buildShore()

@@ -54,8 +54,8 @@ Texture2D& MakeButterflyTable(int size) {
 GameFiles Sea(GameFiles files = {}) {
     for (const char* name :
          {"ocean.object", "butterfly64.rgbaf", "butterfly128.rgbaf", "spectrum.asset", "transform.asset"})
-        files[fmt::format("assets/sea/{}", name)] =
-            SourceFile(fmt::format("examples/siege/assets/sea/{}", name));
+        files[fmt::format("assets/effects/sea/{}", name)] =
+            SourceFile(fmt::format("examples/siege/assets/effects/sea/{}", name));
     return files;
 }
 
@@ -126,12 +126,12 @@ TEST(Ocean, TheTransformOnTheGraphicsDeviceAgreesWithADirectOneOnTheProcessor) {
 }
 
 TEST(Ocean, TheSamplesPackagedTablesAreTheComputedOnes) {
-    Stage stage(Sea({{"assets/sea/butterfly64.rgbaf.import", R"({"Readable": true})"},
-                     {"assets/sea/butterfly128.rgbaf.import", R"({"Readable": true})"}}));
+    Stage stage(Sea({{"assets/effects/sea/butterfly64.rgbaf.import", R"({"Readable": true})"},
+                     {"assets/effects/sea/butterfly128.rgbaf.import", R"({"Readable": true})"}}));
     for (const int size : {64, 128}) {
         SCOPED_TRACE(size);
         const Texture2D* packaged =
-            ResManager::LoadAsset<Texture2D>(fmt::format("sea/butterfly{}.rgbaf", size));
+            ResManager::LoadAsset<Texture2D>(fmt::format("effects/sea/butterfly{}.rgbaf", size));
         ASSERT_TRUE(packaged);
         const Texture2D& computed = MakeButterflyTable(size);
         ASSERT_EQ(std::tuple(packaged->Width(), packaged->Height(), packaged->Format()),
@@ -163,7 +163,7 @@ TEST(Ocean, MakesWavesWhileItsConfiguratorIsEnabledWithAllItsAssets) {
     EXPECT_FALSE(Shader::GlobalKeywords().Has("_USE_FFT_OCEAN"));
 
     // The sample's packaged one, at the lower quality.
-    stage.Run("ResCache.AddSceneObject(SceneObject.New('sea'), 'sea/ocean')");
+    stage.Run("ResCache.AddSceneObject(SceneObject.New('sea'), 'effects/sea/ocean')");
     SceneObject& waves = SceneObject::Find("sea")->GetTransform().Find("ocean/waves")->GetSceneObject();
     OceanConfigurator& ocean = *waves.GetComponent<OceanConfigurator>();
     EXPECT_FALSE(waves.IsActiveSelf());
