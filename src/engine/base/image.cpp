@@ -7,47 +7,49 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #define STBI_MAX_DIMENSIONS 16384
 #include <stb/stb_image.h>
+#include <turbojpeg.h>
 
 namespace qel {
 namespace {
 
-void CheckHuffmanTables(ByteReader segment) {
-    while (segment.Remaining() > 0) {
-        size_t codes = 0;
-        for (const uint8_t count : segment.Take(17).substr(1)) codes += count;
-        if (codes > 256) throw Failure("a Huffman table has {} codes", codes);
-        segment.Take(codes);
-    }
-}
+constexpr int MaxSide = 16384;
 
-/// The decoder trusts the sizes of a JPG's Huffman tables, and would write past its own.
-void CheckJpg(std::string_view bytes) {
-    constexpr uint8_t HuffmanTables = 0xC4, FirstRestart = 0xD0, End = 0xD9, Fill = 0xFF;
-    for (size_t at = 0; (at = bytes.find('\xFF', at)) != bytes.npos && at + 4 <= bytes.size();) {
-        const uint8_t marker = bytes[++at];
-        if (marker == End) return;
-        const bool hasSegment = marker != 0 && marker != Fill && (marker < FirstRestart || marker > End);
-        if (!hasSegment) continue;
-        const size_t size = std::max(uint8_t(bytes[at + 1]) << 8 | uint8_t(bytes[at + 2]), 2);
-        if (marker == HuffmanTables) CheckHuffmanTables(ByteReader(bytes.substr(at + 3, size - 2)));
-        at += 1 + size;
-    }
+/// JPGs go to libjpeg-turbo, which is hardened against damaged files; a warning about damage fails the picture
+/// instead of leaving it half decoded.
+Image DecodeJpg(std::string_view bytes) {
+    const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
+    if (!decoder) throw Failure("the picture does not decode: {}", tjGetErrorStr2(nullptr));
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    const auto failed = [&] {
+        return Failure("the picture does not decode: {}", tjGetErrorStr2(decoder.get()));
+    };
+    Image image;
+    int subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decoder.get(), data, size, &image.Width, &image.Height, &subsampling,
+                            &colorspace) != 0)
+        throw failed();
+    if (image.Width < 1 || image.Height < 1 || image.Width > MaxSide || image.Height > MaxSide)
+        throw Failure("the picture does not decode: it is {} by {} pixels, beyond {} a side", image.Width,
+                      image.Height, MaxSide);
+    image.Pixels.resize(size_t{4} * image.Width * image.Height);
+    if (tjDecompress2(decoder.get(), data, size, image.Pixels.data(), image.Width, 0, image.Height, TJPF_RGBA,
+                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+        throw failed();
+    return image;
 }
 
 }  // namespace
 
 Image Image::Decode(std::string_view bytes) {
     if (bytes.size() > INT_MAX) throw Failure("the picture does not decode: it is 2 GiB or larger");
-    try {
-        if (bytes.starts_with('\xFF')) CheckJpg(bytes);
-    } catch (const Failure& failure) {
-        throw Failure("the picture does not decode: {}", failure.what());
-    }
+    if (bytes.starts_with("\xFF\xD8")) return DecodeJpg(bytes);
+    if (!bytes.starts_with("\x89PNG"))
+        throw Failure("the picture does not decode: it is neither a PNG nor a JPG");
     Image image;
     int channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

@@ -229,7 +229,7 @@ TEST(GraphicsAssets, FailThePackWithTheReason) {
     const Flag flag;
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"a.png", Quarters.substr(0, 60), "does not decode"},
-        {"b.jpg", "\xFF\xD8\xFF\xC4\x02\x02\x10" + std::string(600, 17), "Huffman table has 272 codes"},
+        {"b.jpg", "\xFF\xD8\xFF\xC4\x02\x02\x10" + std::string(600, 17), "Bogus Huffman table definition"},
         {"a.png.import", R"({"Mipmap": true})", "no field 'Mipmap'"},
         {"a.png.import", R"({"Cubemap": true})", "six squares"},
         {"a.png.import", R"({"Sprites": {"x": {"Rect": [9, 0, 8, 8]}}})", "'x' does not lie inside"},
