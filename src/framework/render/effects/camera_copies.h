@@ -119,6 +119,9 @@ public:
     int iteration = 2;
     Ref<Material> verticalBlurMaterial, horizontalBlurMaterial;
 
+    /// The one feature object, under its kind's own name.
+    static inline Ref<HeroAntiAliasing>& HeroAntiAliasingRendererInstance = FeatureInstance;
+
     HeroAntiAliasingConfigurator() { featureName = "HeroAntiAliasing"; }
 
 private:
@@ -133,6 +136,9 @@ public:
     std::string textureName = "_CustomDepthTexture";
     int qualityLevel = 0;
     float rtScale = 1;
+
+    /// The one feature object, under its kind's own name.
+    static inline Ref<CustomCopyDepth>& CustomDepthRendererInstance = FeatureInstance;
 
     CustomDepthConfigurator() { featureName = "CustomCopyDepth"; }
 
@@ -149,6 +155,9 @@ public:
     Ref<ForwardRendererData> mapRangeRenderer;
     int downSampleScale = 2;
     int m_RendererDataIndex = 0;
+
+    /// The one feature object, under its kind's own name.
+    static inline Ref<CopyMapRangeTexture>& CopyMapRangeTextureInstance = FeatureInstance;
 
 private:
     void OnEnable() override;

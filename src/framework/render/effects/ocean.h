@@ -85,6 +85,9 @@ public:
     Ref<Texture> butterfly64, butterfly128;
     Ref<Material> hTildeMat, displacementCalcMat;
 
+    /// The one feature object, under its kind's own name.
+    static inline Ref<OceanRenderer>& OceanRendererInstance = FeatureInstance;
+
 private:
     void OnEnable() override;
     void OnDisable() override;

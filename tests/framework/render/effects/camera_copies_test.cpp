@@ -50,7 +50,7 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
         hero.blurRadius = 20, hero.iteration = 2;
     });
     RendererData& data = *PipelineAsset::Active()->GetRenderData(0);
-    EXPECT_EQ(data.GetFeatureByName("HeroAntiAliasing"), H::FeatureInstance.Get());
+    EXPECT_EQ(data.GetFeatureByName("HeroAntiAliasing"), H::HeroAntiAliasingRendererInstance.Get());
     EXPECT_EQ(stage.Draw().SoftPixels(60), 0);
     EXPECT_THAT(stage.Passes(), Not(Contains("HeroAntiAliasingPass")));
 
@@ -67,7 +67,7 @@ TEST(HeroAntiAliasing, BlursTheTaggedCameraOnlyAboveFullSizeAndKeepsTheFirstSett
     stage.Run("Shader.EnableKeyword('HERO_OFF')");
     second.SetEnabled(true);
     stage.Draw();
-    EXPECT_EQ(H::FeatureInstance->iteration, 2);
+    EXPECT_EQ(H::HeroAntiAliasingRendererInstance->iteration, 2);
     EXPECT_TRUE(Shader::GlobalKeywords().Has("HERO_ON"));
     EXPECT_FALSE(Shader::GlobalKeywords().Has("HERO_OFF"));
     second.SetEnabled(false);

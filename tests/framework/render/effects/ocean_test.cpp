@@ -158,7 +158,7 @@ TEST(Ocean, MakesWavesWhileItsConfiguratorIsEnabledWithAllItsAssets) {
     stage.Draw("Shader.EnableKeyword('_USE_FFT_OCEAN')");
     bare.SetActive(true);
     stage.Draw();
-    EXPECT_FALSE(OceanConfigurator::FeatureInstance);
+    EXPECT_FALSE(OceanConfigurator::OceanRendererInstance);
     bare.SetActive(false);
     EXPECT_FALSE(Shader::GlobalKeywords().Has("_USE_FFT_OCEAN"));
 
@@ -174,7 +174,7 @@ TEST(Ocean, MakesWavesWhileItsConfiguratorIsEnabledWithAllItsAssets) {
     EXPECT_TRUE(Shader::GlobalKeywords().Has("_USE_FFT_DISPLACEMENT"));
     EXPECT_THAT(stage.Passes(), Contains("Calc H Tilde Pass"));
     EXPECT_THAT(stage.Passes(), Contains("Calc Displacement Pass"));
-    const OceanPassSettings& settings = OceanConfigurator::FeatureInstance->settings;
+    const OceanPassSettings& settings = OceanConfigurator::OceanRendererInstance->settings;
     EXPECT_EQ(std::pair(settings.precision, settings.butterfly.Get()),
               std::pair(64, OceanConfigurator::Instance->butterfly64.Get()));
 
