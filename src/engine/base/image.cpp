@@ -16,7 +16,8 @@
 namespace qel {
 namespace {
 
-constexpr int MaxSide = 16384;
+// The same bound for both decoders.
+constexpr int MaxSide = STBI_MAX_DIMENSIONS;
 
 /// JPGs go to libjpeg-turbo, which is hardened against damaged files; a warning about damage fails the picture
 /// instead of leaving it half decoded.

@@ -225,11 +225,20 @@ TEST(GraphicsAssets, AreUploadedInStepsAndFreedWithTheirLoader) {
     EXPECT_EQ(Texture::TotalMemorySize(), before);
 }
 
+/// A JPG whose frame header claims a side of 20,000 pixels.
+std::string HugeJpg() {
+    std::string photo = Paint({"rg", "bw"}, 8).EncodeJpg();
+    const size_t frame = photo.find("\xFF\xC0");
+    photo.replace(frame + 5, 2, "\x4E\x20");
+    return photo;
+}
+
 TEST(GraphicsAssets, FailThePackWithTheReason) {
     const Flag flag;
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"a.png", Quarters.substr(0, 60), "does not decode"},
         {"b.jpg", "\xFF\xD8\xFF\xC4\x02\x02\x10" + std::string(600, 17), "Bogus Huffman table definition"},
+        {"c.jpg", HugeJpg(), "beyond 16384 a side"},
         {"a.png.import", R"({"Mipmap": true})", "no field 'Mipmap'"},
         {"a.png.import", R"({"Cubemap": true})", "six squares"},
         {"a.png.import", R"({"Sprites": {"x": {"Rect": [9, 0, 8, 8]}}})", "'x' does not lie inside"},
