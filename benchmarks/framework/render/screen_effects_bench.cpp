@@ -145,7 +145,8 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
         // The resolve reads nine texels and the history, after the depth copy that it follows pixels by.
         {"taa", "temporal anti-aliasing", 6},
         {"radial", "radial blur", 4},
-        // Two transforms of 14 passes each over 128 x 128 texels, and two derived textures with their mips.
+        // The heights alone: one transform of 14 passes over 128 x 128 texels, and two derived textures with
+        // their mips.
         {"ocean", "ocean waves", 4},
         // Four small depth maps and a half-size shadow texture with its blur.
         {"hair", "hair shadows", 4},
