@@ -139,7 +139,7 @@ void DeclareTimelines(Classes& classes) {
         .Field<&AnimationPlayableAsset::clip>("clip");
     classes.Add<ControlPlayableAsset, PlayableAsset>("ControlPlayableAsset")
         .Function<&ScriptAssets::Create<ControlPlayableAsset>>("New")
-        .Field<&ControlPlayableAsset::sourceGameObject>("sourceGameObject")
+        .Field<&ControlPlayableAsset::sourceSceneObject>("sourceSceneObject")
         .Field<&ControlPlayableAsset::active>("active");
     using B = PlayableBinding;
     classes.Add<B>("PlayableBinding")

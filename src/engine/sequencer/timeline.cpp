@@ -69,7 +69,7 @@ private:
     void Show(bool playing) {
         ControlPlayableAsset* asset = Asset.Get();
         if (!asset) return;
-        if (auto* object = dynamic_cast<SceneObject*>(asset->sourceGameObject.Resolve(Director.Get())))
+        if (auto* object = dynamic_cast<SceneObject*>(asset->sourceSceneObject.Resolve(Director.Get())))
             object->SetActive(playing ? asset->active : !asset->active);
     }
 };

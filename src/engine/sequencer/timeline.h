@@ -75,7 +75,7 @@ public:
 /// Activates a scene object while the clip plays and deactivates it when the clip ends.
 class ControlPlayableAsset final : public PlayableAsset {
 public:
-    ExposedReference sourceGameObject;
+    ExposedReference sourceSceneObject;
     bool active = true;
 
     Playable* CreatePlayable(PlayableGraph& graph, SceneObject* owner) override;

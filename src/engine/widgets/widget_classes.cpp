@@ -282,7 +282,7 @@ void DeclareTools(Classes& classes) {
         .Function<&UIDrawCallShaders::GetOriginalShader>("GetOriginalShader", "name");
     classes.Static("WidgetTools")
         .Function<[](SceneObject& parent, std::optional<std::string> name) -> SceneObject& {
-            return WidgetTools::AddChild(parent, name.value_or("GameObject"));
+            return WidgetTools::AddChild(parent, name.value_or("SceneObject"));
         }>("AddChild", "parent", Arg("name", nullptr))
         .Function<&WidgetTools::AddSprite>("AddSprite", "parent", "atlas", "spriteName", Arg("depth", 0))
         .Function<[](SceneObject& parent, Texture* texture, int depth) -> WidgetTexture& {

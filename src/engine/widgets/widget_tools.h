@@ -12,7 +12,7 @@ class Camera;
 namespace WidgetTools {
 
 /// A new child on the parent's layer, at its origin with no turn and scale 1.
-SceneObject& AddChild(SceneObject& parent, const std::string& name = "GameObject");
+SceneObject& AddChild(SceneObject& parent, const std::string& name = "SceneObject");
 
 /// A child with a widget of type T.
 template <class T>

@@ -35,6 +35,10 @@ public:
         InvokeFunction<LuaValue>(name, args...);
     }
 
+    /// Calls a global function by its name or dotted path with no arguments at all, as the shake report and
+    /// OnAppQuit are called. A missing one is logged.
+    void CallWithoutArguments(std::string_view name) { Lua::Call(Find(name)); }
+
     /// The same, with the first result; R() when there is none.
     template <class R, class... Args>
     R InvokeFunction(std::string_view name, const Args&... args) {

@@ -22,7 +22,7 @@ constexpr char Stage[] = R"(
     moves:CreateClip(clip, 0.5, 1, "walk")
     local shows = timeline:CreateControlTrack("shows")
     local show = ControlPlayableAsset.New()
-    show.sourceGameObject = { exposedName = "flagRef" }
+    show.sourceSceneObject = { exposedName = "flagRef" }
     shows:CreateClip(show, 0.2, 0.2, "show")
     director = SceneObject.New("stage"):AddComponent(PlayableDirector)
     director.playableAsset = timeline

@@ -263,6 +263,8 @@ TEST(WidgetPanel, ACopyOfAScreenDrawsLikeItsOriginal) {
     stage.Run(R"(screen = WidgetTools.AddChild(ui.SceneObject, 'screen')
         local s = sprite('square', -30, 0, 20, 20, screen) s.flip = SpriteFlip.Horizontally s.type = SpriteType.Sliced
         local t = WidgetTools.AddTexture(screen, sheet, 1) t:SetDimensions(12, 4) t.Transform.LocalPosition = V(-30, 20, 0))");
+    EXPECT_EQ(stage.Eval("screen.Name, WidgetTools.AddChild(screen).Name"), "screen, SceneObject")
+        << "a child given no name is called by what it is";
     stage.Step();
     stage.Run(R"(copy = Object.Instantiate(screen, ui.Transform)
         copy.Transform.LocalPosition = V(60, 0, 0)

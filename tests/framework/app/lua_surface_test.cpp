@@ -1,6 +1,9 @@
 #include "engine/assets/asset_type.h"
+#include "engine/base/failure.h"
+#include "engine/base/json.h"
 #include "engine/gfx/compute.h"
 #include "engine/reflect/class_info.h"
+#include "engine/reflect/content.h"
 #include "engine/reflect/lua_objects.h"
 #include "engine/reflect/lua_types.h"
 #include "engine/script/lua_state.h"
@@ -136,6 +139,7 @@ public:
             if (!dead) continue;
             Lua::PushInstance(L, live);
             lua_setfield(L, -3, info->Name.c_str());
+            _live[info] = live;
             Lua::PushInstance(L, dead);
             lua_setfield(L, -2, info->Name.c_str());
             doomed.emplace_back(dead);
@@ -144,6 +148,17 @@ public:
         lua_setglobal(L, "FuzzDead");
         lua_setglobal(L, "FuzzLive");
     }
+
+    /// The live object of a class or of one derived from it, as Start made them; null when there is none now.
+    Object* Live(const ClassInfo& type) const {
+        const auto own = _live.find(&type);
+        if (own != _live.end() && own->second) return own->second.Get();
+        for (const auto& [info, live] : _live) {
+            if (info->IsA(type) && live) return live.Get();
+        }
+        return nullptr;
+    }
+    const std::map<const ClassInfo*, Ref<Object>>& AllLive() const { return _live; }
 
     /// Replaces the live objects that calls destroyed, where it can make them, so that each class meets live
     /// ones.
@@ -206,6 +221,89 @@ private:
 
     std::vector<const ClassInfo*> _classes;
     std::map<const ClassInfo*, Object* (*)()> _byHand;
+
+    mutable std::map<const ClassInfo*, Ref<Object>> _live;  ///< What Start made.
+};
+
+/// Content that holds nulls in its arrays, as a packaged object may: each array of a class's stored fields gets
+/// null before, between and after elements, whose own arrays get the same, and whose references name live
+/// objects of their class. The type of a field comes from its property when it has one; a field for content
+/// only is tried as an array of references, then as one of structs.
+class HoleyContent final : public ContentReader {
+public:
+    explicit HoleyContent(const Instances& instances) : _instances(instances) {}
+
+    Object* Resolve(const Json& reference, const ClassInfo& expected) override {
+        if (!reference.AsString() || *reference.AsString() != "live")
+            throw Failure("{} names nothing", reference.ToString());
+        return _instances.Live(expected);
+    }
+
+    /// Loads the holey arrays into every live object, one field at a time; a field that refuses them is left.
+    /// Gives the number of fields that took them.
+    int LoadIntoAll() {
+        int loaded = 0;
+        for (const auto& [info, live] : _instances.AllLive()) {
+            if (!live) continue;
+            for (const ClassInfo* type = info; type; type = type->Base) {
+                for (const StoredInfo& field : type->Stored) {
+                    const std::string name = TypeOf(*type, field.Name);
+                    if (!name.empty() && !IsArray(name)) continue;
+                    // Without a type, an array of references, else one of structs.
+                    std::vector<Json> tries = {Value(name, 0)};
+                    if (name.empty()) tries = {Holes(Json("live")), Holes(Json(Json::Object{}))};
+                    for (Json& array : tries) {
+                        Json fields = Json(Json::Object{});
+                        fields.Set(field.Name, std::move(array));
+                        try {
+                            LoadFields(*live, fields, *this);
+                            ++loaded;
+                            break;
+                        } catch (const std::exception&) {
+                            // Refused with a message, as it should be when the elements do not fit.
+                        }
+                    }
+                }
+            }
+        }
+        return loaded;
+    }
+
+private:
+    static std::string Bare(std::string name) {
+        if (!name.empty() && name.back() == '?') name.pop_back();
+        return name;
+    }
+    static bool IsArray(const std::string& name) { return Bare(name).ends_with("[]"); }
+
+    static std::string TypeOf(const ClassInfo& type, const std::string& field) {
+        for (const PropertyInfo& property : type.Properties) {
+            if (property.Name == field && !property.IsStatic) return property.TypeName();
+        }
+        return "";
+    }
+    static Json Holes(const Json& element) { return Json(Json::Array{Json(), element, Json(), element}); }
+
+    Json Value(const std::string& typeName, int depth) {
+        const std::string name = Bare(typeName);
+        if (name.ends_with("[]")) return Holes(Value(name.substr(0, name.size() - 2), depth));
+        const ClassInfo* info = ClassInfo::Find(name);
+        if (!info) return Json();
+        if (info->Kind == ClassKind::Object) return Json("live");
+        if ((info->Kind != ClassKind::Struct && info->Kind != ClassKind::Shared) || depth > 3) return Json();
+        Json fields = Json(Json::Object{});
+        for (const ClassInfo* type = info; type; type = type->Base) {
+            for (const StoredInfo& field : type->Stored) {
+                const std::string fieldType = TypeOf(*type, field.Name);
+                const ClassInfo* of = fieldType.empty() ? nullptr : ClassInfo::Find(Bare(fieldType));
+                if (IsArray(fieldType) || (of && of->Kind == ClassKind::Object))
+                    fields.Set(field.Name, Value(fieldType, depth + 1));
+            }
+        }
+        return fields;
+    }
+
+    const Instances& _instances;
 };
 
 // For each parameter type, a fitting value, a wrong one and the extremes; every call goes through pcall.
@@ -293,8 +391,15 @@ constexpr std::string_view Fuzzer = R"(
     local function dead(t)
         return FuzzDead[bare(t)] or good(t)
     end
+    -- A sequence with holes: nil before, between and after fitting elements, as {a, nil, c} gives.
+    local function isSequence(t) return bare(t):find("%[%]$") ~= nil end
+    local function holey(t, form)
+        local element = good(bare(t):gsub("%[%]$", ""))
+        if form == 2 then return { element, nil, element } end
+        return { nil, element, nil, element }
+    end
 
-    FuzzCalls, FuzzAnswers = 0, 0
+    FuzzCalls, FuzzAnswers, FuzzHoles = 0, 0, 0
     local function try(f, ...)
         FuzzCalls = FuzzCalls + 1
         if pcall(f, ...) then FuzzAnswers = FuzzAnswers + 1 end
@@ -329,6 +434,9 @@ constexpr std::string_view Fuzzer = R"(
         call(fill(types, dead))
         call(fill(types, function(t) return bare(t) == "string" and longText or good(t) end))
         call(fill(types, function(t) return bare(t):find("%[%]$") and { 1, "x", {}, nan } or good(t) end))
+        for form = 1, 2 do
+            call(fill(types, function(t) return isSequence(t) and holey(t, form) or good(t) end))
+        end
         call(fill(types, function(t) return bare(t) == "function" and function() error("thrown by a callback") end or good(t) end))
     end
 
@@ -453,8 +561,11 @@ constexpr std::string_view Fuzzer = R"(
                     for _, value in ipairs({ good(property.type), wrong(property.type), nil, nan, huge, longText }) do
                         try(function() holder[property.name] = value end)
                     end
-                    local kept = good(property.type)
-                    try(function() holder[property.name] = kept end)
+                    -- A sequence keeps its holes, so that what later calls and frames do with it meets them.
+                    local sequence = isSequence(property.type)
+                    local kept = sequence and holey(property.type, 1) or good(property.type)
+                    local ok = pcall(function() holder[property.name] = kept end)
+                    if ok and sequence and kept[2] ~= nil then FuzzHoles = FuzzHoles + 1 end
                 end
             end
         end
@@ -521,8 +632,9 @@ TEST(LuaSurface, InternalOperationsStayOutOfReach) {
 // Bound, but nothing hands an instance to Lua.
 const std::set<std::string> Unreachable = {"WaterReflectionConfigurator.TargetPlane"};
 
-// Every bound function and property, given missing arguments, wrong types, NaN, huge numbers, long texts and
-// destroyed objects, answers with an error or a result: it never crashes or hangs the client. Methods are
+// Every bound function and property, given missing arguments, wrong types, NaN, huge numbers, long texts,
+// sequences with holes and destroyed objects, answers with an error or a result: it never crashes or hangs the
+// client. The objects meet content whose arrays hold nulls before any call. Methods are
 // called on a live instance of every class that has any; a class that none can be found for fails the test,
 // and gets a maker above.
 TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
@@ -535,6 +647,9 @@ TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
     TestClient client;
     const Instances instances;
     instances.Start();
+    EXPECT_GT(HoleyContent(instances).LoadIntoAll(), 30) << "fields that took arrays with nulls";
+    client.Step(2);
+    client.TakeErrors();
     client.Run("FuzzClasses = (function() " + Describe() + " end)()");
     std::string unreachable = "{";
     for (const std::string& name : Unreachable) unreachable += fmt::format("[{}] = true, ", Quoted(name));
@@ -560,6 +675,7 @@ TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
     }
     // Not a vacuous run: well-formed calls got through.
     EXPECT_EQ(client.Eval("FuzzAnswers > 10000, FuzzCalls > 30000"), "true, true");
+    EXPECT_GT(std::stoi(client.Eval("FuzzHoles")), 20) << "sequence fields that kept their holes";
     client.Step(10);
     client.Quit();
     client.TakeErrors();

@@ -95,6 +95,46 @@ TEST(BoneTexPlayers, ShareTheirBakeAndPlayItsClips) {
     EXPECT_EQ(PlayerOf("third").Player()->res->texture.Get(), texture);
 }
 
+// A copy of a character brings its joints along: its player takes the joint of each exposed bone that it finds
+// instead of making another, and lets go of a joint of no bone of its own, keeping what hangs on it.
+TEST(BoneTexPlayers, ReuseTheJointsOfACopyAndDropThoseOfNoBone) {
+    TestClient client({.Files = SoldierFiles()});
+    client.Run("ResCache.AddSceneObject(SceneObject.New('first'), 'Soldiers/soldier_001/soldier_001_red')");
+    client.Step(1);
+    BoneTexPlayerComponent& first = PlayerOf("first");
+    ASSERT_TRUE(first.Player());
+    ASSERT_EQ(first.Player()->joints.size(), 1u);
+    BoneTexPlayerJoint& spear = *first.Player()->joints[0];
+    EXPECT_EQ(spear.bone.Get(), &spear.GetTransform());
+    SceneObject& character = first.GetSceneObject();
+    SceneObject& old = SceneObject::Create("old");
+    old.GetTransform().SetParent(&character.GetTransform(), false);
+    auto& stale = old.AddComponent<BoneTexPlayerJoint>();
+    stale.Init(4, "a bone of another bake");
+    SceneObject& flag = SceneObject::Create("flag");
+    flag.GetTransform().SetParent(&old.GetTransform(), false);
+    flag.GetTransform().SetLocalPosition({0, 2, 0});
+    SceneObject::Create("shield").GetTransform().SetParent(&spear.GetTransform(), false);
+
+    SceneObject& copy = character.Instantiate();
+    client.Step(1);
+    auto players = copy.GetComponents<BoneTexPlayerComponent>(SceneObject::Reach::Children);
+    ASSERT_EQ(players.size(), 1u);
+    ASSERT_TRUE(players[0]->Player());
+    const auto& joints = players[0]->Player()->joints;
+    ASSERT_EQ(joints.size(), 1u);
+    const auto all = copy.GetComponents<BoneTexPlayerJoint>(SceneObject::Reach::Children, true);
+    ASSERT_EQ(all.size(), 1u) << "the copied joint serves, and the stale one went";
+    EXPECT_EQ(all[0], joints[0].Get());
+    EXPECT_EQ(joints[0]->boneGUID, spear.boneGUID);
+    EXPECT_EQ(joints[0]->bone.Get(), &joints[0]->GetTransform());
+    EXPECT_TRUE(joints[0]->GetTransform().Find("shield")) << "what hangs on a kept joint stays there";
+    Transform* moved = copy.GetTransform().Find("flag");
+    ASSERT_TRUE(moved) << "what hung on the stale joint hangs on the character";
+    EXPECT_EQ(moved->LocalPosition(), Vector3(0));
+    EXPECT_FALSE(copy.GetTransform().Find("old"));
+}
+
 TEST(BoneTexPlayers, DissolveOnceShareByGuidAndClampTheirFirstClip) {
     TestClient client({.Files = SoldierFiles()});
     client.Run(R"(

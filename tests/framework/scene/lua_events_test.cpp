@@ -206,7 +206,9 @@ TEST(LuaAnimationEventThreads, LeavesBreadcrumbsForTheWatchdog) {
 
 TEST(ShakeTest, ReportsAFallOfTheAccelerationAtMostOnceAnInterval) {
     TestClient client;
-    client.Run("shakes = 0 function __G__SHAKE_TEST__() shakes = shakes + 1 end");
+    client.Run(
+        "shakes, given = 0, {} function __G__SHAKE_TEST__(...) shakes = shakes + 1 given[#given + 1] = "
+        "select('#', ...) end");
     const auto shake = [&](float x) {
         Input::Report::Acceleration({{x, 0, -1}, 0.02f});
         client.Step();
@@ -214,7 +216,7 @@ TEST(ShakeTest, ReportsAFallOfTheAccelerationAtMostOnceAnInterval) {
     client.Step(60);  // past the first interval
     shake(1.5f);
     shake(-1.0f);
-    EXPECT_EQ(client.Eval("shakes"), "1") << "a drop of 2.5";
+    EXPECT_EQ(client.Eval("shakes, given[1]"), "1, 0") << "a drop of 2.5, reported without arguments";
     shake(1.5f);
     EXPECT_EQ(client.Eval("shakes"), "1") << "a rise is no shake";
     client.Step(20);
@@ -226,7 +228,7 @@ TEST(ShakeTest, ReportsAFallOfTheAccelerationAtMostOnceAnInterval) {
     EXPECT_EQ(client.Eval("shakes"), "1") << "a drop of exactly the limit is none";
     shake(1.5f);
     shake(-1.0f);
-    EXPECT_EQ(client.Eval("shakes"), "2");
+    EXPECT_EQ(client.Eval("shakes, given[2]"), "2, 0");
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ TEST(TimelineCalls, BindByTheFirstStreamOfTheName) {
         QelUtils.SetTimelineBinding(director, "stream", target)
         QelUtils.SetTimelineBinding(director, "nothing", director)
         QelUtils.SetTimelineControlTrackBinding(director, "stream", "late", target)
-        local unchanged = show.sourceGameObject.defaultValue == nil
+        local unchanged = show.sourceSceneObject.defaultValue == nil
         QelUtils.SetTimelineControlTrackBinding(director, "stream", "show", target)
         return director:GetGenericBinding(first) == target, director:GetGenericBinding(second) == nil, unchanged,
-               show.sourceGameObject.defaultValue == target, show.sourceGameObject.exposedName)"),
+               show.sourceSceneObject.defaultValue == target, show.sourceSceneObject.exposedName)"),
               "true, true, true, true, ");
     EXPECT_THAT(client.ErrorOf("QelUtils.SetTimelineBinding(nil, 'stream', target)"), HasSubstr("director"));
     EXPECT_THAT(client.ErrorOf("QelUtils.SetTimelineSpeed(director, 2)"), HasSubstr("no graph"));

@@ -214,3 +214,52 @@ TEST(SheetAnimInfo, AMaterialThatFailsToLoadHoldsNothing) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// The war camera empties the registry while soldiers may still be on the field: those go on showing their
+// clip in their material, and what they hold goes with a later emptying once they are gone.
+TEST(SheetAnimInfo, EmptyingKeepsWhatALivePlayerShows) {
+    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
+    std::stringstream model;
+    model << file.rdbuf();
+    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_0.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    SheetAnimInfo& registry = SheetAnimInfo::Instance();
+    SceneObject& soldier = SceneObject::Create("soldier");
+    auto& player = soldier.AddComponent<SheetAnimMesh>();
+    player.blobProjector = false;
+    player.Init(1, 1, uint8_t(ESheetMeshTexKind::WAR_RED));
+    client.TakeErrors();
+    ASSERT_TRUE(player.isPlaying);
+    client.Step(3);
+    const Ref<Mesh> unused = registry.GetAnimInfo(1, uint16_t(ESheetMeshAnim::DIE))->animMesh[0].Get();
+    const Ref<Material> worn = soldier.GetComponent<MeshRenderer>()->SharedMaterial();
+    const Ref<Material> spare = SheetAnimInfo::GetMaterial(ESheetMeshTexKind::WAR_BLUE, 1);
+    ASSERT_TRUE(worn && spare && worn.Get() != spare.Get());
+
+    registry.DestroyAllMeshes();
+    client.Step(1);
+    EXPECT_FALSE(registry.ContainMesh(1));
+    EXPECT_FALSE(unused) << "a clip that no player shows goes";
+    EXPECT_FALSE(spare) << "so does a material that no player wears";
+    EXPECT_TRUE(worn);
+    const Ref<Mesh> before = player.meshShower->SharedMesh.Get();
+    client.Step(4);
+    const Ref<Mesh> after = player.meshShower->SharedMesh.Get();
+    EXPECT_TRUE(before && after && before.Get() != after.Get()) << "the player goes on through its clip";
+    EXPECT_EQ(soldier.GetComponent<MeshRenderer>()->SharedMaterial(), worn.Get());
+
+    DestroyNow(&soldier);
+    registry.DestroyAllMeshes();
+    client.Step(1);
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(worn);
+}
+
+}  // namespace
+}  // namespace qel::test

@@ -70,7 +70,7 @@ local function opening()
     flight.clip = fly
     moves:CreateClip(flight, 0, 1.5, "fly")
     local show = ControlPlayableAsset.New()
-    show.sourceGameObject = { exposedName = "", defaultValue = node }
+    show.sourceSceneObject = { exposedName = "", defaultValue = node }
     timeline:CreateControlTrack("shows"):CreateClip(show, 0, 1.5, "show")
     local director = scene:Node("opening"):AddComponent(PlayableDirector)
     director.playableAsset = timeline

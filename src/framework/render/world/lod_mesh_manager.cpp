@@ -27,11 +27,16 @@ int IndexCount(const Mesh& mesh) {
     return static_cast<int>(count);
 }
 
+LodMeshManager::lodMeshInfo* LodMeshManager::LodList::Level(int level) const {
+    return level >= 0 && level < LevelCount() ? lodMeshInfos[size_t(level)].get() : nullptr;
+}
+
 int LodMeshManager::LodList::TriangleCount(int level) {
-    const lodMeshInfo& info = *lodMeshInfos[level];
-    if (info.trangleNum >= 1) return info.trangleNum;
-    if (info.lodMeshRenderer && info.lodMeshRenderer->SharedMesh)
-        return IndexCount(*info.lodMeshRenderer->SharedMesh);
+    const lodMeshInfo* info = Level(level);
+    if (!info) return 0;
+    if (info->trangleNum >= 1) return info->trangleNum;
+    if (info->lodMeshRenderer && info->lodMeshRenderer->SharedMesh)
+        return IndexCount(*info->lodMeshRenderer->SharedMesh);
     return 0;
 }
 
@@ -117,7 +122,8 @@ bool LodMeshManager::Place(LodList& list) {
                                                       LodPlacement::DefaultRanges);
         if (level >= 0) list.SetMinLevel(level);
     }
-    if (!list.lodMeshInfos[list.currLevel]->lodMeshRenderer) {
+    const lodMeshInfo* current = list.Level(list.currLevel);
+    if (!current || !current->lodMeshRenderer) {
         list.changed = true;
         refreshLod = true;
     }
@@ -129,40 +135,45 @@ void LodMeshManager::Apply(LodList& list) {
     list.changed = false;
     const int last = list.LevelCount() - 1;
     if (last < 0) return;
-    lodMeshInfo& info = *list.lodMeshInfos[list.currLevel];
+    // A missing level is one that cannot be loaded: a target without a mesh still gets the coarsest level's in
+    // its place, as for a level whose load fails, and nothing is requested for it.
+    lodMeshInfo* info = list.Level(list.currLevel);
+    lodMeshInfo* coarsest = list.Level(last);
     if (list.targetMeshRenderer) {
         SkinnedMeshRenderer& target = *list.targetMeshRenderer;
-        if (!info.isLoading && !info.lodMeshRenderer) {
-            info.isLoading = true;
+        if (!info || (!info->isLoading && !info->lodMeshRenderer)) {
+            if (info) info->isLoading = true;
             if (!target.SharedMesh && asyncLoad) {
-                lodMeshInfo& coarsest = *list.lodMeshInfos[last];
-                auto* source = FindSource<SkinnedMeshRenderer>(StripLodPath(coarsest.lodMeshRendererPath),
+                if (!coarsest) return;
+                auto* source = FindSource<SkinnedMeshRenderer>(StripLodPath(coarsest->lodMeshRendererPath),
                                                                target.GetSceneObject().Name());
                 if (!source) return;
-                coarsest.lodMeshRenderer = source;
-                Show(list, *source, coarsest);
+                coarsest->lodMeshRenderer = source;
+                Show(list, *source, *coarsest);
             }
+            if (!info) return;
             // The coarsest level is queued like the others when the placeholder did not bring it.
-            if (list.currLevel < last || !asyncLoad || !info.lodMeshRenderer)
+            if (list.currLevel < last || !asyncLoad || !info->lodMeshRenderer)
                 return Request(list, list.currLevel);
         }
-        if (info.lodMeshRenderer) Show(list, *info.lodMeshRenderer, info);
+        if (info->lodMeshRenderer) Show(list, *info->lodMeshRenderer, *info);
     } else if (list.targetMeshFilter) {
         MeshFilter& target = *list.targetMeshFilter;
-        if (!info.isLoading && !info.lodMeshFilter) {
-            info.isLoading = true;
+        if (!info || (!info->isLoading && !info->lodMeshFilter)) {
+            if (info) info->isLoading = true;
             if (!target.SharedMesh && asyncLoad) {
-                lodMeshInfo& coarsest = *list.lodMeshInfos[last];
-                auto* source = FindSource<MeshFilter>(StripLodPath(coarsest.lodMeshFilterPath),
+                if (!coarsest) return;
+                auto* source = FindSource<MeshFilter>(StripLodPath(coarsest->lodMeshFilterPath),
                                                       target.GetSceneObject().Name());
                 if (!source) return;
-                coarsest.lodMeshFilter = source;
+                coarsest->lodMeshFilter = source;
                 Show(list, *source);
             }
-            if (list.currLevel < last || !asyncLoad || !info.lodMeshFilter)
+            if (!info) return;
+            if (list.currLevel < last || !asyncLoad || !info->lodMeshFilter)
                 return Request(list, list.currLevel);
         }
-        if (info.lodMeshFilter) Show(list, *info.lodMeshFilter);
+        if (info->lodMeshFilter) Show(list, *info->lodMeshFilter);
     }
 }
 
@@ -177,8 +188,9 @@ void LodMeshManager::Request(LodList& list, int level) {
 }
 
 bool LodMeshManager::LoadMesh(LodList& list, int level) {
-    if (level < 0 || level >= list.LevelCount()) return false;
-    lodMeshInfo& info = *list.lodMeshInfos[level];
+    lodMeshInfo* found = list.Level(level);
+    if (!found) return false;
+    lodMeshInfo& info = *found;
     if (!info.lodMeshRenderer && !info.lodMeshRendererPath.empty()) {
         const std::string name =
             list.targetMeshRenderer ? list.targetMeshRenderer->GetSceneObject().Name() : "";

@@ -38,6 +38,10 @@ public:
         int LevelCount() const override { return static_cast<int>(lodMeshInfos.size()); }
         int TriangleCount(int level) override;
 
+        /// Null for a level that the list lacks or that is missing from it, a hole that scripts and content may
+        /// leave; such a level counts nothing and cannot be loaded.
+        lodMeshInfo* Level(int level) const;
+
     private:
         void RequestRefresh() override { refreshLod = true; }
     };

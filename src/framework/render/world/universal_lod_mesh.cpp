@@ -8,11 +8,16 @@ namespace qel {
 
 using LodList = UniversalLodMeshItem::LodList;
 
+UniversalLodMeshItem::LodMeshInfo* LodList::Level(int level) const {
+    return level >= 0 && level < LevelCount() ? lodMeshInfos[size_t(level)].get() : nullptr;
+}
+
 int LodList::TriangleCount(int level) {
-    LodMeshInfo& info = *lodMeshInfos[level];
-    if (info.triangleNum > 0) return info.triangleNum;
-    if (!info.lodMesh) return 0;
-    return info.triangleNum = IndexCount(*info.lodMesh);
+    LodMeshInfo* info = Level(level);
+    if (!info) return 0;
+    if (info->triangleNum > 0) return info->triangleNum;
+    if (!info->lodMesh) return 0;
+    return info->triangleNum = IndexCount(*info->lodMesh);
 }
 
 void LodList::RequestRefresh() {
@@ -40,16 +45,22 @@ bool LodList::RefreshMeshRenderer() {
     changed = false;
     const int last = LevelCount() - 1;
     if (last < 0) return true;
-    LodMeshInfo& info = *lodMeshInfos[std::clamp(currLevel, 0, last)];
+    const bool queued = manager && manager->asyncLoad;
+    const bool empty = targetSkinnedMeshRenderer ? !targetSkinnedMeshRenderer->SharedMesh
+                                                 : targetMeshFilter && !targetMeshFilter->SharedMesh;
+    // A missing level is one whose load failed: only the coarsest level's mesh is fetched for it.
+    LodMeshInfo* current = Level(std::clamp(currLevel, 0, last));
+    if (!current) {
+        if (queued && empty) LoadMesh(last);
+        return true;
+    }
+    LodMeshInfo& info = *current;
     if (info.lodMesh) {
         Show(info);
         return true;
     }
     if (info.isLoading) return true;
     info.isLoading = true;
-    const bool queued = manager && manager->asyncLoad;
-    const bool empty = targetSkinnedMeshRenderer ? !targetSkinnedMeshRenderer->SharedMesh
-                                                 : targetMeshFilter && !targetMeshFilter->SharedMesh;
     if (queued && empty) LoadMesh(last);
     const auto self = std::static_pointer_cast<LodList>(shared_from_this());
     // The coarsest level is queued too when the placeholder did not bring it.
@@ -64,8 +75,9 @@ bool LodList::RefreshMeshRenderer() {
 }
 
 bool LodList::LoadMesh(int level) {
-    if (level < 0 || level >= LevelCount()) return false;
-    LodMeshInfo& info = *lodMeshInfos[level];
+    LodMeshInfo* found = Level(level);
+    if (!found) return false;
+    LodMeshInfo& info = *found;
     if (info.lodMesh) {
         Show(info);
         return true;
@@ -214,7 +226,7 @@ void UniversalLodMeshManager::Place(UniversalLodMeshItem& item) {
                 itemLevel = level;
             }
         }
-        if (!list.lodMeshInfos[list.currLevel]->lodMesh) {
+        if (const auto* current = list.Level(list.currLevel); !current || !current->lodMesh) {
             list.changed = true;
             refreshLod = true;
         }

@@ -37,6 +37,10 @@ public:
         int LevelCount() const override { return static_cast<int>(lodMeshInfos.size()); }
         int TriangleCount(int level) override;
 
+        /// Null for a level that the list lacks or that is missing from it, a hole that scripts and content may
+        /// leave; such a level counts nothing and cannot be loaded.
+        LodMeshInfo* Level(int level) const;
+
         /// Whether the target already shows a mesh.
         bool HasMesh() const;
 

@@ -206,6 +206,22 @@ Material* SheetAnimInfo::GetBlobMaterial() {
     return Instance().blobMaterial;
 }
 
+std::pair<std::set<const Mesh*>, std::set<const Material*>> SheetAnimInfo::UsedByLivePlayers() {
+    std::set<const Mesh*> meshes;
+    std::set<const Material*> materials;
+    for (Object* object : Objects::All()) {
+        const auto* player = dynamic_cast<const SheetAnimMesh*>(object);
+        if (!player) continue;
+        for (const Ref<Mesh>& frame : player->curAnimMesh) meshes.insert(frame.Get());
+        if (player->meshShower) meshes.insert(player->meshShower->SharedMesh.Get());
+        materials.insert(player->uniqueMaterial.Get());
+        if (const auto* renderer = player->GetSceneObject().GetComponent<MeshRenderer>()) {
+            for (const Ref<Material>& material : renderer->SharedMaterials) materials.insert(material.Get());
+        }
+    }
+    return {std::move(meshes), std::move(materials)};
+}
+
 void SheetAnimInfo::DestroyAllMeshes() {
     animList.clear();
     meshList.clear();
@@ -224,11 +240,19 @@ void SheetAnimInfo::DestroyAllMeshes() {
         if (loader) ReleaseOnDestroy::UnCache(loader.get());
     }
     sharedMaterialLoaders2.clear();
-    // What the registry made is its own: nothing else frees it.
-    for (Mesh* mesh : _bakedMeshes) Destroy(mesh);
-    for (Material* copy : _copies) Destroy(copy);
-    _bakedMeshes.clear();
-    _copies.clear();
+    // What the registry made is its own: nothing else frees it. What a live player still shows stays, and goes
+    // with a later call once no player uses it.
+    const auto [shownMeshes, shownMaterials] = UsedByLivePlayers();
+    std::erase_if(_bakedMeshes, [&](const Ref<Mesh>& mesh) {
+        if (shownMeshes.contains(mesh.Get())) return false;
+        Destroy(mesh.Get());
+        return true;
+    });
+    std::erase_if(_copies, [&](const Ref<Material>& copy) {
+        if (shownMaterials.contains(copy.Get())) return false;
+        Destroy(copy.Get());
+        return true;
+    });
     Bundle::UnloadUnusedAssets();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace qel {
@@ -28,7 +29,8 @@ struct AnimInfo {
 };
 
 /// The registry of baked soldier models: their clips as mesh sequences, the tinted soldier materials and the
-/// blob-shadow material. It owns all of these until DestroyAllMeshes. Main thread only.
+/// blob-shadow material. It owns all of these until DestroyAllMeshes, which keeps only what live players still
+/// show. Main thread only.
 class SheetAnimInfo final {
 public:
     static constexpr float SAMPLE_RATE = 0.025f;
@@ -73,6 +75,8 @@ public:
 private:
     SheetAnimInfo();
     void LoadBlobMaterial();
+    /// The baked frames and material copies that live players hold.
+    static std::pair<std::set<const Mesh*>, std::set<const Material*>> UsedByLivePlayers();
     std::vector<Ref<Mesh>> _bakedMeshes;  ///< For DestroyAllMeshes.
     std::vector<Ref<Material>> _copies;
 };

@@ -80,8 +80,8 @@ void ShakeTest::Update() {
     _lastTime = time;
     LuaManager* host = LuaManager::Instance();
     if (!host || !host->GetLuaState()) return;
-    // A missing function is logged by the look-up.
-    host->CallFunction("__G__SHAKE_TEST__");
+    // A missing function is logged by the look-up. Unlike most global calls, it gets no arguments at all.
+    host->CallWithoutArguments("__G__SHAKE_TEST__");
 }
 
 }  // namespace qel

@@ -196,7 +196,7 @@ void SetTimelineControlTrackBinding(PlayableDirector* director, const std::strin
         if (clip->displayName != clipName) continue;
         auto* control = dynamic_cast<ControlPlayableAsset*>(clip->asset.Get());
         if (!control) throw Failure("The clip '{}' of '{}' is not a control clip", clipName, bindingName);
-        control->sourceGameObject = ExposedReference{"", go};
+        control->sourceSceneObject = ExposedReference{"", go};
         return;
     }
 }

@@ -369,3 +369,87 @@ TEST(LodMeshManager, ReadsItsListsFromContentAndCopiesGetListsOfTheirOwn) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// A hole in a list of levels, from a script's sequence or from content's null, is a level that cannot be
+// loaded: it counts nothing and shows nothing, and the levels around it work as before.
+TEST(LodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
+    GameFiles files = Levels();
+    files["assets/lods/pinned.object"] = R"({"Components": [{"Class": "LodMeshManager", "useActive": true,
+        "LodLists": [{"fixLevel": 0, "targetRenderer": "/Wall", "lodMeshInfos": [null, {"trangleNum": 3}]},
+                     {"targetRenderer": "/Wall", "lodMeshInfos": [null]}]}],
+        "Children": [{"Name": "Wall", "Components": [{"Class": "MeshRenderer"}]}]})";
+    Stage stage(files);
+    stage.Run(Army);
+    stage.Run(R"(
+        army, target = SceneObject.New("army")
+        place(army, 5)
+        manager = army:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
+        local cloth = SceneObject.New("Cloth")
+        cloth.Transform:SetParent(army.Transform, false)
+        list = LodMeshManager.LodList.New()
+        list.targetMeshRenderer = cloth:AddComponent(SkinnedMeshRenderer)
+        list.targetMeshRenderer.RootBone = army.Transform
+        local infos = levels("lodMeshRendererPath", "lods/level")
+        list.lodMeshInfos = {infos[1], nil, infos[3]}
+        manager.LodLists = {list}
+        pinned = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/pinned"))");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("#list.lodMeshInfos, list.lodMeshInfos[2], list.currLevel, "
+                         "indices(list.targetMeshRenderer)"),
+              "3, nil, 1, 12")
+        << "at 300 the list wants level 1, which it lacks, and keeps the coarsest";
+    stage.Run("place(army, 11) manager:Refresh()");
+    EXPECT_EQ(stage.Eval("list.currLevel, indices(list.targetMeshRenderer)"), "2, 12");
+    // Near, the budget refines the list past the missing level, which counts nothing, to the finest.
+    stage.Run("place(army, 1) manager:Refresh()");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("list.currLevel, indices(list.targetMeshRenderer)"), "0, 48");
+    stage.Run("list.fixLevel = 1 manager:Refresh()");
+    stage.Step(2);
+    EXPECT_EQ(stage.Eval("list.currLevel, indices(list.targetMeshRenderer)"), "1, 48")
+        << "pinned to the missing level, the target keeps what it shows";
+    EXPECT_EQ(stage.Eval("pinned:GetComponent(LodMeshManager).LodLists[1].currLevel"), "0");
+}
+
+TEST(UniversalLodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        local object = SceneObject.New("lods")
+        object:SetActive(false)
+        manager = object:AddComponent(UniversalLodMeshManager)
+        manager.key, manager.camera, manager.useActive = "army", camera, true
+        object:SetActive(true)
+        local target = SceneObject.CreatePrimitive(PrimitiveType.Cube)
+        place(target, 5)
+        list = UniversalLodMeshItem.LodList.New()
+        list.targetRenderer, list.targetMeshFilter = target:GetComponent(Renderer), target:GetComponent(MeshFilter)
+        local infos = {}
+        for i, name in ipairs({"bar4", "bar2"}) do
+            infos[i] = UniversalLodMeshItem.LodMeshInfo.New()
+            infos[i].lodMeshPath, infos[i].lodMeshName = "lods/" .. name, name
+        end
+        list.lodMeshInfos = {infos[1], nil, infos[2]}
+        local holder = SceneObject.New("soldier")
+        holder:SetActive(false)
+        item = holder:AddComponent(UniversalLodMeshItem)
+        item.key, item.lodLists = "army", {list}
+        holder:SetActive(true)
+        function shown() return #list.targetMeshFilter.SharedMesh:GetTriangles(0) end)");
+    stage.Step();
+    stage.Run("manager:Refresh()");
+    EXPECT_EQ(stage.Eval("#list.lodMeshInfos, list.currLevel, shown()"), "3, 1, 36")
+        << "on the missing level the cube keeps its own mesh";
+    stage.Run("place(list.targetRenderer.SceneObject, 11) manager:Refresh()");
+    EXPECT_EQ(stage.Eval("list.currLevel, shown()"), "2, 12");
+    // Near, the budget refines the list past the missing level, which counts nothing, to the finest.
+    stage.Run("place(list.targetRenderer.SceneObject, 1) manager:Refresh()");
+    EXPECT_EQ(stage.Eval("list.currLevel, shown()"), "0, 24");
+}
+
+}  // namespace
+}  // namespace qel::test

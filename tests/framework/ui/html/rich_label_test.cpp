@@ -211,6 +211,11 @@ TEST(RichLabel, AnAnimatedImageRunsThroughItsFramesInOrder) {
                       if shown[#shown] ~= name then shown[#shown + 1] = name end)");
     }
     EXPECT_EQ(client.Eval("table.concat(shown, ' ')"), "laugh_0 laugh_1 laugh_2 laugh_3 laugh_0");
+    // What turns the frames is the image's own animation, which a new layout replaces rather than adds to.
+    client.Run("rich.html = '<img src=\"emoticons/laugh_\" fps=\"10\"> '");
+    client.Step(2);
+    EXPECT_EQ(client.Eval("#line.Transform:Find('image').SceneObject:GetComponents('HtmlSpriteAnimation')"),
+              "1");
 }
 
 TEST(RichLabel, GivesBackEveryAtlasWhenDestroyed) {

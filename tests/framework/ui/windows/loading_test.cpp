@@ -1,6 +1,8 @@
 #include "engine/base/preferences.h"
 #include "engine/host/screen.h"
 #include "engine/widgets/controls/widget_progress_bar.h"
+#include "engine/widgets/widget_root.h"
+#include "engine/widgets/widget_tools.h"
 #include "engine/world/input.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_def.h"
@@ -35,6 +37,24 @@ void ChoosePlayerTheme(const std::string& dir, int bar, int logo) {
     Preferences::SetInt("__loading_logo_7__", logo);
 }
 
+// On a screen taller than the picture, the default background grows to its height and keeps its shape.
+TEST(Loading, StretchesItsBackgroundToCoverTheScreen) {
+    WindowClient client;
+    Screen::SetResolution(720, 1600, false);
+    client.Step();
+    client.Run("UIManager.ShowLoading()");
+    client.Step(2);
+    auto& picture = *SceneObject::Find("ui_loading/loading_bg")->GetComponent<Widget>();
+    const auto* root = WidgetTools::FindInParents<WidgetRoot>(picture.GetSceneObject());
+    ASSERT_TRUE(root && picture.GetSceneObject().GetComponent<ResizeToFullScreen>());
+    const float scale = picture.GetTransform().LossyScale().x / root->GetTransform().LossyScale().x;
+    const int height = int(float(root->manualWidth) / scale / 720 * 1600);
+    EXPECT_EQ(picture.GetHeight(), height);
+    EXPECT_EQ(picture.GetWidth(), int(float(height) / (1920.f / 1080)));
+    EXPECT_GT(picture.GetWidth(), int(float(root->manualWidth) / scale))
+        << "wider than the screen, to keep its shape";
+}
+
 TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
     WindowClient client;
     client.Run(R"(
@@ -45,7 +65,6 @@ TEST(Loading, TakesTheDefaultThemeWithItsMusicAndAgainOnlyOnce) {
     EXPECT_EQ(client.Eval("#loading.SceneObject:GetComponents(AudioSource)"), "1");
     EXPECT_EQ(client.Eval("loading.SceneObject:GetComponent(AudioSource).Loop"), "true");
     EXPECT_TRUE(SceneObject::Find("ui_loading/loading_bg"));
-
     // A second showing puts its theme and music in place of the first.
     client.Run("UIManager.ShowLoading()");
     EXPECT_EQ(client.Eval("#loading.SceneObject:GetComponents(AudioSource)"), "1");
