@@ -16,6 +16,7 @@ namespace qel::test {
 namespace {
 
 using namespace std::string_literals;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -116,6 +117,28 @@ TEST_F(ConnectionThreads, AFailedConnectRaisesOneEvent) {
 
     // Quitting would outlast the test if it waited for this one.
     client.Run(fmt::format("c.ConnectionTimeout = 100000; c:Connect('127.0.0.1', {})", full.Port()));
+}
+
+TEST_F(ConnectionThreads, AScriptCallbackThatFailsIsLoggedUnderTheConnectionAndTheNextEventStillComes) {
+    LoopbackSocket peer = Open();
+    client.Run(R"(
+        c.OnSocketMessage = SocketConnection.SocketMessage(function(_, type)
+            if type == 1 then error("frame broke") end
+            events[#events + 1] = "frame " .. type
+        end)
+        c.OnSocketDisconnected = function() error("loss broke") end)");
+    peer.Write(ServerFrame(1, 0, 0, "a") + ServerFrame(2, 0, 0, "b"));
+    EXPECT_EQ(Events(1), "frame 2");
+    peer.Close();
+    client.StepUntil("c.IsClosed");
+    client.Step();
+    // Each failure reaches the scripts' error hook, and the log under the connection's tag, once.
+    const std::vector<std::string> errors = client.TakeErrors();
+    for (const char* failure : {"frame broke", "loss broke"}) {
+        EXPECT_THAT(errors,
+                    Contains(AllOf(HasSubstr("[SocketConnection]: [ERROR]"), HasSubstr(failure))).Times(1));
+        EXPECT_THAT(errors, Contains(AllOf(StartsWith("LUA ERROR: "), HasSubstr(failure))).Times(1));
+    }
 }
 
 TEST_F(ConnectionThreads, APeerThatStallsGetsAnIntactStream) {
