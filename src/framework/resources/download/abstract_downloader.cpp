@@ -28,6 +28,10 @@ void SetCheckProgressTime(float seconds) {
     if (seconds > 0) checkProgressTime = seconds;
 }
 
+float CheckProgressTime() {
+    return checkProgressTime;
+}
+
 void SetUseThreadDownload(bool enabled) {
     useThreadDownload = enabled;
 }
