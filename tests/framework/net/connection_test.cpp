@@ -126,12 +126,11 @@ TEST_F(ConnectionThreads, AScriptCallbackThatFailsIsLoggedUnderTheConnectionAndT
             if type == 1 then error("frame broke") end
             events[#events + 1] = "frame " .. type
         end)
-        c.OnSocketDisconnected = function() error("loss broke") end)");
+        c.OnSocketDisconnected = function() gone = true error("loss broke") end)");
     peer.Write(ServerFrame(1, 0, 0, "a") + ServerFrame(2, 0, 0, "b"));
     EXPECT_EQ(Events(1), "frame 2");
     peer.Close();
-    client.StepUntil("c.IsClosed");
-    client.Step();
+    client.StepUntil("gone");
     // Each failure reaches the scripts' error hook, and the log under the connection's tag, once.
     const std::vector<std::string> errors = client.TakeErrors();
     for (const char* failure : {"frame broke", "loss broke"}) {
@@ -161,7 +160,9 @@ TEST_F(ConnectionThreads, FramesOutliveTheServersCloseButNotOurOwn) {
     client.Run("local note = c.OnSocketMessage; c.OnSocketMessage = function(...) note(...); assert(#events "
                "> 1, 'bad frame') end");
     EXPECT_EQ(Events(4), "frame 1 0 0 a|frame 2 0 0 b|frame 3 0 0 c|down");
-    EXPECT_THAT(client.TakeErrors(), ElementsAre(HasSubstr("bad frame")));
+    EXPECT_THAT(client.TakeErrors(),
+                ElementsAre(AllOf(StartsWith("LUA ERROR: "), HasSubstr("bad frame")),
+                            AllOf(HasSubstr("[SocketConnection]: [ERROR]"), HasSubstr("bad frame"))));
 
     const LoopbackSocket peer = Open();
     client.Run(
