@@ -28,10 +28,6 @@ void SetCheckProgressTime(float seconds) {
     if (seconds > 0) checkProgressTime = seconds;
 }
 
-float CheckProgressTime() {
-    return checkProgressTime;
-}
-
 void SetUseThreadDownload(bool enabled) {
     useThreadDownload = enabled;
 }

@@ -16,7 +16,6 @@ void CheckDownloadProgress();
 
 /// In seconds of game time, 0.5 at first. Zero or less is ignored.
 void SetCheckProgressTime(float seconds);
-float CheckProgressTime();
 
 /// Whether file downloads that start from now on are written by the thread pool.
 void SetUseThreadDownload(bool enabled);
