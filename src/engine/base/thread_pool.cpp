@@ -20,7 +20,13 @@ public:
         std::lock_guard lock(_mutex);
         _jobs.push_back(std::move(job));
         if (_jobs.size() > _idle && std::ssize(_workers) < _max.Workers) AddWorker();
+        KeepMinimum();
         _wake.notify_one();
+    }
+
+    int LiveWorkers() {
+        std::lock_guard lock(_mutex);
+        return static_cast<int>(_workers.size());
     }
 
     Limits Min() {
@@ -42,6 +48,7 @@ public:
         for (size_t ready = _idle; ready < _jobs.size() && std::ssize(_workers) < _max.Workers; ++ready) {
             AddWorker();
         }
+        KeepMinimum();
         _wake.notify_all();
     }
 
@@ -62,6 +69,11 @@ public:
 private:
     void AddWorker() {
         _workers.emplace_back([this] { Work(); });
+    }
+
+    /// The minimum are started at once and wait, so that the first jobs do not wait for a thread to start.
+    void KeepMinimum() {
+        while (std::ssize(_workers) < std::min(_min.Workers, _max.Workers)) AddWorker();
     }
 
     void Work() {
@@ -114,6 +126,10 @@ void Drain() {
 
 Limits GetMin() {
     return Instance().Min();
+}
+
+int LiveWorkers() {
+    return Instance().LiveWorkers();
 }
 
 Limits GetMax() {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-/// The process's worker threads. They are started as work needs them.
+/// The process's worker threads. The minimum of them are kept ready; more start as work needs them.
 namespace qel::ThreadPool {
 
 /// From any thread. The job must not touch, nor be the last to hold, anything of the world or of Lua. What it
@@ -21,9 +21,12 @@ struct Limits {
 Limits GetMin();
 Limits GetMax();
 
+/// The worker threads that have been started and not joined, busy or waiting.
+int LiveWorkers();
+
 /// No more jobs than the maximum of workers run at once. Up to there a thread starts as soon as a job needs
-/// it, so every minimum is met. A negative number, a maximum below 1, or a minimum above the maximum is
-/// ignored.
+/// it. Setting a minimum starts that many workers at once (a Drain ends them, and the next Run starts them
+/// again). A negative number, a maximum below 1, or a minimum above the maximum is ignored.
 void SetMin(Limits limits);
 void SetMax(Limits limits);
 

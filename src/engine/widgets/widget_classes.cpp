@@ -211,6 +211,7 @@ void DeclareRoot(Classes& classes) {
         .Field<&WidgetRoot::fitHeight>("fitHeight")
         .Field<&WidgetRoot::adjustByDPI>("adjustByDPI")
         .Field<&WidgetRoot::shrinkPortraitUI>("shrinkPortraitUI")
+        .Field<&WidgetRoot::ignoreScaleResize>("ignoreScaleResize")
         .Property<&WidgetRoot::ActiveHeight>("activeHeight")
         .Property<&WidgetRoot::ActiveScaling>("activeScaling")
         .Property<&WidgetRoot::PixelSizeAdjustment>("pixelSizeAdjustment")

@@ -49,10 +49,16 @@ float WidgetRoot::PixelSizeAdjustment() const {
 }
 
 void WidgetRoot::UpdateScale() {
+    _scaledWidth = Screen::Width(), _scaledHeight = Screen::Height();
     const float size = 2.0f / float(ActiveHeight());
     const Vector3 scale{size, size, size};
     Transform& transform = GetTransform();
     if (transform.LocalScale() != scale) transform.SetLocalScale(scale);
+}
+
+void WidgetRoot::Update() {
+    if (ignoreScaleResize && (_scaledWidth != Screen::Width() || _scaledHeight != Screen::Height())) return;
+    UpdateScale();
 }
 
 void WidgetRoot::OnEnable() {

@@ -17,6 +17,9 @@ public:
     bool fitWidth = false, fitHeight = true;        ///< For the constrained styles.
     bool adjustByDPI = false;
     bool shrinkPortraitUI = false;
+    /// While on, a new screen size leaves the scale as it was until the switch goes off; UpdateScale still
+    /// applies it.
+    bool ignoreScaleResize = false;
 
     /// The height of the virtual screen, in pixels.
     int ActiveHeight() const;
@@ -39,7 +42,9 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override { UpdateScale(); }
-    void Update() override { UpdateScale(); }
+    void Update() override;
+
+    int _scaledWidth = -1, _scaledHeight = -1;  ///< The screen size when the scale was last applied.
 };
 
 }  // namespace qel

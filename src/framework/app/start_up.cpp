@@ -287,8 +287,8 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
-    // Made again with the shaders of the next run.
-    DestroyNow(WidgetLabel::fontZOffMat);
+    // Made again for the labels of the next run. Not destroyed: labels kept across the restart still draw with
+    // it until they change.
     WidgetLabel::fontZOffMat = nullptr;
     LightBeams::Reset();
     SceneUtils::Reset();

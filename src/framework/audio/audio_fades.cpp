@@ -37,9 +37,10 @@ float AudioFadeQueue::Fade::Step() {
     return FadeOutCurve(std::exchange(Elapsed, Elapsed + Time::DeltaTime()), MaxTime);
 }
 
-void AudioCloseQueue::Start(AudioSource* source, float maxFadeTime) {
+void AudioCloseQueue::Start(AudioSource* source, float maxFadeTime, int32_t index) {
     _audioSource = source;
     _runs = true;
+    _index = index;
     _startVolume = source ? source->Volume() : 0;
     _fadeTime = 0;
     _maxFadeTime = maxFadeTime;

@@ -35,14 +35,22 @@ private:
 /// Fades a source from the volume that it has to silence, and then stops it.
 class AudioCloseQueue {
 public:
-    void Start(AudioSource* source, float maxFadeTime);
+    /// `index` names what is closed, for the manager: a sound channel, or the music.
+    void Start(AudioSource* source, float maxFadeTime, int32_t index);
+
+    /// Leaves the source as it is now.
+    void Cancel() { _runs = false; }
 
     /// True in the frame that it stops the source, or finds it gone.
     bool Update();
 
+    bool Runs() const { return _runs; }
+    int32_t Index() const { return _index; }
+
 private:
     Ref<AudioSource> _audioSource;
     bool _runs = false;
+    int32_t _index = -1;
     float _startVolume = 0, _fadeTime = 0, _maxFadeTime = 0;
 };
 

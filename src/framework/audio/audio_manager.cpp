@@ -64,7 +64,7 @@ void AudioManager::Update() {
         _ducking.Update(*music.Source, music.FullVolume(), _cIndex != NoChannel);
     }
     for (AudioCloseQueue& entry : _closeQueues) {
-        if (entry.Update()) NotifyCloseSFX();
+        if (entry.Update()) NotifyCloseSFX(entry.Index());
     }
     for (SoundChannel& channel : _sfx) channel.Fade.Update();
 }

@@ -65,6 +65,14 @@ public:
     /// Waits until the music has faded out and stopped.
     int32_t PlaySFXCloseBGM(const std::string& path, const SoundRequest& request = {});
 
+    /// The index of the music for AddCloseQueue.
+    static constexpr int32_t CloseMusicIndex = 100;
+
+    /// Fades a sound channel out over 1.5 s, then stops and releases it; or, with CloseMusicIndex, the music
+    /// over 0.75 s, and then plays the sounds that wait for it. Four closes run at most: each call takes the
+    /// next of them in turn, overwriting it; another index only moves the turn on.
+    void AddCloseQueue(int32_t index);
+
     /// For the widgets' click sounds. The caller keeps the clip loaded. Null when nothing plays.
     static AudioSource* PlayWidgetSFX(AudioClip* clip, float volume);
 
@@ -150,7 +158,7 @@ private:
     void PlaySFXBase(int32_t index, AudioClip& clip, const SoundRequest& request);
     void DelSFXClip(int32_t index);
     void UpdateSounds();
-    void NotifyCloseSFX();
+    void NotifyCloseSFX(int32_t index);
 
     static inline Ref<AudioManager> _instance;
 

@@ -6,7 +6,7 @@
 namespace qel {
 namespace {
 
-constexpr float CloseMusicSeconds = 0.75f;
+constexpr float CloseMusicSeconds = 0.75f, CloseSoundSeconds = 1.5f;
 
 ClipLoan LoadOrFetch(const std::string& path) {
     if (ResManager::IsLocalAsset(path)) return ClipLoan(path);
@@ -38,7 +38,7 @@ int32_t AudioManager::PlayCSFX(const std::string& path, const SoundRequest& requ
 
 int32_t AudioManager::PlaySFXCloseBGM(const std::string& path, const SoundRequest& request) {
     if (!UISoundSettings::SoundOn()) return NoChannel;
-    _closeQueues[++_closeQueueIndex % _closeQueues.size()].Start(CurrentMusic().Source, CloseMusicSeconds);
+    AddCloseQueue(CloseMusicIndex);
     const int32_t index = PlaySFX(path, request);
     if (SoundChannel* channel = ChannelWithClip(index)) {
         channel->Source->Pause();
@@ -115,7 +115,20 @@ int32_t AudioManager::PlayByPath(const std::string& path, const SoundRequest& re
     return index;
 }
 
+void AudioManager::AddCloseQueue(int32_t index) {
+    AudioCloseQueue& entry = _closeQueues[++_closeQueueIndex % _closeQueues.size()];
+    if (index >= 0 && index < SFXNum) {
+        entry.Start(_sfx[index].Source, CloseSoundSeconds, index);
+    } else if (index == CloseMusicIndex) {
+        entry.Start(CurrentMusic().Source, CloseMusicSeconds, index);
+    }
+}
+
 void AudioManager::PlaySFXBase(int32_t index, AudioClip& clip, const SoundRequest& request) {
+    // A channel that was closing and ended early is not to close the new sound.
+    for (AudioCloseQueue& entry : _closeQueues) {
+        if (entry.Runs() && entry.Index() == index) entry.Cancel();
+    }
     DelSFXClip(index);
     SoundChannel& channel = _sfx[index];
     AudioSource& source = *channel.Source;
@@ -160,9 +173,10 @@ void AudioManager::UpdateSounds() {
     }
 }
 
-void AudioManager::NotifyCloseSFX() {
-    for (int32_t index = 0; index < SFXNum; ++index) {
-        if (_sfx[index].Held) PlaySFX(index);
+void AudioManager::NotifyCloseSFX(int32_t index) {
+    if (index >= 0 && index < SFXNum) return DelSFXClip(index);
+    for (int32_t held = 0; held < SFXNum; ++held) {
+        if (_sfx[held].Held) PlaySFX(held);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/base/preferences.h"
 #include "engine/host/screen.h"
+#include "engine/widgets/widget_root.h"
 #include "engine/world/application.h"
+#include "engine/world/scene_object.h"
 #include "framework/core/core_hooks.h"
 #include "framework/core/file_utils.h"
 #include "framework/core/language.h"
@@ -11,6 +13,20 @@
 #include "framework/core/qel_log.h"
 
 namespace qel {
+
+WidgetRoot* QelCore::loadingUIRoot() {
+    if (!_loadingUIRoot) {
+        if (SceneObject* tagged = SceneObject::FindWithTag(LoadingRootTag)) {
+            _loadingUIRoot = tagged->GetComponent<WidgetRoot>();
+            if (_loadingUIRoot) _loadingUIRoot->ignoreScaleResize = false;
+        }
+    }
+    return _loadingUIRoot.Get();
+}
+
+WidgetRoot* QelCore::FoundLoadingUIRoot() const {
+    return _loadingUIRoot.Get();
+}
 
 void QelCore::Reset() {
     Application::TargetFrameRate = QelDef::FrameRate;

@@ -5,6 +5,8 @@
 
 namespace qel {
 
+class WidgetRoot;
+
 /// The process-wide core state, and the core's steps of every start and restart.
 class QelCore final : public Singleton<QelCore> {
 public:
@@ -22,6 +24,16 @@ public:
 
     /// Right-to-left mode.
     static inline bool IsArabic = false;
+
+    /// The scene tag of the start scene's 2D loading root, under which the framework's windows open.
+    static constexpr char LoadingRootTag[] = "LoadingUIRoot";
+
+    /// The 2D loading root: found by its tag on first use and then kept, null while nothing carries the tag.
+    /// Finding it turns its ignoreScaleResize off, so that the windows follow the screen's size.
+    WidgetRoot* loadingUIRoot();
+
+    /// What loadingUIRoot found, without looking.
+    WidgetRoot* FoundLoadingUIRoot() const;
 
     void Reset();
     void Run();
@@ -45,6 +57,8 @@ private:
 
     /// In device_identity.cpp.
     static void RecordDeviceInfo();
+
+    Ref<WidgetRoot> _loadingUIRoot;
 };
 
 }  // namespace qel

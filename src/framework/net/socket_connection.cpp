@@ -1,5 +1,6 @@
 #include "framework/net/socket_connection.h"
 
+#include "engine/reflect/lua_link.h"
 #include "engine/world/scene_object.h"
 #include "engine/world/time.h"
 #include "framework/core/qel_log.h"
@@ -7,8 +8,37 @@
 namespace qel {
 namespace {
 
+/// While it lives, the scripts' errors are noted as well as reported; at its end they are logged under this
+/// class. A script's error does not come back as an exception: it goes to the scripts' error hook.
+class ScriptErrorsHeard {
+public:
+    ScriptErrorsHeard() {
+        if (std::exchange(_hearing, true)) return;  // one further out hears them already
+        _listener = [this](const std::string& message, const std::string& stackTrace) {
+            _errors.push_back(stackTrace.empty() ? message : message + "\n" + stackTrace);
+        };
+        Lua::ErrorRaised += _listener;
+    }
+    ScriptErrorsHeard(const ScriptErrorsHeard&) = delete;
+    ScriptErrorsHeard& operator=(const ScriptErrorsHeard&) = delete;
+
+    ~ScriptErrorsHeard() {
+        if (!_listener) return;
+        Lua::ErrorRaised -= _listener;
+        _hearing = false;
+        for (const std::string& error : _errors) QelLog::LogErrorWithStack("SocketConnection", error);
+    }
+
+private:
+    static inline bool _hearing = false;
+    Delegate<const std::string&, const std::string&> _listener;
+    std::vector<std::string> _errors;
+};
+
+/// A failure of a callback is logged, and the next event is delivered.
 template <class Action>
 void Deliver(Action action) {
+    const ScriptErrorsHeard heard;
     try {
         action();
     } catch (const std::exception& failure) {

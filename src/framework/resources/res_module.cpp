@@ -44,6 +44,10 @@ void ResModule::Run() {
     AbstractLoader::InitDisposeThreshold(SystemInfo::MemorySize());
 }
 
+void ResModule::SetCheckDownloadProgressTime(float interval) {
+    AbstractDownloader::SetCheckProgressTime(interval);
+}
+
 void ResModule::Host(Routine routine) {
     if (!Instance()) throw Failure("the resource module is not running");
     Instance()->StartRoutine(std::move(routine));

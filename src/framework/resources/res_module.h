@@ -29,6 +29,10 @@ public:
     static void Reset();
     static void Run();
 
+    /// How often, in seconds of game time, the downloads report their progress; zero or less is ignored. It
+    /// outlasts a reset.
+    static void SetCheckDownloadProgressTime(float interval);
+
     /// Starts a routine that the next reset stops.
     static void Host(Routine routine);
 

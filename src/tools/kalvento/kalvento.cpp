@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +19,9 @@ std::string lastFailure;
 
 /// The size query reads the file, so that the content call that follows it cannot fail.
 std::string heldName, heldContent;
+
+/// What each size query answered: the caller sizes its buffer by it, so no content call writes more.
+std::unordered_map<std::string, uint32_t> toldSizes;
 
 template <class Action>
 bool Attempt(Action action) {
@@ -65,12 +69,19 @@ int32_t DllAUIsFileExist(const char* name, int32_t /*isLua*/) {
 }
 
 uint32_t DllAUGetFileSize(const char* name, int32_t /*isLua*/) {
-    return Hold(name) ? static_cast<uint32_t>(heldContent.size()) : Unreadable;
+    const uint32_t size = Hold(name) ? static_cast<uint32_t>(heldContent.size()) : Unreadable;
+    toldSizes[name] = size;
+    return size;
 }
 
 void DllAUGetFileContent(const char* name, char* content, int32_t /*isLua*/) {
+    const auto told = toldSizes.find(name);
+    if (told == toldSizes.end()) {
+        lastFailure = fmt::format("the content of {} was asked for before its size", name);
+        return;
+    }
     if (heldName != name) Hold(name);
-    heldContent.copy(content, heldContent.size());
+    if (content) heldContent.copy(content, std::min<size_t>(heldContent.size(), told->second));
     heldName.clear();
     std::string().swap(heldContent);
 }

@@ -38,5 +38,26 @@ TEST(PoolLimitsThreads, TheMaximumDecidesHowManyJobsRunAtOnce) {
     ThreadPool::SetMax(usual);
 }
 
+TEST(PoolLimitsThreads, TheMinimumOfWorkersIsKeptReady) {
+    const ThreadPool::Limits usual = ThreadPool::GetMin();
+    ThreadPool::Drain();
+    EXPECT_EQ(ThreadPool::LiveWorkers(), 0);
+    ThreadPool::SetMin({3, 1});
+    EXPECT_EQ(ThreadPool::LiveWorkers(), 3);  // before any job asks for one
+
+    // A drain ends them, and the next job finds them all started again, one of them for it.
+    ThreadPool::Drain();
+    std::latch done(1);
+    ThreadPool::Run([&] { done.count_down(); });
+    EXPECT_EQ(ThreadPool::LiveWorkers(), 3);
+    done.wait();
+
+    // Above the maximum, the maximum is all there is.
+    ThreadPool::SetMin({ThreadPool::GetMax().Workers + 1, 1});
+    EXPECT_EQ(ThreadPool::LiveWorkers(), 3);
+    ThreadPool::Drain();
+    ThreadPool::SetMin(usual);
+}
+
 }  // namespace
 }  // namespace qel::test

@@ -1,4 +1,9 @@
 #include "engine/base/preferences.h"
+#include "engine/host/screen.h"
+#include "engine/widgets/widget_root.h"
+#include "engine/widgets/widget_tools.h"
+#include "engine/world/scene_object.h"
+#include "framework/core/qel_core.h"
 #include "framework/ui/windows/ui_manager.h"
 #include "support/test_client.h"
 
@@ -50,6 +55,34 @@ TEST(StartUp, InKoreanTheNoticeComesBetweenForNinetyFrames) {
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_ko_inform'), UIManager.IsOpen('ui_loading')"), "true, true");
     client.Step();
     EXPECT_EQ(client.Eval("UIManager.IsOpen('ui_ko_inform')"), "false");
+}
+
+TEST(StartUp, TheCoreFindsTheLoadingRootByItsTagAndLetsItFollowTheScreen) {
+    TestClient client({.RunFirstFrame = false, .ShowWindows = true});
+    SceneObject* tagged = SceneObject::FindWithTag(QelCore::LoadingRootTag);
+    ASSERT_TRUE(tagged);
+    WidgetRoot& loading = *tagged->GetComponent<WidgetRoot>();
+    loading.ignoreScaleResize = true;
+    client.Step();
+    EXPECT_EQ(QelCore::Instance()->loadingUIRoot(), &loading);
+    EXPECT_EQ(UIManager::LoadingUIRoot(), &loading);
+    EXPECT_FALSE(loading.ignoreScaleResize);
+
+    // A root that keeps the switch on keeps its scale through a new screen size; the loading root follows.
+    WidgetRoot& kept = WidgetTools::CreateUI(nullptr, 5, 0);
+    kept.ignoreScaleResize = true;
+    client.Step();
+    const Vector3 keptScale = kept.GetTransform().LocalScale();
+    const int keptHeight = kept.ActiveHeight(), loadingHeight = loading.ActiveHeight();
+    Screen::SetResolution(Screen::Width(), Screen::Height() * 2, false);
+    client.Step(2);
+    ASSERT_NE(kept.ActiveHeight(), keptHeight);
+    ASSERT_NE(loading.ActiveHeight(), loadingHeight);
+    EXPECT_EQ(kept.GetTransform().LocalScale(), keptScale);
+    EXPECT_FLOAT_EQ(loading.GetTransform().LocalScale().y, 2.0f / float(loading.ActiveHeight()));
+    kept.ignoreScaleResize = false;
+    client.Step();
+    EXPECT_FLOAT_EQ(kept.GetTransform().LocalScale().y, 2.0f / float(kept.ActiveHeight()));
 }
 
 TEST(StartUp, ALaterStartSendsNoStage) {

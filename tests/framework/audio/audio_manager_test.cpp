@@ -261,6 +261,26 @@ TEST_F(Audio, ClosingFadesTheMusicFromItsOwnVolumeAndThenPlaysEveryHeldSound) {
     EXPECT_EQ(CheckReferences(), 1);
 }
 
+TEST_F(Audio, AClosedSoundChannelFadesOutOverOneAndAHalfSecondsAndIsThenReleased) {
+    EXPECT_EQ(Do("audio.SoundVolume = 0.8 local _, low = play('400.wav', {loop = true}) "
+                 "return low, select(2, play('800.wav', {loop = true}))"),
+              "0, 1");
+    AudioManager::Instance().AddCloseQueue(0);
+    AudioManager::Instance().AddCloseQueue(-1);  // closes nothing
+    for (const double elapsed : {0.5, 1.0}) {
+        Hear.Listen(0.5);
+        EXPECT_NEAR(Hear.Level(400), 0.8 * Quartic(elapsed, 1.5), NearOnASlope);
+        EXPECT_NEAR(Hear.Level(800), 0.8, Near);
+    }
+    Hear.Listen(0.56);
+    EXPECT_NEAR(Hear.Level(400), 0, Near);
+    EXPECT_NEAR(Hear.Level(800), 0.8, Near);
+    // Its clip is given back, and the channel serves the next sound.
+    EXPECT_EQ(CheckReferences(), 1);
+    EXPECT_EQ(Do("return play('1200.wav')"), "true, 0");
+    EXPECT_NEAR(Hear.Level(1200), 0.8, Near);
+}
+
 TEST_F(Audio, AHeldSoundPlaysAlsoWhenTheMusicSourceIsDestroyed) {
     Do("play('800.wav', nil, 'PlaySFXCloseBGM') Object.Destroy(audio:GetComponent(AudioSource))", 0.1);
     EXPECT_NEAR(Hear.Level(800), 1, Near);

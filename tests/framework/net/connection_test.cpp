@@ -16,6 +16,7 @@ namespace qel::test {
 namespace {
 
 using namespace std::string_literals;
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -118,6 +119,27 @@ TEST_F(ConnectionThreads, AFailedConnectRaisesOneEvent) {
     client.Run(fmt::format("c.ConnectionTimeout = 100000; c:Connect('127.0.0.1', {})", full.Port()));
 }
 
+TEST_F(ConnectionThreads, AScriptCallbackThatFailsIsLoggedUnderTheConnectionAndTheNextEventStillComes) {
+    LoopbackSocket peer = Open();
+    client.Run(R"(
+        c.OnSocketMessage = SocketConnection.SocketMessage(function(_, type)
+            if type == 1 then error("frame broke") end
+            events[#events + 1] = "frame " .. type
+        end)
+        c.OnSocketDisconnected = function() gone = true error("loss broke") end)");
+    peer.Write(ServerFrame(1, 0, 0, "a") + ServerFrame(2, 0, 0, "b"));
+    EXPECT_EQ(Events(1), "frame 2");
+    peer.Close();
+    client.StepUntil("gone");
+    // Each failure reaches the scripts' error hook, and the log under the connection's tag, once.
+    const std::vector<std::string> errors = client.TakeErrors();
+    for (const char* failure : {"frame broke", "loss broke"}) {
+        EXPECT_THAT(errors,
+                    Contains(AllOf(HasSubstr("[SocketConnection]: [ERROR]"), HasSubstr(failure))).Times(1));
+        EXPECT_THAT(errors, Contains(AllOf(StartsWith("LUA ERROR: "), HasSubstr(failure))).Times(1));
+    }
+}
+
 TEST_F(ConnectionThreads, APeerThatStallsGetsAnIntactStream) {
     const std::string big = NSSendData{1, 1, std::string(1 << 20, 'x')}.Header() + std::string(1 << 20, 'x');
     const std::string small = NSSendData{2, 2, "next"}.Header() + "next";
@@ -138,7 +160,9 @@ TEST_F(ConnectionThreads, FramesOutliveTheServersCloseButNotOurOwn) {
     client.Run("local note = c.OnSocketMessage; c.OnSocketMessage = function(...) note(...); assert(#events "
                "> 1, 'bad frame') end");
     EXPECT_EQ(Events(4), "frame 1 0 0 a|frame 2 0 0 b|frame 3 0 0 c|down");
-    EXPECT_THAT(client.TakeErrors(), ElementsAre(HasSubstr("bad frame")));
+    EXPECT_THAT(client.TakeErrors(),
+                ElementsAre(AllOf(StartsWith("LUA ERROR: "), HasSubstr("bad frame")),
+                            AllOf(HasSubstr("[SocketConnection]: [ERROR]"), HasSubstr("bad frame"))));
 
     const LoopbackSocket peer = Open();
     client.Run(

@@ -8,6 +8,7 @@
 #include "engine/world/application.h"
 #include "engine/world/frame_loop.h"
 #include "engine/world/time.h"
+#include "framework/app/app_classes.h"
 #include "framework/core/file_utils.h"
 #include "framework/resources/bundle_name.h"
 #include "framework/resources/loaders/asset_loaders.h"
@@ -124,6 +125,22 @@ TEST(LoadersThreads, ABlockingLoadOvertakesABackgroundOneAtAnyFrame) {
     DisposeWarmLoaders();
     client.StepUntil([&] { return background->IsCompleted(); });
     EXPECT_TRUE(background->ResultObject());
+}
+
+TEST(Loaders, ABackgroundLoadWithNoModuleToRunItFailsLikeAnyFailedLoad) {
+    DeclareAllClasses();
+    ASSERT_EQ(ResModule::Instance(), nullptr);
+    std::vector<std::string> heard;
+    for (int request = 0; request < 2; ++request) {
+        const auto loader = AssetLoader::Loader(Song, ClassOf<TextAsset>(), Async);
+        loader->AddCallback([&](bool success, Object* result) {
+            heard.push_back(fmt::format("{} {}", success, result != nullptr));
+        });
+        loader->Start();
+        // Failed and gone, so that the next request tries again instead of waiting for good.
+        EXPECT_TRUE(loader->IsCompleted() && loader->IsError() && loader->IsDisposed());
+    }
+    EXPECT_THAT(heard, ElementsAre("false false", "false false"));
 }
 
 TEST(Loaders, AMultiAssetLoadHandsOverItsTypedArray) {

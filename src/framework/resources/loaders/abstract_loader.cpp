@@ -16,7 +16,15 @@ void AbstractLoader::Start() {
     const Pointer self = Self();
     if (_isCompleted) return DoCallbacks();
     if (_isDisposed || std::exchange(_isLoading, true)) return;
-    if (_mode == LoaderMode::Async) return ResModule::Host(RunInBackground(self));
+    if (_mode == LoaderMode::Async) {
+        try {
+            return ResModule::Host(RunInBackground(self));
+        } catch (const std::exception& failure) {
+            // With nothing to run the load on, it fails at once, and the next request tries again.
+            QelLog::Error(ClassName(), failure.what());
+            return OnFinish(nullptr);
+        }
+    }
 
     Object* result = nullptr;
     try {

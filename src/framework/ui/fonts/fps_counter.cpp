@@ -32,12 +32,26 @@ FPSCounter& FPSCounter::CreateInStartScene(SceneObject& parent) {
 void FPSCounter::Start() {
     if (!FPSLabel) return;
     FPSLabel->SetColor({1, 1, 1, 0.5f});
-    if (!FPSLabel->GetFont()) FPSLabel->SetFont(FontsManager::Instance().GetFont());
+    TakeCurrentFont();
+}
+
+void FPSCounter::OnEnable() {
+    TakeCurrentFont();
+}
+
+void FPSCounter::TakeCurrentFont() {
+    WidgetLabel* label = FPSLabel.Get();
+    if (!label) return;
+    if (DynamicFont* font = FontsManager::Instance().GetFont(); font && label->GetFont() != font) {
+        label->SetFont(font);
+    }
 }
 
 void FPSCounter::Update() {
     WidgetLabel* label = FPSLabel.Get();
     if (!label) return;
+    // Also while it is shown through a restart.
+    TakeCurrentFont();
     ++_frame;
     const float now = float(Time::UnscaledTime());
     const float elapsed = now - _lastShowTime;

@@ -22,7 +22,11 @@ public:
 
 private:
     void Start() override;
+    void OnEnable() override;
     void Update() override;
+
+    /// The main font of this run: a restart ends the last one with its loader.
+    void TakeCurrentFont();
 
     float _lastShowTime = 0;
     float _showDeltaTime = 0.3f;

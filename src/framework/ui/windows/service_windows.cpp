@@ -27,9 +27,11 @@ void UIAutoRepair::Init(const std::string& title, const std::string& message, co
                         UIManager::Action closeCallback) {
     Begin(title, message, showClose, std::move(callback), std::move(closeCallback));
     const Ref<UIAutoRepair> self = this;
-    QelSDK::Instance()->GetPingRes2(PingCode, urls, inGame, [self](const std::string& answer) {
-        if (self) self->OnRepairFinish(answer);
-    });
+    if (QelSDK* sdk = QelSDK::Instance()) {
+        sdk->GetPingRes2(PingCode, urls, inGame, [self](const std::string& answer) {
+            if (self) self->OnRepairFinish(answer);
+        });
+    }
 }
 
 void UIAutoRepair::Init(const std::string& title, const std::string& message, const std::string& urls,
@@ -39,13 +41,16 @@ void UIAutoRepair::Init(const std::string& title, const std::string& message, co
     _playerID = playerID;
     _logPath = logPath;
     const Ref<UIAutoRepair> self = this;
-    QelSDK::Instance()->GetPingRes2(PingCode, urls, inGame, [self](const std::string&) {
-        if (!self) return;
+    QelSDK* sdk = QelSDK::Instance();
+    if (!sdk) return;
+    sdk->GetPingRes2(PingCode, urls, inGame, [self](const std::string&) {
+        QelSDK* bridge = QelSDK::Instance();
+        if (!self || !bridge) return;
         // Lua hears of the upload, not of the ping.
-        QelSDK::Instance()->UpLoadGameLogFile2(UploadCode, self->_playerID, self->_logPath,
-                                               [self](const std::string& answer) {
-                                                   if (self) self->OnRepairFinish(answer);
-                                               });
+        bridge->UpLoadGameLogFile2(UploadCode, self->_playerID, self->_logPath,
+                                   [self](const std::string& answer) {
+                                       if (self) self->OnRepairFinish(answer);
+                                   });
     });
 }
 
@@ -58,12 +63,12 @@ void UIAutoRepair::OnRepairFinish(const std::string& str) {
 void UIAutoRepair::OnClickClose() {
     const UIManager::Action callback = _closeCallback;
     Close();
-    QelSDK::Instance()->CancelPing();
+    if (QelSDK* sdk = QelSDK::Instance()) sdk->CancelPing();
     callback();
 }
 
 void UIAutoRepair::OnClose() {
-    QelSDK::Instance()->CancelPing();
+    if (QelSDK* sdk = QelSDK::Instance()) sdk->CancelPing();
     _callback ? _callback("") : _closeCallback();
 }
 
@@ -134,19 +139,23 @@ void UISdkChat::InitWindow() {
     const int width = Screen::Width(), height = Screen::Height();
     const double s = double(width) / double(std::max(standardWidth, 1));
     const int top = int(std::floor(s * 114));
-    QelSDK::Instance()->InitGMChatSystem(width, height - top, top, version);
+    // Without a bridge there is no view to set up, and the next window tries again.
+    QelSDK* sdk = QelSDK::Instance();
+    if (!sdk) return;
+    sdk->InitGMChatSystem(width, height - top, top, version);
     Inited = true;
 }
 
 void UISdkChat::Init(const std::string& errorMsg) {
     InitWindow();
-    QelSDK::Instance()->ShowGMChatView(errorMsg);
+    if (QelSDK* sdk = QelSDK::Instance()) sdk->ShowGMChatView(errorMsg);
 }
 
 void UISdkChat::Init(const std::string& errorMsg, const std::string& playerID, const std::string& playerName,
                      const std::string& displayPlayerID) {
     InitWindow();
     QelSDK* sdk = QelSDK::Instance();
+    if (!sdk) return;
     sdk->SetPlayerInfo(playerID, playerName, displayPlayerID);
     std::string code = errorMsg;
     if (code.find("e:") != std::string::npos)
@@ -156,7 +165,7 @@ void UISdkChat::Init(const std::string& errorMsg, const std::string& playerID, c
 
 void UISdkChat::OnClickClose() {
     Close();
-    QelSDK::Instance()->HideGMChatView();
+    if (QelSDK* sdk = QelSDK::Instance()) sdk->HideGMChatView();
 }
 
 void UISdkChat::Start() {

@@ -20,7 +20,6 @@ namespace {
 // In the order of registration, which closing all follows.
 std::vector<std::pair<std::string, Ref<UIBase>>> _uiDict;
 Ref<SceneObject> _uiDrawCallConfig;
-Ref<WidgetRoot> _loadingRoot;
 
 /// The landscape layout of a PC is drawn at this scale, 81/256.
 constexpr float PcScale = 0.31640625f;
@@ -92,17 +91,13 @@ T* InitUIComponent(const std::string& ui) {
 }  // namespace
 
 WidgetRoot* LoadingUIRoot() {
-    if (!_loadingRoot) {
-        if (SceneObject* tagged = SceneObject::FindWithTag(LoadingRootTag)) {
-            _loadingRoot = tagged->GetComponent<WidgetRoot>();
-        }
-    }
-    return _loadingRoot;
+    QelCore* core = QelCore::Instance();
+    return core ? core->loadingUIRoot() : nullptr;
 }
 
 void FitLoadingUIRoot() {
     // Only the root that was found: looking for a missing one would walk the whole world every frame.
-    WidgetRoot* root = _loadingRoot;
+    WidgetRoot* root = QelCore::Instance() ? QelCore::Instance()->FoundLoadingUIRoot() : nullptr;
     if (!root) return;
     auto* panel = root->GetSceneObject().GetComponent<WidgetPanel>();
     if (!panel || panel->HasClipping()) return;

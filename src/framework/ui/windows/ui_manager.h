@@ -2,6 +2,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/reflect/object.h"
+#include "framework/core/qel_core.h"
 
 #include <string>
 
@@ -35,8 +36,9 @@ using TextAction = Delegate<const std::string&>;
 inline constexpr char AssetFolder[] = "Loading/Asset/";
 inline constexpr char DrawCallShadersPath[] = "Materials/Common/UIDrawCallShaders";
 
-/// The tag of the start scene's loading interface root, and the root itself (null while there is none).
-inline constexpr char LoadingRootTag[] = "LoadingUIRoot";
+/// The tag of the start scene's loading interface root, and the root itself (null while there is none), which
+/// the core finds.
+inline constexpr const char* LoadingRootTag = QelCore::LoadingRootTag;
 WidgetRoot* LoadingUIRoot();
 
 /// Gives the loading root the size of the screen, so that a window anchored to it covers the screen, and the

@@ -268,6 +268,24 @@ TEST_F(DownloaderThreads, ProgressIsPolledAndItsCallbacksMayStartDownloads) {
     EXPECT_EQ(client.Eval("polls"), "6");
 }
 
+TEST_F(DownloaderThreads, ProgressIsPolledAtTheIntervalThatIsSet) {
+    server.ServeHeld("/held", "12345678");
+    client.Run(R"(
+        ResModule.SetCheckDownloadProgressTime(0.2)
+        ResModule.SetCheckDownloadProgressTime(0)
+        polls = {}
+        ResManager.DownloadBytes(base .. "/held", nil, function()
+            polls[#polls + 1] = QelUtils.GetFrameCount()
+        end)
+    )");
+    client.StepUntil("#polls >= 4");
+    // A poll is due once 0.2 s of game time have passed: after ten frames, or eleven as the sums round.
+    for (const char* gap : {"polls[3] - polls[2]", "polls[4] - polls[3]"}) {
+        EXPECT_THAT(std::stoi(client.Eval(gap)), testing::AllOf(testing::Ge(10), testing::Le(11))) << gap;
+    }
+    server.Open("/held");
+}
+
 TEST_F(DownloaderThreads, OnlyASuccessDeletesTheLazyRecordAndBeforeItsCallbacks) {
     server.Serve("/a", "A");
     StreamPrefs::Enabled = true;

@@ -5,6 +5,8 @@
 #include "engine/widgets/widget_tools.h"
 #include "engine/world/scene_object.h"
 #include "framework/core/qel_core.h"
+#include "framework/platform/qel_sdk.h"
+#include "framework/ui/windows/service_windows.h"
 #include "framework/ui/windows/ui_manager.h"
 #include "window_driver.h"
 
@@ -104,6 +106,31 @@ TEST(GmChat, SetsTheNativeViewUpOnceBelowItsBar) {
     EXPECT_THAT(client.Native.TakeCalls("initGMChatSystem"), IsEmpty());
     EXPECT_THAT(client.Native.TakeCalls("showGMChatView"), ElementsAre(HasSubstr(R"("Busy")")));
     EXPECT_EQ(client.Eval("at(window('ui_chat_sdk_window'), 'top/title', WidgetLabel).text"), "Support");
+}
+
+// Without a native bridge, as before the start scene woke, the windows still open, answer and close.
+TEST(ServiceWindows, NeedNoNativeBridge) {
+    ASSERT_EQ(QelSDK::Instance(), nullptr);
+    std::vector<std::string> heard;
+    const auto say = [&](std::string tag) {
+        return [&heard, tag](const std::string& text) { heard.push_back(tag + " " + text); };
+    };
+    const auto closed = [&] { heard.push_back("closed"); };
+
+    auto& repair = SceneObject::Create("ui_auto_repair").AddComponent<UIAutoRepair>();
+    repair.Init("Repair", "Wait", "127.0.0.1", false, true, say("done"), closed);
+    repair.OnClose();
+    repair.OnClickClose();
+    auto& upload = SceneObject::Create("ui_auto_repair").AddComponent<UIAutoRepair>();
+    upload.Init("Repair", "Wait", "u", false, "p7", "Logs/game.log", true, say("done"), closed);
+    upload.OnRepairFinish("{}");
+    EXPECT_THAT(heard, ElementsAre("done ", "closed", "done {}"));
+
+    auto& chat = SceneObject::Create("ui_chat_sdk_window").AddComponent<UISdkChat>();
+    chat.Init("Busy");
+    chat.Init("(e:1001)", "p7", "Ada", "7");
+    chat.OnClickClose();
+    EXPECT_FALSE(UISdkChat::Inited);
 }
 
 TEST(ChatInput, StaysSelectedUntilLuaDeselectsIt) {

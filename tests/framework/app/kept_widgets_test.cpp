@@ -1,0 +1,57 @@
+#include "support/picture.h"
+#include "support/test_client.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+/// How many pixels are near the colour, and how many are magenta, the colour of a missing material.
+std::pair<int, int> Count(const Picture& picture, Color wanted) {
+    int near = 0, magenta = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Color pixel = picture.Pixel(x, y);
+            near += std::abs(pixel.r - wanted.r) < 0.1f && std::abs(pixel.g - wanted.g) < 0.1f &&
+                    std::abs(pixel.b - wanted.b) < 0.1f;
+            magenta += pixel.r > 0.8f && pixel.b > 0.8f && pixel.g < 0.2f;
+        }
+    }
+    return {near, magenta};
+}
+
+// The restart ends the main font and makes a new one; until the script hands it to the label, the label shows
+// nothing, and then it shows its text again.
+TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
+    TestClient client;
+    client.Run(R"(
+        ui = WidgetTools.CreateUI()
+        ui.SceneObject:KeepAcrossScenes()
+        ui.SceneObject.Name = "kept"
+        label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "", 1)
+        label.fontSize = 80
+        label.overflowMethod = LabelOverflow.ResizeFreely
+        label.text = "WWWW"
+        label.color = Color.New(0, 1, 0, 1)
+        label.considerZOff = true
+        label.SceneObject.Name = "words"
+    )");
+    client.Step(2);
+    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_GT(greenBefore, 1000);
+    EXPECT_EQ(magentaBefore, 0);
+
+    client.Restart();
+    client.Step(2);
+    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
+    client.Run("label = SceneObject.Find('kept/words'):GetComponent(WidgetLabel) "
+               "label.font = FontsManager.Instance:GetFont()");
+    client.Step(2);
+    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_EQ(magentaAfter, 0);
+    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
+    EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"), "true");
+}
+
+}  // namespace
+}  // namespace qel::test
