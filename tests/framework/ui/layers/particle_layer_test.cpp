@@ -76,7 +76,7 @@ TEST(ParticleLayer, BindsOnceAtStartOrWhenAskedAndPassesOnItsSettings) {
     EXPECT_EQ(stage.Eval("sized.stencilComp, sized.stencilOp, layer.stencilRef"), "3, 2, 2");
 }
 
-TEST(SPRenderModify, HidesASpriteUntilItsPanelIsLive) {
+TEST(SPRenderModify, HidesASpriteUntilItsPanelIsLiveAndThenLeavesItAlone) {
     WidgetStage stage;
     stage.Run(R"(holder = SceneObject.New("holder")
                  holder.Transform.Parent = ui.Transform
@@ -91,6 +91,11 @@ TEST(SPRenderModify, HidesASpriteUntilItsPanelIsLive) {
     stage.Run("panel.Enabled = true");
     stage.Step(2);
     EXPECT_EQ(stage.Eval("shown.Enabled"), "true");
+
+    // Once shown, the sprite is the game's to hide.
+    stage.Run("shown.Enabled = false");
+    stage.Step(3);
+    EXPECT_EQ(stage.Eval("shown.Enabled"), "false");
 }
 
 }  // namespace
