@@ -10,6 +10,7 @@
 #include "support/benchmark.h"
 #include "support/widget_stage.h"
 
+#include <fmt/format.h>
 
 namespace qel::bench {
 namespace {
@@ -138,6 +139,27 @@ QEL_BENCHMARK(RightToLeftWrappingGrowsWithTheText) {
         rightToLeft(longer), [&] { WidgetText::WrapText(settings, longer, result, false, false); }, 3);
     ReportRatio("right to left, 128 KB of coloured words", rightwards, "left to right, the same text",
                 leftwards, 5);
+}
+
+QEL_BENCHMARK(LabelGeometryBytesPerCharacter) {
+    test::WidgetStage stage;
+    stage.Run("font = FontsManager.Instance:GetFont()");
+    stage.Step();
+    constexpr int characters = 200000;
+    // Each character is one quad of four vertices, each with a position, a texture coordinate and a colour.
+    constexpr double vertexBytes = 4 * double(sizeof(Vector3) + sizeof(Vector2) + sizeof(Color));
+    const HeapGrowth growth = MeasureHeap([&] {
+        stage.Run(fmt::format(R"(label = WidgetTools.AddLabel(ui.SceneObject, font, string.rep('a', {}), 1)
+                                 label.overflowMethod = LabelOverflow.ResizeFreely)",
+                              characters));
+        stage.Step();
+    });
+    ReportAmount(fmt::format("heap at its highest while a label of {} characters is made and drawn, per "
+                             "character, in the bytes of its vertices ({:g})",
+                             characters, vertexBytes),
+                 double(growth.Peak) / characters / vertexBytes, 4);
+    ReportAmount("heap that it keeps, per character, in the bytes of its vertices",
+                 double(growth.Kept) / characters / vertexBytes, 4);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ void WidgetGeometry::ApplyTransform(const Matrix4x4& widgetToPanel) {
 }
 
 void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const {
-    if (!panelVerts || !uvs || !cols) return;
-    const int count = std::min({panelVerts->Count(), uvs->Count(), cols->Count()});
+    const int count = BufferedCount();
+    if (count == 0) return;
     v.AddRange(panelVerts->begin(), count);
     u.AddRange(uvs->begin(), count);
     c.AddRange(cols->begin(), count);
@@ -85,9 +85,10 @@ struct Pool {
             list = std::move(taken);
         } else if (!list) {
             list = std::make_unique<List>();
-            list->MakeLargerThan(count);
         }
-        if (list->Capacity() < count) list->MakeLargerThan(count);
+        // Small lists come in powers of two, so that they fit their buckets; a large one is made to measure.
+        if (list->Capacity() < count)
+            count <= smallListCapacityLimit ? list->MakeLargerThan(count) : list->Reserve(count);
     }
 
     int Count() const {

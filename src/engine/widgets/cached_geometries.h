@@ -16,6 +16,11 @@ struct WidgetGeometry {
 
     bool HasVertices() const { return verts && verts->Count() > 0; }
 
+    /// How many vertices WriteToBuffers appends.
+    int BufferedCount() const {
+        return panelVerts && uvs && cols ? std::min({panelVerts->Count(), uvs->Count(), cols->Count()}) : 0;
+    }
+
     /// Empties the lists, keeping their memory.
     void Clear();
 

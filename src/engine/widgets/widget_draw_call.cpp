@@ -1,6 +1,7 @@
 #include "engine/widgets/widget_draw_call.h"
 
 #include "engine/base/log.h"
+#include "engine/widgets/cached_geometries.h"
 #include "engine/widgets/ui_draw_call_shaders.h"
 #include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/widget_panel.h"
@@ -139,6 +140,17 @@ void WidgetDrawCall::ClearBuffers() {
     verts.Clear();
     uvs.Clear();
     cols.Clear();
+}
+
+void WidgetDrawCall::ReserveBuffers(int vertices) {
+    const auto reserve = [vertices](auto& list) {
+        if (list.Capacity() >= vertices) return;
+        vertices <= CachedGeometries::smallListCapacityLimit ? list.MakeLargerThan(vertices)
+                                                             : list.Reserve(vertices);
+    };
+    reserve(verts);
+    reserve(uvs);
+    reserve(cols);
 }
 
 void WidgetDrawCall::UpdateGeometry() {

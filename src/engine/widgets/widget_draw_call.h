@@ -54,6 +54,9 @@ public:
     /// Clears the buffers, keeping their memory.
     void ClearBuffers();
 
+    /// Gives the buffers room for `vertices`: a power of two for small ones, the count itself for large ones.
+    void ReserveBuffers(int vertices);
+
     /// The shared empty material that hides a bound renderer; made on first use.
     static Material& EmptyMaterial();
     static void ClearEmptyMaterial();

@@ -330,6 +330,12 @@ void WidgetPanel::FillAllDrawCalls() {
 void WidgetPanel::FillDrawCall(WidgetDrawCall& drawCall) {
     ++counts.drawCallsFilled;
     drawCall.ClearBuffers();
+    // Room for all at once: growing on the way would hold the old buffers and the new ones together.
+    int vertices = 0;
+    for (const Widget* widget : _widgets) {
+        if (widget->DrawCall() == &drawCall) vertices += widget->Geometry().BufferedCount();
+    }
+    drawCall.ReserveBuffers(vertices);
     for (Widget* widget : _widgets) {
         if (widget->DrawCall() == &drawCall)
             widget->WriteToBuffers(drawCall.verts, drawCall.uvs, drawCall.cols);
