@@ -37,6 +37,8 @@ void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u
 namespace CachedGeometries {
 namespace {
 
+Counts counts;
+
 template <class List>
 struct Pool {
     std::array<std::vector<std::unique_ptr<List>>, SMALL_LIST_COUNT> small;
@@ -50,11 +52,13 @@ struct Pool {
             const int level = WhichPowerOfTwo(capacity);
             if (level < 0) return;
             small[level].push_back(std::move(list));
+            ++counts.received;
             return;
         }
         auto at = big.begin();
         while (at != big.end() && (*at)->Capacity() < capacity) ++at;
         big.insert(at, std::move(list));
+        ++counts.received;
     }
 
     void Pull(int count, std::unique_ptr<List>& list) {
@@ -81,6 +85,7 @@ struct Pool {
             }
         }
         if (taken) {
+            ++counts.served;
             Push(std::move(list));
             list = std::move(taken);
         } else if (!list) {
@@ -164,6 +169,10 @@ void CleanV3Source(VaryingVector3List& list) {
         if (std::isnan(v.y)) v.y = 0;
         if (std::isnan(v.z)) v.z = 0;
     }
+}
+
+const Counts& Statistics() {
+    return counts;
 }
 
 int PooledCount() {

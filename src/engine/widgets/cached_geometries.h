@@ -71,6 +71,12 @@ void CleanV3Source(VaryingVector3List& list);
 /// How many lists each element kind holds, for tests.
 int PooledCount();
 
+/// How many lists the pool handed out and took back since the process began, for tests.
+struct Counts {
+    int64_t served = 0, received = 0;
+};
+const Counts& Statistics();
+
 /// Drops every pooled list.
 void Clear();
 

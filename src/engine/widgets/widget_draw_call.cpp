@@ -136,25 +136,26 @@ void WidgetDrawCall::GenerateCachedIndexBuffer(int vertexCount, int indexCount) 
     }
 }
 
-void WidgetDrawCall::ClearBuffers() {
-    verts.Clear();
-    uvs.Clear();
-    cols.Clear();
+void WidgetDrawCall::PullBuffers(int vertices) {
+    // The pool has nothing to give for no vertices, but the panel writes into the buffers all the same.
+    vertices = std::max(vertices, 1);
+    CachedGeometries::Pull(vertices, verts);
+    CachedGeometries::Pull(vertices, uvs);
+    CachedGeometries::Pull(vertices, cols);
+    verts->Clear();
+    uvs->Clear();
+    cols->Clear();
 }
 
-void WidgetDrawCall::ReserveBuffers(int vertices) {
-    const auto reserve = [vertices](auto& list) {
-        if (list.Capacity() >= vertices) return;
-        vertices <= CachedGeometries::smallListCapacityLimit ? list.MakeLargerThan(vertices)
-                                                             : list.Reserve(vertices);
-    };
-    reserve(verts);
-    reserve(uvs);
-    reserve(cols);
+void WidgetDrawCall::PushBuffers() {
+    CachedGeometries::Push(std::move(verts));
+    CachedGeometries::Push(std::move(uvs));
+    CachedGeometries::Push(std::move(cols));
 }
 
 void WidgetDrawCall::UpdateGeometry() {
-    const int count = verts.Count() / 4 * 4;
+    const int count =
+        verts && uvs && cols ? std::min({verts->Count(), uvs->Count(), cols->Count()}) / 4 * 4 : 0;
     _vertexCount = count;
     if (!_mesh) {
         Mesh& mesh = Create<Mesh>();
@@ -164,12 +165,16 @@ void WidgetDrawCall::UpdateGeometry() {
     }
     ++Uploads;
     MeshData& data = _mesh->Edit();
-    const auto v = verts.AsArrayOfLength(uint64_t(count));
-    const auto u = uvs.AsArrayOfLength(uint64_t(count));
-    const auto c = cols.AsArrayOfLength(uint64_t(count));
-    data.Vertices.assign(v.begin(), v.end());
-    data.Uv.assign(u.begin(), u.end());
-    data.Colors.assign(c.begin(), c.end());
+    if (count > 0) {
+        const auto v = verts->AsArrayOfLength(uint64_t(count));
+        const auto u = uvs->AsArrayOfLength(uint64_t(count));
+        const auto c = cols->AsArrayOfLength(uint64_t(count));
+        data.Vertices.assign(v.begin(), v.end());
+        data.Uv.assign(u.begin(), u.end());
+        data.Colors.assign(c.begin(), c.end());
+    } else {
+        data.Vertices.clear(), data.Uv.clear(), data.Colors.clear();
+    }
     const int indexCount = count / 4 * 6;
     GenerateCachedIndexBuffer(count, indexCount);
     if (data.SubMeshes.size() != 1) data.SubMeshes.resize(1);
@@ -197,6 +202,7 @@ Bounds WidgetDrawCall::ShapeBounds(Mesh& shape) {
 
 void WidgetDrawCall::OnDestroy() {
     Renderer::OnDestroy();
+    PushBuffers();
     DestroyNow(_mesh);
     DestroyNow(_dynamicMaterial);
     mSubMaterial2DrawMaterial.clear();

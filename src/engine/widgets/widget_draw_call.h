@@ -27,9 +27,11 @@ public:
     int widgetCount = 0;
     bool isDirty = true;
 
-    VaryingVector3List verts;
-    VaryingVector2List uvs;
-    VaryingColorList cols;
+    /// Its vertices while its panel fills it; the panel pulls them from the geometry pool and gives them back
+    /// once the mesh has them. Null in between.
+    std::unique_ptr<VaryingVector3List> verts;
+    std::unique_ptr<VaryingVector2List> uvs;
+    std::unique_ptr<VaryingColorList> cols;
 
     bool isCustomRenderer = false;
     int stencilRef = -1, stencilComp = -1, stencilOp = -1;
@@ -51,11 +53,11 @@ public:
     /// Uploads the buffers.
     void UpdateGeometry();
 
-    /// Clears the buffers, keeping their memory.
-    void ClearBuffers();
+    /// Takes buffers with room for `vertices` from the geometry pool, empty.
+    void PullBuffers(int vertices);
 
-    /// Gives the buffers room for `vertices`: a power of two for small ones, the count itself for large ones.
-    void ReserveBuffers(int vertices);
+    /// Gives the buffers back to the geometry pool.
+    void PushBuffers();
 
     /// The shared empty material that hides a bound renderer; made on first use.
     static Material& EmptyMaterial();

@@ -305,7 +305,6 @@ void WidgetPanel::FillAllDrawCalls() {
         if (!widget->Geometry().HasVertices() && !widget->GetIsCustomRenderer()) continue;
         if (!current || !SameBatch(*current, *widget)) {
             current = &TakeDrawCall(used++);
-            current->ClearBuffers();
             current->baseMaterial = widget->GetMaterial();
             current->mainTexture = widget->MainTexture();
             current->shader = widget->GetShader();
@@ -329,18 +328,19 @@ void WidgetPanel::FillAllDrawCalls() {
 
 void WidgetPanel::FillDrawCall(WidgetDrawCall& drawCall) {
     ++counts.drawCallsFilled;
-    drawCall.ClearBuffers();
-    // Room for all at once: growing on the way would hold the old buffers and the new ones together.
+    // Room for all at once: growing on the way would hold the old buffers and the new ones together. The
+    // buffers are the pool's again once the mesh has the vertices, so that the draw calls share them.
     int vertices = 0;
     for (const Widget* widget : _widgets) {
         if (widget->DrawCall() == &drawCall) vertices += widget->Geometry().BufferedCount();
     }
-    drawCall.ReserveBuffers(vertices);
+    drawCall.PullBuffers(vertices);
     for (Widget* widget : _widgets) {
         if (widget->DrawCall() == &drawCall)
-            widget->WriteToBuffers(drawCall.verts, drawCall.uvs, drawCall.cols);
+            widget->WriteToBuffers(*drawCall.verts, *drawCall.uvs, *drawCall.cols);
     }
     drawCall.UpdateGeometry();
+    drawCall.PushBuffers();
     drawCall.isDirty = false;
 }
 
