@@ -62,14 +62,7 @@ Shader* WidgetDrawCall::ChooseShader(int clipCount, bool textureClip) {
                        : baseMaterial && baseMaterial->GetShader() ? baseMaterial->GetShader()->Name()
                                                                    : std::string(DefaultShader);
     _textureClipped = false;
-    if (isCustomRenderer) {
-        // A stand-in for a scene renderer swaps to the stencil variant of its shader, or back.
-        if (stencilRef == -1) return FindWidgetShader(name);
-        const std::string swapped = stencilRef == 0 ? UIDrawCallShaders::GetOriginalShader(name)
-                                                    : UIDrawCallShaders::GetReplaceShader(name);
-        Shader* found = swapped.empty() ? nullptr : FindWidgetShader(swapped);
-        return found ? found : FindWidgetShader(name);
-    }
+    if (isCustomRenderer) return StandInShader(name);
     const std::string clipped = ClippedShaderName(name, clipCount, textureClip);
     Shader* found = FindWidgetShader(clipped);
     if (found) {
@@ -80,6 +73,86 @@ Shader* WidgetDrawCall::ChooseShader(int clipCount, bool textureClip) {
         Log::Error(fmt::format("{} shader doesn't have a clipped shader version for {} clip regions", name,
                                clipCount));
     return FindWidgetShader(ClippedShaderName(name, 0, false));
+}
+
+Shader* WidgetDrawCall::StandInShader(const std::string& name) const {
+    // A stand-in for a scene renderer swaps to the stencil variant of its shader, or back.
+    if (stencilRef == -1) return FindWidgetShader(name);
+    const std::string swapped = stencilRef == 0 ? UIDrawCallShaders::GetOriginalShader(name)
+                                                : UIDrawCallShaders::GetReplaceShader(name);
+    Shader* found = swapped.empty() ? nullptr : FindWidgetShader(swapped);
+    return found ? found : FindWidgetShader(name);
+}
+
+void WidgetDrawCall::ApplyStencil(Material& material) const {
+    if (isCustomRenderer) {
+        if (stencilRef != -1) {
+            material.Values.SetFloat(StencilId, float(stencilRef));
+            material.Values.SetFloat(StencilRefId, float(stencilRef));
+        }
+        if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
+        if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
+    } else if (stencilRef != -1 || stencilComp != -1 || stencilOp != -1) {
+        // Any other widget may set the stencil too; -1 leaves the shader's own value.
+        if (stencilRef != -1) material.Values.SetFloat(StencilRefId, float(stencilRef));
+        if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
+        if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
+    }
+}
+
+void WidgetDrawCall::UpdateSubMaterials(std::span<Material* const> used) {
+    const std::array stencil{stencilRef, stencilComp, stencilOp, int(isCustomRenderer)};
+    if (stencil != _subStencil) {
+        // Made for other stencil values: they are made again.
+        DestroySubMaterials();
+        _subStencil = stencil;
+    }
+    mSubMaterial2Count.clear();
+    for (Material* sub : used) {
+        if (sub) ++mSubMaterial2Count[sub->Id()];
+    }
+    for (auto copy = mSubMaterial2DrawMaterial.begin(); copy != mSubMaterial2DrawMaterial.end();) {
+        if (mSubMaterial2Count.contains(copy->first) && copy->second) {
+            ++copy;
+            continue;
+        }
+        if (Material* material = copy->second) DestroyNow(material);
+        copy = mSubMaterial2DrawMaterial.erase(copy);
+    }
+    for (Material* sub : used) {
+        if (!sub || mSubMaterial2DrawMaterial.contains(sub->Id())) continue;
+        Material& copy = sub->Clone();
+        if (Shader* shader = sub->GetShader()) {
+            if (Shader* chosen = StandInShader(shader->Name())) copy.SetShader(chosen);
+        }
+        copy.Flags = HideFlags::Hidden;
+        copy.SetName(sub->Name() + " (UI)");
+        ApplyStencil(copy);
+        copy.QueueOverride = renderQueue + 1 + int(mSubMaterial2DrawMaterial.size());
+        mSubMaterial2DrawMaterial[sub->Id()] = &copy;
+    }
+}
+
+Material* WidgetDrawCall::SubMaterialCopy(const Material& sub) const {
+    const auto found = mSubMaterial2DrawMaterial.find(sub.Id());
+    return found == mSubMaterial2DrawMaterial.end() ? nullptr : found->second.Get();
+}
+
+void WidgetDrawCall::SetRenderQueue(int queue, int step) {
+    renderQueue = queue;
+    if (Material* material = _dynamicMaterial) material->QueueOverride = queue;
+    for (const auto& [id, copy] : mSubMaterial2DrawMaterial) {
+        queue += step;
+        if (Material* material = copy) material->QueueOverride = queue;
+    }
+}
+
+void WidgetDrawCall::DestroySubMaterials() {
+    for (const auto& [id, copy] : mSubMaterial2DrawMaterial) {
+        if (Material* material = copy) DestroyNow(material);
+    }
+    mSubMaterial2DrawMaterial.clear();
+    mSubMaterial2Count.clear();
 }
 
 void WidgetDrawCall::UpdateMaterials(int clipCount, bool textureClip) {
@@ -95,19 +168,7 @@ void WidgetDrawCall::UpdateMaterials(int clipCount, bool textureClip) {
         material.SetShader(chosen);
         material.Flags = HideFlags::Hidden;
         material.SetName(baseMaterial ? baseMaterial->Name() + " (UI)" : "UI Material");
-        if (isCustomRenderer) {
-            if (stencilRef != -1) {
-                material.Values.SetFloat(StencilId, float(stencilRef));
-                material.Values.SetFloat(StencilRefId, float(stencilRef));
-            }
-            if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
-            if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
-        } else if (stencilRef != -1 || stencilComp != -1 || stencilOp != -1) {
-            // Any other widget may set the stencil too; -1 leaves the shader's own value.
-            if (stencilRef != -1) material.Values.SetFloat(StencilRefId, float(stencilRef));
-            if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
-            if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
-        }
+        ApplyStencil(material);
         material.QueueOverride = renderQueue;
         _dynamicMaterial = &material;
         _builtFrom = baseMaterial;
@@ -205,8 +266,7 @@ void WidgetDrawCall::OnDestroy() {
     PushBuffers();
     DestroyNow(_mesh);
     DestroyNow(_dynamicMaterial);
-    mSubMaterial2DrawMaterial.clear();
-    mSubMaterial2Count.clear();
+    DestroySubMaterials();
 }
 
 }  // namespace qel

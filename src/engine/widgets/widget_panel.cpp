@@ -234,10 +234,9 @@ int WidgetPanel::AssignRenderQueues(int start) {
     for (const Ref<WidgetDrawCall>& held : _drawCalls) {
         WidgetDrawCall* drawCall = held;
         if (!drawCall) continue;
-        drawCall->renderQueue = queue;
-        if (Material* material = drawCall->DynamicMaterial()) material->QueueOverride = queue;
-        if (renderQueue != RenderQueueMode::Explicit)
-            queue += 1 + int(drawCall->mSubMaterial2DrawMaterial.size());
+        const bool explicitly = renderQueue == RenderQueueMode::Explicit;
+        drawCall->SetRenderQueue(queue, explicitly ? 0 : 1);
+        if (!explicitly) queue += 1 + int(drawCall->mSubMaterial2DrawMaterial.size());
     }
     return renderQueue == RenderQueueMode::Explicit ? start + 1 : queue;
 }
@@ -321,6 +320,20 @@ void WidgetPanel::FillAllDrawCalls() {
         ++current->widgetCount;
     }
     DestroyDrawCalls(used);
+    // The sub materials of the renderers that widgets stand in for, such as particle trails, get copies of
+    // their own, with queues of their own.
+    static std::vector<Material*> subs;
+    for (const Ref<WidgetDrawCall>& held : _drawCalls) {
+        WidgetDrawCall* drawCall = held;
+        if (!drawCall) continue;
+        subs.clear();
+        if (drawCall->isCustomRenderer) {
+            for (Widget* widget : _widgets)
+                if (widget->DrawCall() == drawCall && widget->GetBindSubMaterial())
+                    subs.push_back(widget->GetBindSubMaterial());
+        }
+        drawCall->UpdateSubMaterials(subs);
+    }
     for (const Ref<WidgetDrawCall>& held : _drawCalls) {
         if (WidgetDrawCall* drawCall = held) FillDrawCall(*drawCall);
     }
