@@ -1,11 +1,16 @@
 #include "engine/gfx/graphics.h"
+#include "engine/gfx/pixel_texture.h"
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/reflect/lua_types.h"
+#include "engine/widgets/text/bitmap_font.h"
 #include "engine/widgets/text/widget_label.h"
+#include "engine/widgets/text/widget_text.h"
 #include "engine/widgets/widget_draw_call.h"
 #include "engine/widgets/widget_panel.h"
 #include "support/benchmark.h"
 #include "support/widget_stage.h"
+
+#include <fmt/format.h>
 
 namespace qel::bench {
 namespace {
@@ -105,6 +110,56 @@ QEL_BENCHMARK(LabelScreenDrawsAllocationsAndChanges) {
     const double idle = std::min(idleOne, idleAll);
     ReportRatio("one label changed, beyond an unchanged frame", std::max(one - idle, 0.0),
                 "every widget filled again, beyond an unchanged frame", all - idle, 0.2);
+}
+
+/// Words, a third of them coloured, to about `units` units of text.
+std::u16string ColouredWords(size_t units) {
+    std::u16string text;
+    for (int i = 0; text.size() < units; ++i)
+        text += i % 3 == 0 ? u"[ffcc00]tower[-] " : i % 3 == 1 ? u"holds " : u"men, ";
+    return text;
+}
+
+QEL_BENCHMARK(RightToLeftWrappingGrowsWithTheText) {
+    test::TestClient client;
+    BitmapFont& font = Create<BitmapFont>();
+    font.Texture = &Create<Texture2D>(4, 4);
+    font.Size = 10;
+    for (const char16_t c : std::u16string_view(u"abcdefghijklmnopqrstuvwxyz[]-, 0123456789"))
+        font.Glyphs.push_back({.Char = c, .Width = 1, .Height = 1, .Advance = 10});
+    const WidgetText::Settings settings{.Font = &font, .FontSize = 10, .RegionWidth = 200};
+    const std::u16string text = ColouredWords(32 * 1024), longer = ColouredWords(128 * 1024);
+    std::u16string result;
+    const auto rightToLeft = [&](const std::u16string& of) {
+        return [&] { WidgetText::WrapTextRightToLeft(settings, of, result, false, false); };
+    };
+    const auto [small, large] = Race(rightToLeft(text), rightToLeft(longer), 3);
+    ReportRatio("right to left, 128 KB of coloured words", large, "the same, 32 KB", small, 5);
+    const auto [rightwards, leftwards] = Race(
+        rightToLeft(longer), [&] { WidgetText::WrapText(settings, longer, result, false, false); }, 3);
+    ReportRatio("right to left, 128 KB of coloured words", rightwards, "left to right, the same text",
+                leftwards, 5);
+}
+
+QEL_BENCHMARK(LabelGeometryBytesPerCharacter) {
+    test::WidgetStage stage;
+    stage.Run("font = FontsManager.Instance:GetFont()");
+    stage.Step();
+    constexpr int characters = 200000;
+    // Each character is one quad of four vertices, each with a position, a texture coordinate and a colour.
+    constexpr double vertexBytes = 4 * double(sizeof(Vector3) + sizeof(Vector2) + sizeof(Color));
+    const HeapGrowth growth = MeasureHeap([&] {
+        stage.Run(fmt::format(R"(label = WidgetTools.AddLabel(ui.SceneObject, font, string.rep('a', {}), 1)
+                                 label.overflowMethod = LabelOverflow.ResizeFreely)",
+                              characters));
+        stage.Step();
+    });
+    ReportAmount(fmt::format("heap at its highest while a label of {} characters is made and drawn, per "
+                             "character, in the bytes of its vertices ({:g})",
+                             characters, vertexBytes),
+                 double(growth.Peak) / characters / vertexBytes, 4);
+    ReportAmount("heap that it keeps, per character, in the bytes of its vertices",
+                 double(growth.Kept) / characters / vertexBytes, 4);
 }
 
 }  // namespace

@@ -7,24 +7,36 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <malloc.h>
 #include <map>
 
 namespace {
 thread_local uint64_t allocations = 0;
+thread_local int64_t heldBytes = 0, peakBytes = 0;
+
+void Release(void* memory) {
+    if (!memory) return;
+    heldBytes -= int64_t(malloc_usable_size(memory));
+    std::free(memory);
 }
+}  // namespace
 
 [[gnu::noinline]] void* operator new(size_t size) {
     ++allocations;
-    if (void* memory = std::malloc(size)) return memory;
+    if (void* memory = std::malloc(size)) {
+        heldBytes += int64_t(malloc_usable_size(memory));
+        peakBytes = std::max(peakBytes, heldBytes);
+        return memory;
+    }
     throw std::bad_alloc();
 }
 
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
+    Release(memory);
 }
 
 [[gnu::noinline]] void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
+    Release(memory);
 }
 
 namespace qel::bench {
@@ -70,6 +82,13 @@ uint64_t Allocations(const Work& work) {
     const uint64_t before = allocations;
     work();
     return allocations - before;
+}
+
+HeapGrowth MeasureHeap(const Work& work) {
+    const int64_t before = heldBytes;
+    peakBytes = heldBytes;
+    work();
+    return {peakBytes - before, heldBytes - before};
 }
 
 void ReportRatio(std::string_view what, double seconds, std::string_view reference, double referenceSeconds,

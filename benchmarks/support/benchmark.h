@@ -25,6 +25,13 @@ std::pair<double, double> Race(const Work& ours, const Work& reference, int roun
 /// The calls of operator new, on this thread, that `work` makes.
 uint64_t Allocations(const Work& work);
 
+/// How far the heap that operator new serves on this thread grew while `work` ran, in bytes: at its highest,
+/// and what was still held at its end.
+struct HeapGrowth {
+    int64_t Peak = 0, Kept = 0;
+};
+HeapGrowth MeasureHeap(const Work& work);
+
 /// Prints two times, their ratio and whether it meets the target.
 void ReportRatio(std::string_view what, double seconds, std::string_view reference, double referenceSeconds,
                  double atMost);

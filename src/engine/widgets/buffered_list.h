@@ -135,6 +135,12 @@ public:
         if (!buffer || _capacity < wanted) Resize(int(std::bit_ceil(unsigned(wanted))));
     }
 
+    /// Makes room for at least `count`, and no more than that when it must grow: for lists too large to round
+    /// up to a power of two without waste.
+    void Reserve(int count) {
+        if (!buffer || _capacity < count) Resize(std::max(count, MinimumBufferSize));
+    }
+
     /// Sets the size, growing the buffer as needed; new elements are default values.
     void SetCount(int count) {
         MakeLargerThan(count);

@@ -27,8 +27,8 @@ void WidgetGeometry::ApplyTransform(const Matrix4x4& widgetToPanel) {
 }
 
 void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u, VaryingColorList& c) const {
-    if (!panelVerts || !uvs || !cols) return;
-    const int count = std::min({panelVerts->Count(), uvs->Count(), cols->Count()});
+    const int count = BufferedCount();
+    if (count == 0) return;
     v.AddRange(panelVerts->begin(), count);
     u.AddRange(uvs->begin(), count);
     c.AddRange(cols->begin(), count);
@@ -36,6 +36,8 @@ void WidgetGeometry::WriteToBuffers(VaryingVector3List& v, VaryingVector2List& u
 
 namespace CachedGeometries {
 namespace {
+
+Counts counts;
 
 template <class List>
 struct Pool {
@@ -50,11 +52,13 @@ struct Pool {
             const int level = WhichPowerOfTwo(capacity);
             if (level < 0) return;
             small[level].push_back(std::move(list));
+            ++counts.received;
             return;
         }
         auto at = big.begin();
         while (at != big.end() && (*at)->Capacity() < capacity) ++at;
         big.insert(at, std::move(list));
+        ++counts.received;
     }
 
     void Pull(int count, std::unique_ptr<List>& list) {
@@ -81,13 +85,15 @@ struct Pool {
             }
         }
         if (taken) {
+            ++counts.served;
             Push(std::move(list));
             list = std::move(taken);
         } else if (!list) {
             list = std::make_unique<List>();
-            list->MakeLargerThan(count);
         }
-        if (list->Capacity() < count) list->MakeLargerThan(count);
+        // Small lists come in powers of two, so that they fit their buckets; a large one is made to measure.
+        if (list->Capacity() < count)
+            count <= smallListCapacityLimit ? list->MakeLargerThan(count) : list->Reserve(count);
     }
 
     int Count() const {
@@ -163,6 +169,10 @@ void CleanV3Source(VaryingVector3List& list) {
         if (std::isnan(v.y)) v.y = 0;
         if (std::isnan(v.z)) v.z = 0;
     }
+}
+
+const Counts& Statistics() {
+    return counts;
 }
 
 int PooledCount() {

@@ -16,6 +16,11 @@ struct WidgetGeometry {
 
     bool HasVertices() const { return verts && verts->Count() > 0; }
 
+    /// How many vertices WriteToBuffers appends.
+    int BufferedCount() const {
+        return panelVerts && uvs && cols ? std::min({panelVerts->Count(), uvs->Count(), cols->Count()}) : 0;
+    }
+
     /// Empties the lists, keeping their memory.
     void Clear();
 
@@ -65,6 +70,12 @@ void CleanV3Source(VaryingVector3List& list);
 
 /// How many lists each element kind holds, for tests.
 int PooledCount();
+
+/// How many lists the pool handed out and took back since the process began, for tests.
+struct Counts {
+    int64_t served = 0, received = 0;
+};
+const Counts& Statistics();
 
 /// Drops every pooled list.
 void Clear();

@@ -278,12 +278,40 @@ void Widget::SetIsCustomRenderer(bool custom) {
     MarkAsChanged();
 }
 
+Ref<Material>* Widget::TrailSlot() const {
+    Renderer* particles = mBindParticleSystemRenderer;
+    return particles && WidgetHooks::TrailMaterialOf ? WidgetHooks::TrailMaterialOf(*particles) : nullptr;
+}
+
 void Widget::SetBindRenderer(Renderer* renderer) {
     if (mBindRenderer.Get() == renderer) return;
     mBindRenderer = renderer;
     mSubReplaceMain = false;
-    if (renderer) SetBindMainMaterial(renderer->SharedMaterial());
+    mBindParticleSystemRenderer = nullptr;
+    mBindMeshFilter = nullptr;
+    mBindSubMaterial = nullptr;
+    if (renderer) {
+        SetBindMainMaterial(renderer->SharedMaterial());
+        Ref<Material>* trail =
+            WidgetHooks::TrailMaterialOf ? WidgetHooks::TrailMaterialOf(*renderer) : nullptr;
+        if (trail) {
+            mBindParticleSystemRenderer = renderer;
+            // The trails draw with a material of their own: it is the main one when the particles have none.
+            if (Material* material = *trail;
+                material && WidgetHooks::TrailsOn && WidgetHooks::TrailsOn(*renderer)) {
+                if (!mBindMainMaterial) {
+                    mSubReplaceMain = true;
+                    SetBindMainMaterial(material);
+                } else {
+                    mBindSubMaterial = material;
+                }
+            }
+        } else if (dynamic_cast<MeshRenderer*>(renderer)) {
+            mBindMeshFilter = renderer->GetSceneObject().GetComponent<MeshFilter>();
+        }
+    }
     ResetBindRendererMaterial();
+    if (WidgetPanel* panel = _panel) panel->Rebuild();
 }
 
 void Widget::SetBindMainMaterial(Material* material) {
@@ -294,36 +322,49 @@ void Widget::SetBindMainMaterial(Material* material) {
 
 Material* Widget::GetMaterialOnRenderer() const {
     Renderer* renderer = mBindRenderer;
-    return renderer ? renderer->SharedMaterial() : nullptr;
+    if (!renderer) return nullptr;
+    if (mSubReplaceMain) {
+        Ref<Material>* trail = TrailSlot();
+        return trail ? trail->Get() : nullptr;
+    }
+    return renderer->SharedMaterial();
 }
 
 void Widget::SetMaterialOnRenderer(Material* material) {
-    if (Renderer* renderer = mBindRenderer) renderer->SetSharedMaterial(material);
+    Renderer* renderer = mBindRenderer;
+    if (!renderer) return;
+    if (!mSubReplaceMain) return renderer->SetSharedMaterial(material);
+    if (Ref<Material>* trail = TrailSlot()) *trail = material;
 }
 
 Material* Widget::GetBindMainDrawInstanceMaterial() {
     Renderer* renderer = mBindRenderer;
-    return renderer ? renderer->OwnMaterial() : nullptr;
+    if (!renderer) return nullptr;
+    // A trail has no copy of its own: its material is shared.
+    return mSubReplaceMain ? GetMaterialOnRenderer() : renderer->OwnMaterial();
 }
 
 int64_t Widget::BindMeshInstanceID() const {
-    Renderer* renderer = mBindRenderer;
-    if (!renderer) return 0;
-    auto* filter = renderer->GetSceneObject().GetComponent<MeshFilter>();
+    MeshFilter* filter = mBindMeshFilter;
     return filter && filter->SharedMesh ? filter->SharedMesh->Id() : 0;
 }
 
 void Widget::ResetBindRendererMaterial() {
     Renderer* renderer = mBindRenderer;
     if (!renderer) return;
-    if (mBindMainMaterial) renderer->SetSharedMaterial(&WidgetDrawCall::EmptyMaterial());
+    // Until the draw call hands its materials over, the renderer draws nothing.
+    Material& empty = WidgetDrawCall::EmptyMaterial();
+    if (mBindMainMaterial) SetMaterialOnRenderer(&empty);
+    if (mBindSubMaterial) {
+        if (Ref<Material>* trail = TrailSlot()) *trail = &empty;
+    }
     mDrawCallMaterial = nullptr;
 }
 
 void Widget::SetDynamicMaterial(Material* material) {
     Renderer* renderer = mBindRenderer;
     if (!renderer) return;
-    Material* onRenderer = renderer->SharedMaterial();
+    Material* onRenderer = GetMaterialOnRenderer();
     // A material put on the renderer from outside becomes the widget's own.
     if (onRenderer && onRenderer != mBindMainMaterial.Get() &&
         onRenderer != &WidgetDrawCall::EmptyMaterial() && onRenderer != mDrawCallMaterial.Get()) {
@@ -333,7 +374,13 @@ void Widget::SetDynamicMaterial(Material* material) {
         return;
     }
     mDrawCallMaterial = material;
-    renderer->SetSharedMaterial(material);
+    SetMaterialOnRenderer(material);
+    // The trails beside the particles take the draw call's copy of their material, in a queue of its own.
+    if (Material* sub = mBindSubMaterial; sub && _drawCall) {
+        Ref<Material>* trail = TrailSlot();
+        Material* copy = _drawCall->SubMaterialCopy(*sub);
+        if (trail && copy) *trail = copy;
+    }
 }
 
 Vector2 Widget::GetFixedSize() const {

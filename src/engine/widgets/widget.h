@@ -178,12 +178,16 @@ protected:
     int mStencilRef = -1, mStencilComp = -1, mStencilOp = -1;
     bool mIsCustomRenderer = false, mCheckWidgetSize = false;
     Ref<Renderer> mBindRenderer;
+    Ref<Renderer> mBindParticleSystemRenderer;  ///< The bound renderer, when it is a particle renderer.
+    Ref<MeshFilter> mBindMeshFilter;            ///< Beside a bound mesh renderer.
     Ref<Material> mBindMainMaterial, mBindSubMaterial, mDrawCallMaterial;
     bool mSubReplaceMain = false;
     bool mAddSelfToPanelBeforeStared = false;
 
 private:
     void ChangeStencil(int& field, int value);
+    /// The particle renderer's trail material slot, or null.
+    Ref<Material>* TrailSlot() const;
 
     Transform* _knownParent = nullptr;  ///< To notice a move to another parent.
     Matrix4x4 _lastToPanel{0};

@@ -1,12 +1,23 @@
 #include "engine/widgets/widget_atlas.h"
 
+#include "engine/base/failure.h"
+
 namespace qel {
 
+void WidgetAtlas::SetReplacement(WidgetAtlas* atlas) {
+    for (const WidgetAtlas* next = atlas; next; next = next->_replacement) {
+        if (next == this)
+            throw Failure("atlas '{}' cannot be replaced by '{}': the replacements would lead back to it",
+                          Name(), atlas->Name());
+    }
+    _replacement = atlas;
+    MarkAsChanged();
+}
+
 const WidgetAtlas* WidgetAtlas::Final() const {
+    // The setter keeps the chain free of loops.
     const WidgetAtlas* atlas = this;
-    // A chain that loops ends where it began.
-    for (int i = 0; i < 16 && atlas->replacement && atlas->replacement.Get() != this; ++i)
-        atlas = atlas->replacement;
+    while (atlas->_replacement) atlas = atlas->_replacement;
     return atlas;
 }
 
@@ -15,9 +26,9 @@ Material* WidgetAtlas::SpriteMaterial() const {
 }
 
 void WidgetAtlas::SetSpriteMaterial(Material* material) {
-    if (replacement) return replacement->SetSpriteMaterial(material);
-    spriteMaterial = material;
-    MarkAsChanged();
+    WidgetAtlas* atlas = const_cast<WidgetAtlas*>(Final());
+    atlas->spriteMaterial = material;
+    atlas->MarkAsChanged();
 }
 
 Texture* WidgetAtlas::GetTexture() const {
@@ -30,7 +41,7 @@ float WidgetAtlas::PixelSize() const {
 }
 
 const WidgetSpriteData* WidgetAtlas::GetSprite(const std::string& name) {
-    if (replacement && replacement.Get() != this) return replacement->GetSprite(name);
+    if (WidgetAtlas* replacement = _replacement) return replacement->GetSprite(name);
     if (_indexedCount != spriteList.size()) {
         _index.clear();
         for (size_t i = 0; i < spriteList.size(); ++i) _index[spriteList[i].name] = i;

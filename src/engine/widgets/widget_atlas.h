@@ -25,7 +25,10 @@ public:
     Ref<Material> spriteMaterial;
     std::vector<WidgetSpriteData> spriteList;
     float pixelSize = 1;  ///< Screen pixels for one pixel of the texture.
-    Ref<WidgetAtlas> replacement;
+
+    WidgetAtlas* GetReplacement() const { return _replacement; }
+    /// Throws, and keeps the one it has, when the chain of replacements would lead back to this atlas.
+    void SetReplacement(WidgetAtlas* atlas);
 
     Ref<Material> zOffMatMaterial;   ///< The variant that ignores depth offset.
     Ref<Material> combinedMaterial;  ///< The combined variant, while `isCombineMat` is on.
@@ -51,6 +54,7 @@ public:
 private:
     const WidgetAtlas* Final() const;
 
+    Ref<WidgetAtlas> _replacement;
     std::unordered_map<std::string, size_t> _index;
     size_t _indexedCount = SIZE_MAX;
     int _version = 0;

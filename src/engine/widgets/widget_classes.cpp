@@ -241,7 +241,7 @@ void DeclareSprites(Classes& classes) {
         .Property<&WidgetAtlas::SpriteMaterial, &WidgetAtlas::SetSpriteMaterial>("spriteMaterial")
         .Field<&WidgetAtlas::spriteList>("spriteList")
         .Field<&WidgetAtlas::pixelSize>("pixelSize")
-        .Field<&WidgetAtlas::replacement>("replacement")
+        .Field<&WidgetAtlas::GetReplacement, &WidgetAtlas::SetReplacement>("replacement")
         .Field<&WidgetAtlas::zOffMatMaterial>("zOffMatMaterial")
         .Field<&WidgetAtlas::combinedMaterial>("combinedMaterial")
         .Field<&WidgetAtlas::matIndex>("matIndex")

@@ -1,6 +1,7 @@
 #include "engine/widgets/widget_draw_call.h"
 
 #include "engine/base/log.h"
+#include "engine/widgets/cached_geometries.h"
 #include "engine/widgets/ui_draw_call_shaders.h"
 #include "engine/widgets/widget_hooks.h"
 #include "engine/widgets/widget_panel.h"
@@ -61,14 +62,7 @@ Shader* WidgetDrawCall::ChooseShader(int clipCount, bool textureClip) {
                        : baseMaterial && baseMaterial->GetShader() ? baseMaterial->GetShader()->Name()
                                                                    : std::string(DefaultShader);
     _textureClipped = false;
-    if (isCustomRenderer) {
-        // A stand-in for a scene renderer swaps to the stencil variant of its shader, or back.
-        if (stencilRef == -1) return FindWidgetShader(name);
-        const std::string swapped = stencilRef == 0 ? UIDrawCallShaders::GetOriginalShader(name)
-                                                    : UIDrawCallShaders::GetReplaceShader(name);
-        Shader* found = swapped.empty() ? nullptr : FindWidgetShader(swapped);
-        return found ? found : FindWidgetShader(name);
-    }
+    if (isCustomRenderer) return StandInShader(name);
     const std::string clipped = ClippedShaderName(name, clipCount, textureClip);
     Shader* found = FindWidgetShader(clipped);
     if (found) {
@@ -79,6 +73,86 @@ Shader* WidgetDrawCall::ChooseShader(int clipCount, bool textureClip) {
         Log::Error(fmt::format("{} shader doesn't have a clipped shader version for {} clip regions", name,
                                clipCount));
     return FindWidgetShader(ClippedShaderName(name, 0, false));
+}
+
+Shader* WidgetDrawCall::StandInShader(const std::string& name) const {
+    // A stand-in for a scene renderer swaps to the stencil variant of its shader, or back.
+    if (stencilRef == -1) return FindWidgetShader(name);
+    const std::string swapped = stencilRef == 0 ? UIDrawCallShaders::GetOriginalShader(name)
+                                                : UIDrawCallShaders::GetReplaceShader(name);
+    Shader* found = swapped.empty() ? nullptr : FindWidgetShader(swapped);
+    return found ? found : FindWidgetShader(name);
+}
+
+void WidgetDrawCall::ApplyStencil(Material& material) const {
+    if (isCustomRenderer) {
+        if (stencilRef != -1) {
+            material.Values.SetFloat(StencilId, float(stencilRef));
+            material.Values.SetFloat(StencilRefId, float(stencilRef));
+        }
+        if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
+        if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
+    } else if (stencilRef != -1 || stencilComp != -1 || stencilOp != -1) {
+        // Any other widget may set the stencil too; -1 leaves the shader's own value.
+        if (stencilRef != -1) material.Values.SetFloat(StencilRefId, float(stencilRef));
+        if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
+        if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
+    }
+}
+
+void WidgetDrawCall::UpdateSubMaterials(std::span<Material* const> used) {
+    const std::array stencil{stencilRef, stencilComp, stencilOp, int(isCustomRenderer)};
+    if (stencil != _subStencil) {
+        // Made for other stencil values: they are made again.
+        DestroySubMaterials();
+        _subStencil = stencil;
+    }
+    mSubMaterial2Count.clear();
+    for (Material* sub : used) {
+        if (sub) ++mSubMaterial2Count[sub->Id()];
+    }
+    for (auto copy = mSubMaterial2DrawMaterial.begin(); copy != mSubMaterial2DrawMaterial.end();) {
+        if (mSubMaterial2Count.contains(copy->first) && copy->second) {
+            ++copy;
+            continue;
+        }
+        if (Material* material = copy->second) DestroyNow(material);
+        copy = mSubMaterial2DrawMaterial.erase(copy);
+    }
+    for (Material* sub : used) {
+        if (!sub || mSubMaterial2DrawMaterial.contains(sub->Id())) continue;
+        Material& copy = sub->Clone();
+        if (Shader* shader = sub->GetShader()) {
+            if (Shader* chosen = StandInShader(shader->Name())) copy.SetShader(chosen);
+        }
+        copy.Flags = HideFlags::Hidden;
+        copy.SetName(sub->Name() + " (UI)");
+        ApplyStencil(copy);
+        copy.QueueOverride = renderQueue + 1 + int(mSubMaterial2DrawMaterial.size());
+        mSubMaterial2DrawMaterial[sub->Id()] = &copy;
+    }
+}
+
+Material* WidgetDrawCall::SubMaterialCopy(const Material& sub) const {
+    const auto found = mSubMaterial2DrawMaterial.find(sub.Id());
+    return found == mSubMaterial2DrawMaterial.end() ? nullptr : found->second.Get();
+}
+
+void WidgetDrawCall::SetRenderQueue(int queue, int step) {
+    renderQueue = queue;
+    if (Material* material = _dynamicMaterial) material->QueueOverride = queue;
+    for (const auto& [id, copy] : mSubMaterial2DrawMaterial) {
+        queue += step;
+        if (Material* material = copy) material->QueueOverride = queue;
+    }
+}
+
+void WidgetDrawCall::DestroySubMaterials() {
+    for (const auto& [id, copy] : mSubMaterial2DrawMaterial) {
+        if (Material* material = copy) DestroyNow(material);
+    }
+    mSubMaterial2DrawMaterial.clear();
+    mSubMaterial2Count.clear();
 }
 
 void WidgetDrawCall::UpdateMaterials(int clipCount, bool textureClip) {
@@ -94,19 +168,7 @@ void WidgetDrawCall::UpdateMaterials(int clipCount, bool textureClip) {
         material.SetShader(chosen);
         material.Flags = HideFlags::Hidden;
         material.SetName(baseMaterial ? baseMaterial->Name() + " (UI)" : "UI Material");
-        if (isCustomRenderer) {
-            if (stencilRef != -1) {
-                material.Values.SetFloat(StencilId, float(stencilRef));
-                material.Values.SetFloat(StencilRefId, float(stencilRef));
-            }
-            if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
-            if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
-        } else if (stencilRef != -1 || stencilComp != -1 || stencilOp != -1) {
-            // Any other widget may set the stencil too; -1 leaves the shader's own value.
-            if (stencilRef != -1) material.Values.SetFloat(StencilRefId, float(stencilRef));
-            if (stencilComp != -1) material.Values.SetFloat(StencilCompId, float(stencilComp));
-            if (stencilOp != -1) material.Values.SetFloat(StencilOpId, float(stencilOp));
-        }
+        ApplyStencil(material);
         material.QueueOverride = renderQueue;
         _dynamicMaterial = &material;
         _builtFrom = baseMaterial;
@@ -135,14 +197,26 @@ void WidgetDrawCall::GenerateCachedIndexBuffer(int vertexCount, int indexCount) 
     }
 }
 
-void WidgetDrawCall::ClearBuffers() {
-    verts.Clear();
-    uvs.Clear();
-    cols.Clear();
+void WidgetDrawCall::PullBuffers(int vertices) {
+    // The pool has nothing to give for no vertices, but the panel writes into the buffers all the same.
+    vertices = std::max(vertices, 1);
+    CachedGeometries::Pull(vertices, verts);
+    CachedGeometries::Pull(vertices, uvs);
+    CachedGeometries::Pull(vertices, cols);
+    verts->Clear();
+    uvs->Clear();
+    cols->Clear();
+}
+
+void WidgetDrawCall::PushBuffers() {
+    CachedGeometries::Push(std::move(verts));
+    CachedGeometries::Push(std::move(uvs));
+    CachedGeometries::Push(std::move(cols));
 }
 
 void WidgetDrawCall::UpdateGeometry() {
-    const int count = verts.Count() / 4 * 4;
+    const int count =
+        verts && uvs && cols ? std::min({verts->Count(), uvs->Count(), cols->Count()}) / 4 * 4 : 0;
     _vertexCount = count;
     if (!_mesh) {
         Mesh& mesh = Create<Mesh>();
@@ -152,12 +226,16 @@ void WidgetDrawCall::UpdateGeometry() {
     }
     ++Uploads;
     MeshData& data = _mesh->Edit();
-    const auto v = verts.AsArrayOfLength(uint64_t(count));
-    const auto u = uvs.AsArrayOfLength(uint64_t(count));
-    const auto c = cols.AsArrayOfLength(uint64_t(count));
-    data.Vertices.assign(v.begin(), v.end());
-    data.Uv.assign(u.begin(), u.end());
-    data.Colors.assign(c.begin(), c.end());
+    if (count > 0) {
+        const auto v = verts->AsArrayOfLength(uint64_t(count));
+        const auto u = uvs->AsArrayOfLength(uint64_t(count));
+        const auto c = cols->AsArrayOfLength(uint64_t(count));
+        data.Vertices.assign(v.begin(), v.end());
+        data.Uv.assign(u.begin(), u.end());
+        data.Colors.assign(c.begin(), c.end());
+    } else {
+        data.Vertices.clear(), data.Uv.clear(), data.Colors.clear();
+    }
     const int indexCount = count / 4 * 6;
     GenerateCachedIndexBuffer(count, indexCount);
     if (data.SubMeshes.size() != 1) data.SubMeshes.resize(1);
@@ -185,10 +263,10 @@ Bounds WidgetDrawCall::ShapeBounds(Mesh& shape) {
 
 void WidgetDrawCall::OnDestroy() {
     Renderer::OnDestroy();
+    PushBuffers();
     DestroyNow(_mesh);
     DestroyNow(_dynamicMaterial);
-    mSubMaterial2DrawMaterial.clear();
-    mSubMaterial2Count.clear();
+    DestroySubMaterials();
 }
 
 }  // namespace qel

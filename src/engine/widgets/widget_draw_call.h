@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 
 namespace qel {
 
@@ -27,16 +28,30 @@ public:
     int widgetCount = 0;
     bool isDirty = true;
 
-    VaryingVector3List verts;
-    VaryingVector2List uvs;
-    VaryingColorList cols;
+    /// Its vertices while its panel fills it; the panel pulls them from the geometry pool and gives them back
+    /// once the mesh has them. Null in between.
+    std::unique_ptr<VaryingVector3List> verts;
+    std::unique_ptr<VaryingVector2List> uvs;
+    std::unique_ptr<VaryingColorList> cols;
 
     bool isCustomRenderer = false;
     int stencilRef = -1, stencilComp = -1, stencilOp = -1;
 
-    /// For the widgets that stand in for scene renderers: the shared copy of each sub material.
+    /// For the widgets that stand in for scene renderers: the shared copy of each sub material (a particle
+    /// trail's), by the sub material's id, and how many of its widgets use it. Each copy has a render queue of
+    /// its own, after the draw call's.
     std::map<int64_t, Ref<Material>> mSubMaterial2DrawMaterial;
     std::map<int64_t, int> mSubMaterial2Count;
+
+    /// Keeps a copy of each sub material that its widgets use, one entry for each user, made as its own
+    /// material is; drops the copies that none uses any more.
+    void UpdateSubMaterials(std::span<Material* const> used);
+
+    /// The copy of a sub material, or null when no widget of it uses that one.
+    Material* SubMaterialCopy(const Material& sub) const;
+
+    /// Gives the draw call the render queue `queue`, and its sub materials those after it, `step` apart.
+    void SetRenderQueue(int queue, int step);
     std::string mSortingLayerName;
     int mSortingOrder = 0;
 
@@ -51,8 +66,11 @@ public:
     /// Uploads the buffers.
     void UpdateGeometry();
 
-    /// Clears the buffers, keeping their memory.
-    void ClearBuffers();
+    /// Takes buffers with room for `vertices` from the geometry pool, empty.
+    void PullBuffers(int vertices);
+
+    /// Gives the buffers back to the geometry pool.
+    void PushBuffers();
 
     /// The shared empty material that hides a bound renderer; made on first use.
     static Material& EmptyMaterial();
@@ -74,6 +92,11 @@ public:
 private:
     void OnDestroy() override;
     Shader* ChooseShader(int clipCount, bool textureClip);
+    /// The shader of a stand-in for a scene renderer: the stencil variant of `name`, or the original again.
+    Shader* StandInShader(const std::string& name) const;
+    /// Sets the stencil values that the draw call overrides.
+    void ApplyStencil(Material& material) const;
+    void DestroySubMaterials();
 
     Ref<Mesh> _mesh;
     Ref<Material> _dynamicMaterial;
@@ -81,7 +104,7 @@ private:
     Ref<Shader> _builtShader;
     Ref<Texture> _builtTexture;
     int _builtClipCount = -1;
-    std::array<int, 4> _builtStencil{};
+    std::array<int, 4> _builtStencil{}, _subStencil{};
     bool _builtTextureClip = false, _textureClipped = false;
     int _vertexCount = 0;
 };

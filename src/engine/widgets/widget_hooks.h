@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/reflect/object.h"
+
 #include <functional>
 #include <string_view>
 
@@ -25,6 +27,13 @@ inline std::function<void(Widget&)> WidgetDestroyed;
 
 /// The frame in which the event camera last ran its late update (the current frame).
 inline std::function<int()> UICameraLateUpdateFrame;
+
+/// The trail material of a particle renderer, which the toolkit does not know: null for any other renderer
+/// (no renderer is one). The material's slot is the renderer's own, so that a widget may put another there.
+inline std::function<Ref<Material>*(Renderer&)> TrailMaterialOf;
+
+/// Whether the system of a particle renderer draws trails (false).
+inline std::function<bool(Renderer&)> TrailsOn;
 
 }  // namespace WidgetHooks
 

@@ -234,10 +234,9 @@ int WidgetPanel::AssignRenderQueues(int start) {
     for (const Ref<WidgetDrawCall>& held : _drawCalls) {
         WidgetDrawCall* drawCall = held;
         if (!drawCall) continue;
-        drawCall->renderQueue = queue;
-        if (Material* material = drawCall->DynamicMaterial()) material->QueueOverride = queue;
-        if (renderQueue != RenderQueueMode::Explicit)
-            queue += 1 + int(drawCall->mSubMaterial2DrawMaterial.size());
+        const bool explicitly = renderQueue == RenderQueueMode::Explicit;
+        drawCall->SetRenderQueue(queue, explicitly ? 0 : 1);
+        if (!explicitly) queue += 1 + int(drawCall->mSubMaterial2DrawMaterial.size());
     }
     return renderQueue == RenderQueueMode::Explicit ? start + 1 : queue;
 }
@@ -305,7 +304,6 @@ void WidgetPanel::FillAllDrawCalls() {
         if (!widget->Geometry().HasVertices() && !widget->GetIsCustomRenderer()) continue;
         if (!current || !SameBatch(*current, *widget)) {
             current = &TakeDrawCall(used++);
-            current->ClearBuffers();
             current->baseMaterial = widget->GetMaterial();
             current->mainTexture = widget->MainTexture();
             current->shader = widget->GetShader();
@@ -322,6 +320,20 @@ void WidgetPanel::FillAllDrawCalls() {
         ++current->widgetCount;
     }
     DestroyDrawCalls(used);
+    // The sub materials of the renderers that widgets stand in for, such as particle trails, get copies of
+    // their own, with queues of their own.
+    static std::vector<Material*> subs;
+    for (const Ref<WidgetDrawCall>& held : _drawCalls) {
+        WidgetDrawCall* drawCall = held;
+        if (!drawCall) continue;
+        subs.clear();
+        if (drawCall->isCustomRenderer) {
+            for (Widget* widget : _widgets)
+                if (widget->DrawCall() == drawCall && widget->GetBindSubMaterial())
+                    subs.push_back(widget->GetBindSubMaterial());
+        }
+        drawCall->UpdateSubMaterials(subs);
+    }
     for (const Ref<WidgetDrawCall>& held : _drawCalls) {
         if (WidgetDrawCall* drawCall = held) FillDrawCall(*drawCall);
     }
@@ -329,12 +341,19 @@ void WidgetPanel::FillAllDrawCalls() {
 
 void WidgetPanel::FillDrawCall(WidgetDrawCall& drawCall) {
     ++counts.drawCallsFilled;
-    drawCall.ClearBuffers();
+    // Room for all at once: growing on the way would hold the old buffers and the new ones together. The
+    // buffers are the pool's again once the mesh has the vertices, so that the draw calls share them.
+    int vertices = 0;
+    for (const Widget* widget : _widgets) {
+        if (widget->DrawCall() == &drawCall) vertices += widget->Geometry().BufferedCount();
+    }
+    drawCall.PullBuffers(vertices);
     for (Widget* widget : _widgets) {
         if (widget->DrawCall() == &drawCall)
-            widget->WriteToBuffers(drawCall.verts, drawCall.uvs, drawCall.cols);
+            widget->WriteToBuffers(*drawCall.verts, *drawCall.uvs, *drawCall.cols);
     }
     drawCall.UpdateGeometry();
+    drawCall.PushBuffers();
     drawCall.isDirty = false;
 }
 

@@ -233,10 +233,35 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
 TEST(Widget, ANewWidgetTakesUpTheListsThatADestroyedOneGaveBack) {
     WidgetStage stage;
     stage.Draw("gone = sprite('red', 0, 0, 10, 10)");
-    stage.Run("Object.DestroyNow(gone.SceneObject) pooled = WidgetTools.PooledGeometryCount()");
-    EXPECT_EQ(stage.Eval("pooled"), "4") << "its vertices, UVs, colours and panel-space vertices";
+    // Besides the draw calls' buffers, which the pool lends them while their panel fills them.
+    stage.Run("shared = WidgetTools.PooledGeometryCount()");
+    stage.Run("Object.DestroyNow(gone.SceneObject) pooled = WidgetTools.PooledGeometryCount() - shared");
+    EXPECT_EQ(stage.Eval("pooled, shared"), "4, 3") << "its vertices, UVs, colours and panel-space vertices";
     stage.Draw("next = sprite('blue', 0, 0, 10, 10)");
-    EXPECT_EQ(stage.Eval("WidgetTools.PooledGeometryCount()"), "0");
+    EXPECT_EQ(stage.Eval("WidgetTools.PooledGeometryCount()"), "3");
+}
+
+TEST(WidgetPanel, FillsItsDrawCallsWithBuffersLentByTheGeometryPool) {
+    WidgetStage stage;
+    stage.Run(R"(sprite('red', -30, 0, 20, 20, nil, 0)
+        WidgetTools.AddTexture(ui.SceneObject, sheet, 1):SetDimensions(30, 10)
+        sprite('blue', 30, 0, 20, 20, nil, 2))");
+    const Picture first = stage.Draw();
+    ASSERT_EQ(stage.Eval("WidgetPanel.Find(ui.SceneObject).drawCallCount"), "3");
+    const CachedGeometries::Counts before = CachedGeometries::Statistics();
+    const int pooled = CachedGeometries::PooledCount();
+    const Picture again = stage.Draw("WidgetTools.MarkChildrenChanged(ui.SceneObject)");
+    const CachedGeometries::Counts after = CachedGeometries::Statistics();
+    // The widgets keep their own lists; each draw call borrows its vertices, UVs and colours and gives them back.
+    EXPECT_EQ(after.served - before.served, 9);
+    EXPECT_EQ(after.received - before.received, 9);
+    EXPECT_EQ(CachedGeometries::PooledCount(), pooled);
+    EXPECT_THAT(WidgetStage::At(again, -30, 0), IsColor(1, 0, 0));
+    EXPECT_THAT(WidgetStage::At(again, 30, 0), IsColor(0, 0, 1));
+    for (int y = 0; y < first.Height(); ++y) {
+        for (int x = 0; x < first.Width(); ++x)
+            ASSERT_EQ(first.Pixel(x, y), again.Pixel(x, y)) << x << ", " << y;
+    }
 }
 
 TEST(WidgetTexture, SlicedItKeepsItsBorderAtItsOwnSize) {

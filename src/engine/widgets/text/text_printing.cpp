@@ -48,7 +48,7 @@ const std::vector<Line>& SplitLines(View text, const Measured& measured, float s
     return lines;
 }
 
-/// Where quads go while the text is printed; effects copy them afterwards.
+/// Where quads go while the text is printed: straight into the geometry, which effects then extend.
 struct Printer {
     const Settings& S;
     TextGeometry& Quads;
@@ -69,28 +69,52 @@ struct Printer {
     }
 };
 
-void AddEffect(const Settings& settings, const TextGeometry& text, TextGeometry& geometry) {
+std::span<const Vector2> EffectOffsets(LabelEffect effect) {
     static constexpr Vector2 Shadow[] = {{1, -1}};
     static constexpr Vector2 Outline[] = {{1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
     static constexpr Vector2 Outline8[] = {{1, -1}, {-1, 1}, {1, 1}, {-1, -1},
                                            {1, 0},  {-1, 0}, {0, 1}, {0, -1}};
-    std::span<const Vector2> offsets;
-    switch (settings.Effect) {
-    case LabelEffect::Shadow: offsets = Shadow; break;
-    case LabelEffect::Outline: offsets = Outline; break;
-    case LabelEffect::Outline8: offsets = Outline8; break;
-    case LabelEffect::None: return;
+    switch (effect) {
+    case LabelEffect::Shadow: return Shadow;
+    case LabelEffect::Outline: return Outline;
+    case LabelEffect::Outline8: return Outline8;
+    case LabelEffect::None: break;
     }
-    for (const Vector2& direction : offsets) {
-        const Vector3 shift(direction * settings.EffectDistance, 0);
-        for (size_t v = 0; v < text.Positions.size(); ++v) {
-            geometry.Positions.push_back(text.Positions[v] + shift);
-            geometry.Uvs.push_back(text.Uvs[v]);
+    return {};
+}
+
+/// Puts a shifted copy of the printed quads in front of them for each offset of the effect, in place: the text
+/// moves to the end, so that it is drawn over its effect.
+void AddEffect(const Settings& settings, TextGeometry& geometry) {
+    const std::span<const Vector2> offsets = EffectOffsets(settings.Effect);
+    const size_t count = geometry.Positions.size(), text = offsets.size() * count;
+    if (offsets.empty() || count == 0) return;
+    geometry.Positions.resize(text + count);
+    geometry.Uvs.resize(text + count);
+    geometry.Colors.resize(text + count);
+    std::copy_n(geometry.Positions.begin(), count, geometry.Positions.begin() + text);
+    std::copy_n(geometry.Uvs.begin(), count, geometry.Uvs.begin() + text);
+    std::copy_n(geometry.Colors.begin(), count, geometry.Colors.begin() + text);
+    for (size_t o = 0; o < offsets.size(); ++o) {
+        const Vector3 shift(offsets[o] * settings.EffectDistance, 0);
+        for (size_t v = 0; v < count; ++v) {
+            geometry.Positions[o * count + v] = geometry.Positions[text + v] + shift;
+            geometry.Uvs[o * count + v] = geometry.Uvs[text + v];
             Color color = settings.EffectColor;
-            color.a *= text.Colors[v].a;
-            geometry.Colors.push_back(color);
+            color.a *= geometry.Colors[text + v].a;
+            geometry.Colors[o * count + v] = color;
         }
     }
+}
+
+/// Room for a quad of every character, and the effect's copies, so that printing grows no array on the way.
+void Reserve(const Settings& settings, View text, const Measured& measured, TextGeometry& geometry) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) characters += !measured.InTag[i] && measured.Advances[i] > 0;
+    const size_t vertices = 4 * characters * (1 + EffectOffsets(settings.Effect).size());
+    geometry.Positions.reserve(vertices);
+    geometry.Uvs.reserve(vertices);
+    geometry.Colors.reserve(vertices);
 }
 
 }  // namespace
@@ -110,9 +134,8 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
         for (const Line& line : lines) region = std::max(region, line.Width);
     }
 
-    static TextGeometry quads;
-    quads.Clear();
-    Printer printer{settings, quads, metrics.Ascent, metrics.Descent};
+    Reserve(settings, text, measured, geometry);
+    Printer printer{settings, geometry, metrics.Ascent, metrics.Descent};
     GlyphInfo solid;
     const bool hasSolid = font.GetGlyph(SolidCharacter, settings.FontSize, FontStyle::Normal, solid);
     const float thickness = std::max(1.0f, std::round(settings.FontSize / 14.0f));
@@ -191,11 +214,7 @@ void Print(const Settings& settings, View text, TextGeometry& geometry, std::vec
     for (const Line& line : lines) widest = std::max(widest, line.Width);
     geometry.Size = {widest, lines.size() * lineHeight - settings.SpacingY};
 
-    AddEffect(settings, printer.Quads, geometry);
-    geometry.Positions.insert(geometry.Positions.end(), printer.Quads.Positions.begin(),
-                              printer.Quads.Positions.end());
-    geometry.Uvs.insert(geometry.Uvs.end(), printer.Quads.Uvs.begin(), printer.Quads.Uvs.end());
-    geometry.Colors.insert(geometry.Colors.end(), printer.Quads.Colors.begin(), printer.Quads.Colors.end());
+    AddEffect(settings, geometry);
 }
 
 int CountCharacters(const Settings& settings, View text) {

@@ -1,8 +1,11 @@
 #include "engine/base/text.h"
 #include "engine/widgets/text/text_markup.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <list>
 
 namespace qel::WidgetText {
 namespace {
@@ -190,18 +193,56 @@ bool WrapText(const Settings& settings, View text, std::u16string& result, bool 
 
 namespace {
 
-/// The tags open at `position`, as their text, oldest first.
-std::vector<std::u16string> OpenTagsAt(View text, size_t position) {
-    std::vector<std::u16string> open;
-    const auto closeLast = [&open](auto matches) {
-        for (auto tag = open.rbegin(); tag != open.rend(); ++tag) {
-            if (matches(*tag)) {
-                open.erase(std::next(tag).base());
-                return;
-            }
+std::u16string CloserOf(View tag) {
+    if (tag.starts_with(u"[url=")) return u"[/url]";
+    if (tag.size() == 3) return {u'[', u'/', tag[1], u']'};
+    return u"[-]";
+}
+
+/// The markup open at a point of the text: the tags that reopen it, oldest first, and those that close it.
+struct OpenMarkup {
+    std::u16string Opening, Closing;
+};
+
+/// The markup open at each of the positions, in one walk over the text, however many positions there are.
+/// A tag counts as open at a position when it begins before it. A closer ends the latest open tag that it
+/// closes: "[-]" a tag of 8 or 10 units, "[/url]" a link, "[/b]" a "[b]" and so on.
+std::vector<OpenMarkup> OpenTagsAt(View text, const std::vector<size_t>& positions) {
+    std::vector<size_t> order(positions.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::sort(order, {}, [&](size_t i) { return positions[i]; });
+
+    // Every tag opened so far; the open ones are also in `open`, in their order. Each kind of closer keeps
+    // the tags it may close, latest last, skipping those that closed already, so no closer searches.
+    struct Tag {
+        View Text;
+        std::list<size_t>::iterator At;
+        bool Open = true;
+    };
+    std::vector<Tag> tags;
+    std::list<size_t> open;
+    std::vector<size_t> colours, links;
+    std::array<std::vector<size_t>, 128> byLetter;
+    const auto closeLast = [&](std::vector<size_t>& candidates) {
+        while (!candidates.empty() && !tags[candidates.back()].Open) candidates.pop_back();
+        if (candidates.empty()) return;
+        Tag& tag = tags[candidates.back()];
+        candidates.pop_back();
+        tag.Open = false;
+        open.erase(tag.At);
+    };
+
+    std::vector<OpenMarkup> result(positions.size());
+    size_t next = 0;
+    const auto record = [&](size_t upTo) {
+        for (; next < order.size() && positions[order[next]] <= upTo; ++next) {
+            OpenMarkup& markup = result[order[next]];
+            for (const size_t id : open) markup.Opening += tags[id].Text;
+            for (auto id = open.rbegin(); id != open.rend(); ++id) markup.Closing += CloserOf(tags[*id].Text);
         }
     };
-    for (size_t i = 0; i < position;) {
+    for (size_t i = 0; i < text.size() && next < order.size();) {
+        record(i);
         const size_t start = i;
         MarkupState ignored;
         if (!ReadTag(text, i, ignored)) {
@@ -210,22 +251,21 @@ std::vector<std::u16string> OpenTagsAt(View text, size_t position) {
         }
         const View tag = text.substr(start, i - start);
         if (tag == u"[-]") {
-            closeLast([](View open) { return open.size() == 8 || open.size() == 10; });
+            closeLast(colours);
         } else if (tag == u"[/url]") {
-            closeLast([](View open) { return open.starts_with(u"[url="); });
+            closeLast(links);
         } else if (tag.size() == 4 && tag[1] == u'/') {
-            closeLast([&](View open) { return open.size() == 3 && open[1] == tag[2]; });
+            if (tag[2] < byLetter.size()) closeLast(byLetter[tag[2]]);
         } else {
-            open.emplace_back(tag);
+            const size_t id = tags.size();
+            tags.push_back({tag, open.insert(open.end(), id)});
+            if (tag.size() == 8 || tag.size() == 10) colours.push_back(id);
+            if (tag.starts_with(u"[url=")) links.push_back(id);
+            if (tag.size() == 3 && tag[1] < byLetter.size()) byLetter[tag[1]].push_back(id);
         }
     }
-    return open;
-}
-
-std::u16string CloserOf(View tag) {
-    if (tag.starts_with(u"[url=")) return u"[/url]";
-    if (tag.size() == 3) return {u'[', u'/', tag[1], u']'};
-    return u"[-]";
+    record(SIZE_MAX);
+    return result;
 }
 
 }  // namespace
@@ -290,6 +330,13 @@ bool WrapTextRightToLeft(const Settings& settings, View text, std::u16string& re
     const int limit = LineLimit(settings);
     const bool fits = std::ssize(lines) <= limit;
     const size_t shown = fits || keepCharCount ? lines.size() : static_cast<size_t>(limit);
+    const bool carryMarkup = settings.Encoding && !keepCharCount;
+    std::vector<size_t> ends;
+    if (carryMarkup) {
+        ends.reserve(2 * shown);
+        for (size_t l = 0; l < shown; ++l) ends.push_back(lines[l].From), ends.push_back(lines[l].To);
+    }
+    const std::vector<OpenMarkup> markup = OpenTagsAt(text, ends);
     for (size_t l = 0; l < shown; ++l) {
         const auto [from, to] = lines[l];
         std::u16string line = Substring(text, static_cast<int32_t>(from), static_cast<int32_t>(to - from));
@@ -297,18 +344,15 @@ bool WrapTextRightToLeft(const Settings& settings, View text, std::u16string& re
             // Reading goes on to the left, so that is where the cut shows.
             const float room = width - EllipsisWidth(settings);
             size_t start = from;
-            while (start < to && (WidthOf(measured, start, to) > room + Tolerance || IsSpace(text[start]) ||
+            float remaining = WidthOf(measured, from, to);
+            while (start < to && (remaining > room + Tolerance || IsSpace(text[start]) ||
                                   Text::IsLowSurrogate(text[start])))
-                ++start;
+                remaining -= measured.Advances[start++];
             line = u"..." + Substring(text, static_cast<int32_t>(start), static_cast<int32_t>(to - start));
         }
-        if (settings.Encoding && !keepCharCount) {
+        if (carryMarkup) {
             // Lines come out in another order than they stand in the text, so each carries its own markup.
-            std::u16string opening, closing;
-            for (const auto& tag : OpenTagsAt(text, from)) opening += tag;
-            const auto open = OpenTagsAt(text, to);
-            for (auto tag = open.rbegin(); tag != open.rend(); ++tag) closing += CloserOf(*tag);
-            line = opening + line + closing;
+            line = markup[2 * l].Opening + line + markup[2 * l + 1].Closing;
         }
         if (l > 0) result += u'\n';
         result += line;

@@ -338,6 +338,7 @@ void WidgetLabel::Print() {
         }
     }
     _printed = true;
+    _quadsDropped = false;
     _printedTint = settings.Tint;
     _printedGeneration = _font->Generation();
 }
@@ -349,15 +350,20 @@ void WidgetLabel::SetCharacterAlphas(std::vector<float> alphas) {
     if (!_filling) MarkAsChanged();
 }
 
-const TextGeometry& WidgetLabel::PrintedGeometry() {
+void WidgetLabel::UpdatePrint(bool quads) {
     if (NeedsProcessing()) ProcessText();
-    if (_font && (!_printed || _printedGeneration != _font->Generation() || _printedTint != DrawingColor()))
+    if (_font && (!_printed || (quads && _quadsDropped) || _printedGeneration != _font->Generation() ||
+                  _printedTint != DrawingColor()))
         Print();
+}
+
+const TextGeometry& WidgetLabel::PrintedGeometry() {
+    UpdatePrint(true);
     return _geometry;
 }
 
 const std::vector<LinkSpan>& WidgetLabel::Links() {
-    PrintedGeometry();
+    UpdatePrint(false);
     return _links;
 }
 
@@ -386,10 +392,15 @@ void WidgetLabel::OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, Var
     _filling = true;
     const TextGeometry& geometry = PrintedGeometry();
     _filling = false;
-    for (size_t v = 0; v < geometry.Positions.size(); ++v) {
-        verts.Add(geometry.Positions[v]);
-        uvs.Add(geometry.Uvs[v]);
-        cols.Add(geometry.Colors[v]);
+    const int count = static_cast<int>(geometry.Positions.size());
+    verts.AddRange(geometry.Positions.data(), count);
+    uvs.AddRange(geometry.Uvs.data(), count);
+    cols.AddRange(geometry.Colors.data(), count);
+    if (count > CachedGeometries::smallListCapacityLimit) {
+        // A long text would be held twice: its widget's copy is the one that stays, and the label prints again
+        // when it must fill again, which costs about what the copy did.
+        _geometry = {};
+        _quadsDropped = true;
     }
 }
 

@@ -143,6 +143,8 @@ private:
     std::u16string PrintedText() const;
     void ProcessPass(WidgetText::Settings& settings, const std::u16string& text);
     void Print();
+    /// Prints again when what it printed is out of date, or, with `quads`, when it let its quads go.
+    void UpdatePrint(bool quads);
     Vector2 TextOrigin(Vector2 printed) const;
 
     std::string _text;
@@ -170,6 +172,7 @@ private:
 
     std::string _shownText;  ///< The raw text, or that text in a bold tag pair.
     bool _shouldProcess = true, _printed = false, _fits = true;
+    bool _quadsDropped = false;  ///< The printed quads went to the widget; the size and links stay.
     uint32_t _processedGeneration = 0, _printedGeneration = 0;
     int _processedWidth = -1, _processedHeight = -1, _processedSwitches = -1;
     Ref<LabelFont> _listened;

@@ -95,12 +95,18 @@ void SPRenderModify::Start() {
 
 void SPRenderModify::LateUpdate() {
     SpriteRenderer* renderer = sp;
-    if (!renderer || renderer->IsEnabled()) return;
+    if (_shown || !renderer) return;
+    if (renderer->IsEnabled()) {
+        _shown = true;
+        return;
+    }
     Transform* parent = GetTransform().Parent();
     WidgetPanel* panel = parent ? WidgetPanel::Find(*parent) : nullptr;
     if (!panel) return;
     const auto& live = WidgetPanel::List();
-    if (std::ranges::find(live, panel) != live.end()) renderer->SetEnabled(true);
+    if (std::ranges::find(live, panel) == live.end()) return;
+    renderer->SetEnabled(true);
+    _shown = true;
 }
 
 }  // namespace qel

@@ -53,7 +53,8 @@ private:
     int32_t mStencilRef = -1, mStencilComp = -1, mStencilOp = -1;
 };
 
-/// Keeps the sprite renderer beside it hidden until a live UI panel stands above it.
+/// Keeps the sprite renderer beside it hidden until a live UI panel stands above it, then shows it once and
+/// leaves it alone.
 class SPRenderModify final : public Component {
 public:
     Ref<SpriteRenderer> sp;
@@ -61,6 +62,8 @@ public:
 private:
     void Start() override;
     void LateUpdate() override;
+
+    bool _shown = false;  ///< Once the sprite shows, hiding it again is the game's business.
 };
 
 }  // namespace qel

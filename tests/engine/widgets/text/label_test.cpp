@@ -127,6 +127,24 @@ TEST(Label, AlignsWrapsAndCastsItsShadow) {
     EXPECT_TRUE(IsRed(shadowed.Pixel(red.Left, shadowed.Height() - 1 - (red.Top + red.Bottom) / 2)));
 }
 
+TEST(Label, ALongTextDrawsTheSameWhenItsWidgetFillsAgain) {
+    Stage stage;
+    stage.Run(Interface);
+    // Long enough that the label keeps no copy of its quads beside its widget's, and prints again instead.
+    const Picture first = stage.Draw(R"(
+        long = label(string.rep('Ram ', 400), 0, 0)
+        long.overflowMethod, long.fontSize = LabelOverflow.ResizeHeight, 8
+        long:SetDimensions(160, 120)
+        long.color, long.effectStyle, long.effectColor = RGB(1, 0, 0), LabelEffect.Shadow, RGB(0, 1, 0))");
+    ASSERT_FALSE(Find(first, IsRed).IsEmpty());
+    ASSERT_FALSE(Find(first, IsGreen).IsEmpty());
+    const Picture again = stage.Draw("WidgetTools.MarkChildrenChanged(ui.SceneObject)");
+    for (int y = 0; y < first.Height(); ++y) {
+        for (int x = 0; x < first.Width(); ++x)
+            ASSERT_EQ(first.Pixel(x, y), again.Pixel(x, y)) << x << ", " << y;
+    }
+}
+
 constexpr const char* Ideographs = R"(
     -- The UTF-8 of `count` ideographs from U+4E00 on.
     function ideographs(count)

@@ -114,5 +114,19 @@ TEST_F(Wrapping, FillsRightToLeftLinesFromTheEnd) {
     ExpectRightToLeft({{"ddd ccc bbb aaa", "aaa\n...bb", false}}, true);
 }
 
+TEST_F(Wrapping, CarriesEveryOpenTagOntoEachRightToLeftLine) {
+    ExpectRightToLeft({
+        // Nested, across paragraphs, left open, closed out of order, a colour closer with nothing to close,
+        // and a link as long as a colour tag, which "[-]" closes too.
+        {"[b]aaa [ff0000]bbb ccc[-] ddd[/b]",
+         "[b]ddd[/b]\n[b][ff0000]ccc[-][/b]\n[b][ff0000]bbb[-][/b]\n[b]aaa[/b]"},
+        {"[url=x]aa bb[/url] [i]cc dd\nee ff[/i]", "[i]cc dd[/i]\n[url=x]aa bb[/url]\n[i]ee ff[/i]"},
+        {"[00ff00ff]aaa bbb ccc", "[00ff00ff]ccc[-]\n[00ff00ff]bbb[-]\n[00ff00ff]aaa[-]"},
+        {"[b]aaa [i]bbb[/b] ccc[/i] [-]ddd", "[-]ddd\n[i]ccc[/i]\n[b][i]bbb[/b][/i]\n[b]aaa[/b]"},
+        {"[u][s][c]aa bb[/s] cc[/u] dd[/c]", "[u][c]cc[/u] dd[/c]\n[u][s][c]aa bb[/s][/c][/u]"},
+        {"[url=ab]aa [ff0000]bb[-] cc[/url] dd", "[url=ab]cc[/url] dd\n[url=ab]aa [ff0000]bb[-][/url]"},
+    });
+}
+
 }  // namespace
 }  // namespace qel::test

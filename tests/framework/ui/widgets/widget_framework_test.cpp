@@ -11,6 +11,8 @@
 namespace qel::test {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::HasSubstr;
 
 /// A game with an atlas of two sprites and a picture, in "ui/".
@@ -25,6 +27,9 @@ GameFiles IconGame() {
                 "spriteList": [{"name": "red", "x": 0, "y": 0, "width": 4, "height": 4},
                                {"name": "white", "x": 4, "y": 4, "width": 4, "height": 4}]}]})"},
         {"assets/ui/plain.object", R"({"Components": [{"Class": "Light"}]})"},
+        // Two atlases that would each hand over to the other.
+        {"assets/ui/looped.object", R"({"Components": [{"Class": "WidgetAtlas", "replacement": "/inner"}],
+            "Children": [{"Name": "inner", "Components": [{"Class": "WidgetAtlas", "replacement": "/"}]}]})"},
         {"assets/ui/async.object", R"({"Components": [{"Class": "WidgetSprite"}, {"Class": "WidgetTexture"},
             {"Class": "AsyncUISprite", "Url": "ui/icons", "SpriteName": "red", "UiSprite": "/"},
             {"Class": "AsyncUITexture", "Url": "remote/flag.png", "UiTexture": "/", "ShowLoading": true}]})"}};
@@ -67,6 +72,35 @@ TEST(WidgetAttachCalls, DestroyingAScreenGivesBackEveryLoaderReference) {
     client.Run(
         "s = WidgetTools.AddSprite(ui.SceneObject, nil, '', 0) t = ResCache.SetUISprite(s, 'ui/plain', 'x')");
     EXPECT_EQ(client.Eval("t ~= nil, s.atlas, s.spriteName"), "true, nil, x");
+}
+
+TEST(WidgetAtlasReplacement, RefusesAChainThatLeadsBackToTheAtlasFromLuaAndFromContent) {
+    TestClient client({.Files = IconGame()});
+    client.Run(R"(
+        a = SceneObject.New("a"):AddComponent(WidgetAtlas)
+        b = SceneObject.New("b"):AddComponent(WidgetAtlas)
+        c = SceneObject.New("c"):AddComponent(WidgetAtlas)
+        a.replacement, b.replacement = b, c)");
+    for (const char* looping : {"a.replacement = a", "c.replacement = a"}) {
+        EXPECT_THAT(client.ErrorOf(looping), HasSubstr("the replacements would lead back to it")) << looping;
+    }
+    EXPECT_THAT(client.ErrorOf("c.replacement = a"), HasSubstr("atlas 'c' cannot be replaced by 'a'"));
+    client.Run("c.spriteMaterial = Material.New(Shader.Find('Unlit/Transparent Colored'))");
+    EXPECT_EQ(client.Eval("c.replacement, a.spriteMaterial == c.spriteMaterial"), "nil, true")
+        << "the refused replacement left the chain as it was";
+    client.Run("c.replacement = nil b.replacement = nil c.replacement = a");
+    EXPECT_EQ(client.Eval("c.replacement == a, a.replacement == b"), "true, true");
+
+    client.Run(R"(ui = WidgetTools.CreateUI()
+                  looped = WidgetTools.AddSprite(ui.SceneObject, nil, "", 1)
+                  held = ResCache.SetUISprite(looped, "ui/looped", "red"))");
+    EXPECT_THAT(client.TakeErrors(),
+                Contains(AllOf(HasSubstr("ui/looped"), HasSubstr("the replacements would lead back to it"))));
+    EXPECT_EQ(client.Eval("held, looped.atlas"), "nil, nil");
+    client.Run(R"(fine = WidgetTools.AddSprite(ui.SceneObject, nil, "", 2)
+                  ResCache.SetUISprite(fine, "ui/icons", "red"))");
+    client.Step();
+    EXPECT_EQ(client.Eval("fine.atlas ~= nil, fine.isValid"), "true, true") << "the client goes on";
 }
 
 TEST(WidgetAttachCalls, ALoadingSpriteSitsOverTheWidgetWhileItWaits) {
