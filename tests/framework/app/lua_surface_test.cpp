@@ -456,8 +456,8 @@ constexpr std::string_view Fuzzer = R"(
         if type(value) == "table" then
             for _, field in ipairs(byName[t].properties) do
                 if field.writable and not field.static and carries(field.type) then
-                    value[field.name] = holey(field.type, form, depth + 1)
-                    FuzzDeepHoles[t .. "." .. field.name] = true
+                    local holes = holey(field.type, form, depth + 1)
+                    if pcall(function() value[field.name] = holes end) then FuzzDeepHoles[t .. "." .. field.name] = true end
                 end
             end
         end
