@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -93,6 +94,40 @@ std::string Describe() {
         lua += "} },\n";
     }
     return lua + "}";
+}
+
+/// The sequence fields of value types that scripts hand in: through a parameter or a writable property of that
+/// type, an array of it, or a field of another value type so reached. Named "Type.field".
+std::set<std::string> SequencesInValues() {
+    std::set<std::string> found, seen;
+    std::function<void(std::string)> visit = [&](std::string type) {
+        while (!type.empty() && (type.back() == '?' || type.ends_with("[]")))
+            type.resize(type.size() - (type.back() == '?' ? 1 : 2));
+        const ClassInfo* info = ClassInfo::Find(type);
+        if (!info || info->Kind != ClassKind::Struct || !seen.insert(type).second) return;
+        for (const PropertyInfo& field : info->Properties) {
+            if (field.IsStatic || !field.Assign) continue;
+            const std::string fieldType = field.TypeName();
+            if (fieldType.ends_with("[]") || fieldType.ends_with("[]?"))
+                found.insert(type + "." + field.Name);
+            visit(fieldType);
+        }
+    };
+    for (const ClassInfo& info : ClassInfo::All()) {
+        if (!Fuzzed(info) || info.Kind == ClassKind::Struct) continue;
+        for (const FunctionInfo& function : info.Functions) {
+            if (Excluded.contains(info.Name + "." + function.Name)) continue;
+            for (const OverloadInfo& overload : function.Overloads) {
+                if (!overload.Results) continue;
+                for (const ParameterInfo& parameter : overload.Parameters) visit(parameter.TypeName());
+            }
+        }
+        for (const PropertyInfo& property : info.Properties) {
+            if (property.Assign && !Excluded.contains(info.Name + "." + property.Name))
+                visit(property.TypeName());
+        }
+    }
+    return found;
 }
 
 /// Objects that only content or the engine makes: assets, and the parts that components make for themselves.
@@ -391,15 +426,45 @@ constexpr std::string_view Fuzzer = R"(
     local function dead(t)
         return FuzzDead[bare(t)] or good(t)
     end
-    -- A sequence with holes: nil before, between and after fitting elements, as {a, nil, c} gives.
+    -- A sequence with holes: nil before, between and after fitting elements, as {a, nil, c} gives. The holes
+    -- go as deep as sequences go: into the elements, and into the sequence fields of a value type, whether
+    -- that is an argument, a property or an element.
     local function isSequence(t) return bare(t):find("%[%]$") ~= nil end
-    local function holey(t, form)
-        local element = good(bare(t):gsub("%[%]$", ""))
-        if form == 2 then return { element, nil, element } end
-        return { nil, element, nil, element }
+    local function isValue(t) return byName[t] ~= nil and byName[t].kind == "struct" and FuzzLive[t] == nil end
+    local carrying = {}
+    local function carries(t)
+        t = bare(t)
+        if isSequence(t) then return true end
+        if not isValue(t) then return false end
+        if carrying[t] == nil then
+            carrying[t] = false
+            for _, field in ipairs(byName[t].properties) do
+                if field.writable and not field.static and carries(field.type) then carrying[t] = true end
+            end
+        end
+        return carrying[t]
+    end
+    local function holey(t, form, depth)
+        t, depth = bare(t), depth or 0
+        if depth > 3 or not carries(t) then return good(t) end
+        if isSequence(t) then
+            local element = holey(t:sub(1, -3), form, depth + 1)
+            if form == 2 then return { element, nil, element } end
+            return { nil, element, nil, element }
+        end
+        local value = good(t)
+        if type(value) == "table" then
+            for _, field in ipairs(byName[t].properties) do
+                if field.writable and not field.static and carries(field.type) then
+                    local holes = holey(field.type, form, depth + 1)
+                    if pcall(function() value[field.name] = holes end) then FuzzDeepHoles[t .. "." .. field.name] = true end
+                end
+            end
+        end
+        return value
     end
 
-    FuzzCalls, FuzzAnswers, FuzzHoles = 0, 0, 0
+    FuzzCalls, FuzzAnswers, FuzzHoles, FuzzDeepHoles = 0, 0, 0, {}
     local function try(f, ...)
         FuzzCalls = FuzzCalls + 1
         if pcall(f, ...) then FuzzAnswers = FuzzAnswers + 1 end
@@ -435,7 +500,7 @@ constexpr std::string_view Fuzzer = R"(
         call(fill(types, function(t) return bare(t) == "string" and longText or good(t) end))
         call(fill(types, function(t) return bare(t):find("%[%]$") and { 1, "x", {}, nan } or good(t) end))
         for form = 1, 2 do
-            call(fill(types, function(t) return isSequence(t) and holey(t, form) or good(t) end))
+            call(fill(types, function(t) return holey(t, form) end))
         end
         call(fill(types, function(t) return bare(t) == "function" and function() error("thrown by a callback") end or good(t) end))
     end
@@ -562,10 +627,9 @@ constexpr std::string_view Fuzzer = R"(
                         try(function() holder[property.name] = value end)
                     end
                     -- A sequence keeps its holes, so that what later calls and frames do with it meets them.
-                    local sequence = isSequence(property.type)
-                    local kept = sequence and holey(property.type, 1) or good(property.type)
+                    local kept = holey(property.type, 1)
                     local ok = pcall(function() holder[property.name] = kept end)
-                    if ok and sequence and kept[2] ~= nil then FuzzHoles = FuzzHoles + 1 end
+                    if ok and isSequence(property.type) and kept[2] ~= nil then FuzzHoles = FuzzHoles + 1 end
                 end
             end
         end
@@ -633,7 +697,7 @@ TEST(LuaSurface, InternalOperationsStayOutOfReach) {
 const std::set<std::string> Unreachable = {"WaterReflectionConfigurator.TargetPlane"};
 
 // Every bound function and property, given missing arguments, wrong types, NaN, huge numbers, long texts,
-// sequences with holes and destroyed objects, answers with an error or a result: it never crashes or hangs the
+// sequences with holes (also those inside value types) and destroyed objects, answers with an error or a result: it never crashes or hangs the
 // client. The objects meet content whose arrays hold nulls before any call. Methods are
 // called on a live instance of every class that has any; a class that none can be found for fails the test,
 // and gets a maker above.
@@ -676,6 +740,14 @@ TEST(LuaSurface, EveryBoundCallAnswersBadArgumentsWithAnErrorOrAResult) {
     // Not a vacuous run: well-formed calls got through.
     EXPECT_EQ(client.Eval("FuzzAnswers > 10000, FuzzCalls > 30000"), "true, true");
     EXPECT_GT(std::stoi(client.Eval("FuzzHoles")), 20) << "sequence fields that kept their holes";
+    std::string expected;
+    for (const std::string& field : SequencesInValues()) expected += field + " ";
+    EXPECT_NE(expected, "") << "value types that carry sequences into calls";
+    EXPECT_EQ(
+        client.Eval("(function() local names = {} for name in pairs(FuzzDeepHoles) do names[#names + 1] = "
+                    "name end table.sort(names) return table.concat(names, ' ') .. ' ' end)()"),
+        expected)
+        << "sequences inside value types that met holes";
     client.Step(10);
     client.Quit();
     client.TakeErrors();

@@ -136,9 +136,12 @@ void LodMeshManager::Apply(LodList& list) {
     const int last = list.LevelCount() - 1;
     if (last < 0) return;
     // A missing level is one that cannot be loaded: a target without a mesh still gets the coarsest level's in
-    // its place, as for a level whose load fails, and nothing is requested for it.
+    // its place, as for a level whose load fails, and nothing is requested for it. Like such a level, it is
+    // applied once, not on every pass that finds the list still on it.
     lodMeshInfo* info = list.Level(list.currLevel);
     lodMeshInfo* coarsest = list.Level(last);
+    if (!info && list.appliedHole == list.currLevel) return;
+    list.appliedHole = info ? -1 : list.currLevel;
     if (list.targetMeshRenderer) {
         SkinnedMeshRenderer& target = *list.targetMeshRenderer;
         if (!info || (!info->isLoading && !info->lodMeshRenderer)) {

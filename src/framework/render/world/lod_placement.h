@@ -16,6 +16,9 @@ public:
     int32_t currLevel = 0;
     bool changed = false;  ///< The next application switches its mesh.
     int32_t minLevel = 0;  ///< The finest level that the list may show; set by every placement.
+    /// The missing level that the list was last applied on, or -1 after a level that is there. A missing level
+    /// is applied once, as a level whose load failed is asked for once.
+    int32_t appliedHole = -1;
 
     virtual int LevelCount() const = 0;
 

@@ -48,12 +48,16 @@ bool LodList::RefreshMeshRenderer() {
     const bool queued = manager && manager->asyncLoad;
     const bool empty = targetSkinnedMeshRenderer ? !targetSkinnedMeshRenderer->SharedMesh
                                                  : targetMeshFilter && !targetMeshFilter->SharedMesh;
-    // A missing level is one whose load failed: only the coarsest level's mesh is fetched for it.
-    LodMeshInfo* current = Level(std::clamp(currLevel, 0, last));
+    // A missing level is one whose load failed: only the coarsest level's mesh is fetched for it, and only the
+    // first time that it is applied.
+    const int level = std::clamp(currLevel, 0, last);
+    LodMeshInfo* current = Level(level);
     if (!current) {
-        if (queued && empty) LoadMesh(last);
+        if (appliedHole != level && queued && empty) LoadMesh(last);
+        appliedHole = level;
         return true;
     }
+    appliedHole = -1;
     LodMeshInfo& info = *current;
     if (info.lodMesh) {
         Show(info);

@@ -453,3 +453,68 @@ TEST(UniversalLodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
 
 }  // namespace
 }  // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+// Like a level whose load failed, a missing level is tried once: while it stays current, later passes (here
+// one a frame) do not fetch the coarsest level for the empty target again.
+TEST(UniversalLodMeshManager, TriesTheCoarsestLevelForAMissingOneOnlyOnce) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        local object = SceneObject.New("lods")
+        object:SetActive(false)
+        manager = object:AddComponent(UniversalLodMeshManager)
+        manager.key, manager.camera, manager.useActive = "army", camera, true
+        manager.asyncLoad, manager.updateRefresh = true, true
+        object:SetActive(true)
+        local target = SceneObject.New("wall")
+        place(target, 5)
+        list = UniversalLodMeshItem.LodList.New()
+        list.targetRenderer, list.targetMeshFilter = target:AddComponent(MeshRenderer), target:AddComponent(MeshFilter)
+        local infos = {}
+        for i, name in ipairs({"bar4", "gone"}) do
+            infos[i] = UniversalLodMeshItem.LodMeshInfo.New()
+            infos[i].lodMeshPath, infos[i].lodMeshName = "lods/" .. name, name
+        end
+        list.lodMeshInfos = {infos[1], nil, infos[2]}
+        local holder = SceneObject.New("soldier")
+        holder:SetActive(false)
+        local item = holder:AddComponent(UniversalLodMeshItem)
+        item.key, item.lodLists = "army", {list}
+        holder:SetActive(true))");
+    stage.Step(2);
+    ASSERT_EQ(stage.Eval("list.currLevel, list.targetMeshFilter.SharedMesh"), "1, nil");
+    EXPECT_THAT(stage.TakeLog(), Contains(HasSubstr("lods/gone"))) << "the coarsest level was tried";
+    stage.Step(5);
+    EXPECT_THAT(stage.TakeLog(), Not(Contains(HasSubstr("lods/gone")))) << "and not again";
+}
+
+TEST(LodMeshManager, TriesTheCoarsestLevelForAMissingOneOnlyOnce) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(R"(
+        army = SceneObject.New("army")
+        place(army, 5)
+        manager = army:AddComponent(LodMeshManager)
+        manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
+        local cloth = SceneObject.New("Cloth")
+        cloth.Transform:SetParent(army.Transform, false)
+        list = LodMeshManager.LodList.New()
+        list.targetMeshRenderer = cloth:AddComponent(SkinnedMeshRenderer)
+        list.targetMeshRenderer.RootBone = army.Transform
+        local infos = levels("lodMeshRendererPath", "lods/level")
+        infos[3].lodMeshRendererPath = "lods/gone"
+        list.lodMeshInfos = {infos[1], nil, infos[3]}
+        manager.LodLists = {list})");
+    stage.Step(2);
+    ASSERT_EQ(stage.Eval("list.currLevel, indices(list.targetMeshRenderer)"), "1, 0");
+    EXPECT_THAT(stage.TakeLog(), Contains(HasSubstr("lods/gone"))) << "the coarsest level was tried";
+    stage.Run("manager:Refresh() manager:Refresh()");
+    stage.Step(2);
+    EXPECT_THAT(stage.TakeLog(), Not(Contains(HasSubstr("lods/gone")))) << "and not again";
+}
+
+}  // namespace
+}  // namespace qel::test
