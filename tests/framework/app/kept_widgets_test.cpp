@@ -1,3 +1,4 @@
+#include "engine/gfx/material.h"
 #include "support/picture.h"
 #include "support/test_client.h"
 
@@ -21,9 +22,13 @@ std::pair<int, int> Count(const Picture& picture, Color wanted) {
 }
 
 // The restart ends the main font and makes a new one; until the script hands it to the label, the label shows
-// nothing, and then it shows its text again.
-TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
+// nothing, and then it shows its text again. With considerZOff (the parameter) it draws with the shared material
+// that the restart forgets, else with its font's own.
+class KeptLabel : public testing::TestWithParam<bool> {};
+
+TEST_P(KeptLabel, DrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
     TestClient client;
+    client.Run(fmt::format("considerZOff = {}", GetParam()));
     client.Run(R"(
         ui = WidgetTools.CreateUI()
         ui.SceneObject:KeepAcrossScenes()
@@ -33,7 +38,7 @@ TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOn
         label.overflowMethod = LabelOverflow.ResizeFreely
         label.text = "WWWW"
         label.color = Color.New(0, 1, 0, 1)
-        label.considerZOff = true
+        label.considerZOff = considerZOff
         label.SceneObject.Name = "words"
     )");
     client.Step(2);
@@ -50,7 +55,45 @@ TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOn
     const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
     EXPECT_EQ(magentaAfter, 0);
     EXPECT_GT(greenAfter, greenBefore * 9 / 10);
-    EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"), "true");
+    EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"),
+              GetParam() ? "true" : "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptWidgets, KeptLabel, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithoutDepthOffset" : "WithItsFont"; });
+
+int LiveZOffMaterials() {
+    int live = 0;
+    for (Object* object : Objects::All()) {
+        const auto* material = dynamic_cast<Material*>(object);
+        live += material && !material->IsEnding() && material->Name() == "Font Zoff";
+    }
+    return live;
+}
+
+// Each run makes the shared material anew; the one that a restart forgot ends once no label draws with it.
+TEST(KeptWidgets, RestartsLeaveNoForgottenDepthOffsetFreeMaterialsBehind) {
+    TestClient client;
+    client.Run(R"(
+        local ui = WidgetTools.CreateUI()
+        ui.SceneObject:KeepAcrossScenes()
+        ui.SceneObject.Name = "kept"
+        local label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "WWWW", 1)
+        label.considerZOff = true
+        label.SceneObject.Name = "words"
+    )");
+    client.Step(2);
+    ASSERT_EQ(LiveZOffMaterials(), 1);
+    for (int restart = 0; restart < 4; ++restart) {
+        client.Restart();
+        client.Run("SceneObject.Find('kept/words'):GetComponent(WidgetLabel).font = "
+                   "FontsManager.Instance:GetFont()");
+        client.Step(2);
+        EXPECT_EQ(client.Eval("SceneObject.Find('kept/words'):GetComponent(WidgetLabel).material == "
+                              "WidgetLabel.fontZOffMat"),
+                  "true");
+        EXPECT_LE(LiveZOffMaterials(), 2) << "after restart " << restart + 1;
+    }
 }
 
 }  // namespace
