@@ -1,4 +1,9 @@
 #include "engine/gfx/material.h"
+#include "engine/widgets/text/bitmap_font.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/world/scene_object.h"
+#include "framework/resources/res_manager.h"
+#include "support/art.h"
 #include "support/picture.h"
 #include "support/test_client.h"
 
@@ -61,6 +66,52 @@ TEST_P(KeptLabel, DrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
 
 INSTANTIATE_TEST_SUITE_P(KeptWidgets, KeptLabel, testing::Bool(),
                          [](const auto& info) { return info.param ? "WithoutDepthOffset" : "WithItsFont"; });
+
+BitmapFont* LoadDigits() {
+    BitmapFont* digits = nullptr;
+    ResManager::LoadAsset<BitmapFont>("fonts/digits.asset", [&](bool, Object* asset, AbstractLoader*) {
+        digits = static_cast<BitmapFont*>(asset);
+    });
+    return digits;
+}
+
+// A bitmap font is a packaged asset, which the restart unloads with its material.
+TEST(KeptWidgets, ALabelWithABitmapFontDrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
+    TestClient client(
+        {.Files = {
+             {"assets/fonts/digits.png", Paint({"wwww", "wwww", "wwww", "wwww"}).EncodePng()},
+             {"assets/fonts/digits.asset",
+              R"({"Class": "BitmapFont", "Texture": "fonts/digits.png", "Size": 4, "Baseline": 4,
+                                "LineHeight": 5, "Glyphs": [
+                                {"Char": 49, "X": 0, "Y": 0, "Width": 4, "Height": 4, "Advance": 5}]})"},
+         }});
+    client.Run(R"(
+        local ui = WidgetTools.CreateUI()
+        ui.SceneObject:KeepAcrossScenes()
+        ui.SceneObject.Name = "kept"
+        local label = WidgetTools.AddLabel(ui.SceneObject, nil, "1111", 1)
+        label.fontSize = 80
+        label.overflowMethod = LabelOverflow.ResizeFreely
+        label.color = Color.New(0, 1, 0, 1)
+        label.SceneObject.Name = "digits"
+    )");
+    auto* label = SceneObject::Find("kept/digits")->GetComponent<WidgetLabel>();
+    label->SetFont(LoadDigits());
+    ASSERT_TRUE(label->GetFont());
+    client.Step(2);
+    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_GT(greenBefore, 1000);
+    EXPECT_EQ(magentaBefore, 0);
+
+    client.Restart();
+    client.Step(2);
+    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
+    label->SetFont(LoadDigits());
+    client.Step(2);
+    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_EQ(magentaAfter, 0);
+    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
+}
 
 int LiveZOffMaterials() {
     int live = 0;
