@@ -287,9 +287,9 @@ void QelApp::Reset() {
     LuaManager::Instance()->Reset();
     ScriptAssets::DestroyAll();
     HttpRequest::Reset();
-    // Made again for the labels of the next run. Not destroyed: labels kept across the restart still draw with
-    // it until they change.
-    WidgetLabel::fontZOffMat = nullptr;
+    // Made again for the labels of the next run; labels kept across the restart draw with the old one until they
+    // change.
+    WidgetLabel::ForgetFontZOffMat();
     LightBeams::Reset();
     SceneUtils::Reset();
 }

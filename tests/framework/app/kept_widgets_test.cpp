@@ -1,3 +1,9 @@
+#include "engine/gfx/material.h"
+#include "engine/widgets/text/bitmap_font.h"
+#include "engine/widgets/text/widget_label.h"
+#include "engine/world/scene_object.h"
+#include "framework/resources/res_manager.h"
+#include "support/art.h"
 #include "support/picture.h"
 #include "support/test_client.h"
 
@@ -21,9 +27,13 @@ std::pair<int, int> Count(const Picture& picture, Color wanted) {
 }
 
 // The restart ends the main font and makes a new one; until the script hands it to the label, the label shows
-// nothing, and then it shows its text again.
-TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
+// nothing, and then it shows its text again. With considerZOff (the parameter) it draws with the shared material
+// that the restart forgets, else with its font's own.
+class KeptLabel : public testing::TestWithParam<bool> {};
+
+TEST_P(KeptLabel, DrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
     TestClient client;
+    client.Run(fmt::format("considerZOff = {}", GetParam()));
     client.Run(R"(
         ui = WidgetTools.CreateUI()
         ui.SceneObject:KeepAcrossScenes()
@@ -33,7 +43,7 @@ TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOn
         label.overflowMethod = LabelOverflow.ResizeFreely
         label.text = "WWWW"
         label.color = Color.New(0, 1, 0, 1)
-        label.considerZOff = true
+        label.considerZOff = considerZOff
         label.SceneObject.Name = "words"
     )");
     client.Step(2);
@@ -50,7 +60,91 @@ TEST(KeptWidgets, ALabelWithoutDepthOffsetDrawsNoBlocksAfterARestartAndItsTextOn
     const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
     EXPECT_EQ(magentaAfter, 0);
     EXPECT_GT(greenAfter, greenBefore * 9 / 10);
-    EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"), "true");
+    EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"),
+              GetParam() ? "true" : "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptWidgets, KeptLabel, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithoutDepthOffset" : "WithItsFont"; });
+
+BitmapFont* LoadDigits() {
+    BitmapFont* digits = nullptr;
+    ResManager::LoadAsset<BitmapFont>("fonts/digits.asset", [&](bool, Object* asset, AbstractLoader*) {
+        digits = static_cast<BitmapFont*>(asset);
+    });
+    return digits;
+}
+
+// A bitmap font is a packaged asset, which the restart unloads with its material.
+TEST(KeptWidgets, ALabelWithABitmapFontDrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
+    TestClient client(
+        {.Files = {
+             {"assets/fonts/digits.png", Paint({"wwww", "wwww", "wwww", "wwww"}).EncodePng()},
+             {"assets/fonts/digits.asset",
+              R"({"Class": "BitmapFont", "Texture": "fonts/digits.png", "Size": 4, "Baseline": 4,
+                                "LineHeight": 5, "Glyphs": [
+                                {"Char": 49, "X": 0, "Y": 0, "Width": 4, "Height": 4, "Advance": 5}]})"},
+         }});
+    client.Run(R"(
+        local ui = WidgetTools.CreateUI()
+        ui.SceneObject:KeepAcrossScenes()
+        ui.SceneObject.Name = "kept"
+        local label = WidgetTools.AddLabel(ui.SceneObject, nil, "1111", 1)
+        label.fontSize = 80
+        label.overflowMethod = LabelOverflow.ResizeFreely
+        label.color = Color.New(0, 1, 0, 1)
+        label.SceneObject.Name = "digits"
+    )");
+    auto* label = SceneObject::Find("kept/digits")->GetComponent<WidgetLabel>();
+    label->SetFont(LoadDigits());
+    ASSERT_TRUE(label->GetFont());
+    client.Step(2);
+    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_GT(greenBefore, 1000);
+    EXPECT_EQ(magentaBefore, 0);
+
+    client.Restart();
+    client.Step(2);
+    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
+    label->SetFont(LoadDigits());
+    client.Step(2);
+    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_EQ(magentaAfter, 0);
+    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
+}
+
+int LiveZOffMaterials() {
+    int live = 0;
+    for (Object* object : Objects::All()) {
+        const auto* material = dynamic_cast<Material*>(object);
+        live += material && !material->IsEnding() && material->Name() == "Font Zoff";
+    }
+    return live;
+}
+
+// Each run makes the shared material anew; the one that a restart forgot ends once no label draws with it.
+TEST(KeptWidgets, RestartsLeaveNoForgottenDepthOffsetFreeMaterialsBehind) {
+    TestClient client;
+    client.Run(R"(
+        local ui = WidgetTools.CreateUI()
+        ui.SceneObject:KeepAcrossScenes()
+        ui.SceneObject.Name = "kept"
+        local label = WidgetTools.AddLabel(ui.SceneObject, FontsManager.Instance:GetFont(), "WWWW", 1)
+        label.considerZOff = true
+        label.SceneObject.Name = "words"
+    )");
+    client.Step(2);
+    ASSERT_EQ(LiveZOffMaterials(), 1);
+    for (int restart = 0; restart < 4; ++restart) {
+        client.Restart();
+        client.Run("SceneObject.Find('kept/words'):GetComponent(WidgetLabel).font = "
+                   "FontsManager.Instance:GetFont()");
+        client.Step(2);
+        EXPECT_EQ(client.Eval("SceneObject.Find('kept/words'):GetComponent(WidgetLabel).material == "
+                              "WidgetLabel.fontZOffMat"),
+                  "true");
+        EXPECT_LE(LiveZOffMaterials(), 2) << "after restart " << restart + 1;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <unordered_set>
 
 namespace qel {
 namespace {
@@ -287,8 +288,11 @@ void WidgetLabel::Update() {
     Widget::Update();
     // `considerZOff` and the shared material are plain fields that scripts set: a new material means a new
     // draw call.
-    if (Material* material = GetMaterial(); material != _joinedMaterial.Get()) {
+    // A material that has ended (with its font, at a restart) is a change too: its draw call is not to go on.
+    if (Material* material = GetMaterial();
+        material != _joinedMaterial.Get() || (_joined && !_joinedMaterial)) {
         _joinedMaterial = material;
+        _joined = material != nullptr;
         MaterialChanged();
     }
     // Glyphs are asked for here, before the panels fill, so that the texture holds still while they do.
@@ -402,6 +406,23 @@ void WidgetLabel::OnFill(VaryingVector3List& verts, VaryingVector2List& uvs, Var
         _geometry = {};
         _quadsDropped = true;
     }
+}
+
+void WidgetLabel::ForgetFontZOffMat() {
+    // The ones forgotten before and still drawn with.
+    static std::vector<Ref<Material>> forgotten;
+    if (fontZOffMat) forgotten.emplace_back(fontZOffMat);
+    fontZOffMat = nullptr;
+    std::unordered_set<const Material*> drawnWith;
+    for (Object* object : Objects::All()) {
+        if (const auto* label = dynamic_cast<const WidgetLabel*>(object); label && !label->IsEnding())
+            drawnWith.insert(label->_joinedMaterial.Get());
+    }
+    std::erase_if(forgotten, [&](const Ref<Material>& material) {
+        if (material && drawnWith.contains(material.Get())) return false;
+        DestroyNow(material.Get());
+        return true;
+    });
 }
 
 Material* WidgetLabel::GetMaterial() const {

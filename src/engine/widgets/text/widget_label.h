@@ -23,6 +23,10 @@ public:
     /// The font material that ignores the depth offset, shared by all dynamic-font labels; made on first need.
     static inline Ref<Material> fontZOffMat;
 
+    /// Forgets fontZOffMat, so that the next label that needs it makes it anew. The forgotten one lives on while
+    /// a label still draws with it, and ends at a later call once none does.
+    static void ForgetFontZOffMat();
+
     // Right-to-left processing and line breaking.
     bool AutoFixArabic = true;          ///< Pass the text through the text-direction facade.
     bool considerEast = true;           ///< Kept for scripts.
@@ -177,6 +181,7 @@ private:
     int _processedWidth = -1, _processedHeight = -1, _processedSwitches = -1;
     Ref<LabelFont> _listened;
     Ref<Material> _joinedMaterial;
+    bool _joined = false;  ///< Whether _joinedMaterial was set to a material, which may have ended since.
     Delegate<LabelFont&> _listener;
     bool _filling = false;
     Color _printedTint{-1, -1, -1, -1};
