@@ -24,6 +24,10 @@ void CheckDownloadProgress() {
     for (const auto& loader : ResDownloader::GetLoaders()) loader->ReportProgress();
 }
 
+float CheckProgressTime() {
+    return checkProgressTime;
+}
+
 void SetCheckProgressTime(float seconds) {
     if (seconds > 0) checkProgressTime = seconds;
 }

@@ -14,7 +14,8 @@ namespace AbstractDownloader {
 /// Call it every frame: reports the progress of the live downloads when the interval has passed.
 void CheckDownloadProgress();
 
-/// In seconds of game time, 0.5 at first. Zero or less is ignored.
+/// How often the progress is reported, in seconds of game time, 0.5 at first. Zero or less is ignored.
+float CheckProgressTime();
 void SetCheckProgressTime(float seconds);
 
 /// Whether file downloads that start from now on are written by the thread pool.

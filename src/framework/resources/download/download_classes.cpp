@@ -5,7 +5,6 @@
 #include "framework/resources/download/download_calls.h"
 #include "framework/resources/download/download_queue.h"
 #include "framework/resources/download/http_request.h"
-#include "framework/resources/res_module.h"
 
 namespace qel {
 namespace {
@@ -96,11 +95,6 @@ void DeclareDownloadControls(Classes& classes) {
         .Function<&DownloadQueue::GetMaxDownloadingNum>("GetDownloadQueueMaxNum");
 }
 
-void DeclareProgressPolls(Classes& classes) {
-    classes.Static("ResModule")
-        .Function<&ResModule::SetCheckDownloadProgressTime>("SetCheckDownloadProgressTime", "interval");
-}
-
 void DeclareHttpValues(Classes& classes) {
     Classes::Values<HttpState> states;
     for (int i = 0; i <= static_cast<int>(HttpState::TimedOut); ++i)
@@ -149,7 +143,6 @@ void DeclareHttpRequest(Classes& classes) {
 void DeclareDownloadClasses(Classes& classes) {
     DeclareDownloadCalls(classes);
     DeclareDownloadControls(classes);
-    DeclareProgressPolls(classes);
     DeclareHttpValues(classes);
     DeclareHttpRequest(classes);
 }

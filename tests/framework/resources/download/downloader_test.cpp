@@ -7,6 +7,7 @@
 #include "framework/core/stream_prefs.h"
 #include "framework/resources/download/abstract_downloader.h"
 #include "framework/resources/download/download_queue.h"
+#include "framework/resources/res_module.h"
 #include "support/disk_faults.h"
 #include "support/process.h"
 
@@ -270,9 +271,10 @@ TEST_F(DownloaderThreads, ProgressIsPolledAndItsCallbacksMayStartDownloads) {
 
 TEST_F(DownloaderThreads, ProgressIsPolledAtTheIntervalThatIsSet) {
     server.ServeHeld("/held", "12345678");
+    ResModule::SetCheckDownloadProgressTime(0.2f);
+    ResModule::SetCheckDownloadProgressTime(0);
+    EXPECT_EQ(AbstractDownloader::CheckProgressTime(), 0.2f) << "zero is ignored";
     client.Run(R"(
-        ResModule.SetCheckDownloadProgressTime(0.2)
-        ResModule.SetCheckDownloadProgressTime(0)
         polls = {}
         ResManager.DownloadBytes(base .. "/held", nil, function()
             polls[#polls + 1] = QelUtils.GetFrameCount()
