@@ -72,7 +72,7 @@ void ShadowCameraCtrl::CreateProjectorEyeTexture() {
     if (_ProjectorMaterialShadow) _ProjectorMaterialShadow->Values.SetTexture(ShadowTex, &texture);
     if (Camera* camera = _ProjectorCamera.Get()) {
         camera->TargetTexture = &texture;
-        camera->ReplacementShader = Shader::Find("Hidden/Shadow");
+        camera->ReplacementShader = ShaderCache::LoadShader("Hidden/Shadow");
         camera->ReplacementTag = "RenderType";
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/gfx/shader.h"
 #include "framework/render/world/projector_shadows.h"
+#include "support/paths.h"
 #include "support/stage.h"
 
 namespace qel::test {
@@ -37,6 +38,26 @@ TEST(ProjectorShadows, FallBehindTheirCasterAndFollowIt) {
     const ShaderValues::Value* color = Shader::Globals().Find("_ShadowColor");
     ASSERT_TRUE(color);
     EXPECT_EQ(color->Vector, Vector4(0, 0, 0, 255)) << "the bytes as they are";
+}
+
+TEST(ProjectorShadows, FindTheCastersShaderInAShaderBundleNotLoadedYet) {
+    GameFiles files = Sun;
+    files["config.json"] = R"({"ab_dirs": ["shaders"], "shader_dirs": ["Fx"]})";
+    files["assets/shaders/Fx/shadow.shader"] = SourceFile("content/shaders/hidden_shadow.shader");
+    files["assets/shaders/Fx/map.object"] = R"({"Components": [{"Class": "ShaderMap",
+        "shaderNames": ["Hidden/Shadow"], "shaderPaths": ["shaders/Fx/shadow.shader"]}]})";
+    // The pipeline's own copy is taken away, so that only the bundle has it.
+    files["assets/shaders/hidden_shadow.shader"] =
+        "@shader Hidden/Unused\n@pass P\n@vertex\nvoid main() { gl_Position = vec4(0.0); }\n"
+        "@fragment\nvoid main() { outColor = vec4(1.0); }";
+    Stage stage(files);
+    ASSERT_EQ(Shader::Find("Hidden/Shadow"), nullptr);
+    stage.Run(Yard);
+    // Drawn with its own shader, this caster would leave the shadow texture's alpha clear.
+    stage.Run("box:GetComponent(MeshRenderer).SharedMaterial.Color = RGB(1, 0, 0, 0)");
+    const Picture picture = stage.Draw();
+    EXPECT_THAT(picture.At({1, 0, 2}), IsColor(0, 0, 0)) << "in the shadow";
+    EXPECT_THAT(picture.At({-1, 0, 2}), IsColor(1, 1, 1)) << "beside it";
 }
 
 TEST(ProjectorShadows, RenderWhileThereAreCasters) {
