@@ -50,9 +50,12 @@ void main() {
     float m = LUMA_OF(own), n = upRight.x, e = upRight.z, s = downLeft.z, w = downLeft.x;
     float highest = max(max(max(n, s), max(e, w)), m);
     float contrast = highest - min(min(min(n, s), min(e, w)), m);
-    // The target already holds the picture. A discarded pixel keeps it, and a software rasteriser skips the
-    // rest of the work for a block of them.
-    if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) discard;
+    // A pixel far from any edge is written as it is; a software rasteriser skips the rest of the work for a
+    // block of them.
+    if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) {
+        outColor = own;
+        return;
+    }
     float ne = upRight.y, sw = downLeft.w;
     float nw = LumaQuad(vec2(-1.0, 1.0)).x, se = LumaQuad(vec2(1.0, -1.0)).z;
     bool horizontal = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w) >=

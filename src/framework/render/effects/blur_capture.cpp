@@ -186,14 +186,11 @@ void FastApproximateAntiAliasing::FilterImage(RenderTexture& source, RenderTextu
     material.Values.SetFloat(RelativeId, relativeThreshold);
     material.Values.SetFloat(SubpixelId, subpixelBlending);
     material.Keywords.Set(LuminanceGreen, luminanceSource == LuminanceSource::Green);
-    // The pass leaves the pixels that are far from any edge as the copy made them.
-    if (luminanceSource != LuminanceSource::Calculate) {
-        Graphics::Blit(&source, &destination);
+    // The pass writes every pixel, those far from any edge as they are.
+    if (luminanceSource != LuminanceSource::Calculate)
         return Graphics::Blit(&source, &destination, &material, FxaaPass);
-    }
     const TemporaryTexture withLuminance(source.Description().Flat());
     Graphics::Blit(&source, withLuminance, &material, LuminancePass);
-    Graphics::Blit(withLuminance, &destination);
     Graphics::Blit(withLuminance, &destination, &material, FxaaPass);
 }
 
