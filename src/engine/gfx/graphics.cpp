@@ -366,6 +366,21 @@ void DrawProcedural(Topology topology, int vertices, int instances, const Materi
     Count(drawn, instances);
 }
 
+void DrawProceduralQuads(int vertices, int instances, const Material& material, int pass) {
+    if (vertices % 4 != 0)
+        throw Failure("DrawProceduralQuads: {} vertices do not make whole quads", vertices);
+    const Draw draw{nullptr, 0, &material, &material.DrawnShader(), &material.PassAt(pass)};
+    if (vertices <= 0 || instances <= 0) return;
+    RenderTexture& drawn = BindTarget();
+    PublishInstancedValues({&draw, 1});
+    Prepare(draw, {}, false);
+    glBindVertexArray(Workspace::Get().NoVertices);
+    // The device has no quads: each is a fan of two triangles about its first corner.
+    for (int first = 0; first < vertices; first += 4)
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, first, 4, instances);
+    Count(drawn, instances);
+}
+
 void DrawFullscreen(Texture* source, const Material* material, int pass) {
     Workspace& workspace = Workspace::Get();
     // An ordinary shader finds the quad's corners in place already.
