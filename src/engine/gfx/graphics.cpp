@@ -424,6 +424,18 @@ void CopyDepth(RenderTexture& source, RenderTexture& destination) {
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
 }
 
+void CopyColor(RenderTexture& source, RenderTexture& destination) {
+    if (source.Width() != destination.Width() || source.Height() != destination.Height() ||
+        source.Format() != destination.Format())
+        throw Failure("CopyColor: '{}' and '{}' differ in size or format", source.Name(), destination.Name());
+    const GLuint from = source.Framebuffer(), to = destination.Framebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, source.Width(), source.Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    destination.MarkDrawn();
+}
+
 void Finish() {
     GraphicsDevice::Get();
     glFinish();
