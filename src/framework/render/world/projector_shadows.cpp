@@ -187,7 +187,9 @@ void ProjectorStaticMeshHolder::Wake() {
         Transform& child = GetTransform().GetChild(i);
         const std::string& name = child.GetSceneObject().Name();
         int id = 0;
-        if (std::from_chars(name.data(), name.data() + name.size(), id).ec != std::errc()) continue;
+        // Only a name that is wholly a number links its mesh: "3b" is no 3.
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+        if (error != std::errc() || end != name.data() + name.size()) continue;
         const MeshFilter* filter = child.GetSceneObject().GetComponent<MeshFilter>();
         _meshLinks[id] = filter ? filter->SharedMesh.Get() : nullptr;
     }

@@ -104,6 +104,44 @@ TEST(ShadowProjector, GivesItsRendererItsOwnCopyOfTheMaterial) {
     EXPECT_THAT(picture.At({2, 0, 0}), IsColor(1, 0, 0)) << "the original is left alone";
 }
 
+TEST(ShadowReceivers, TakeTheirMeshAndTheHolderLinksItsChildrenByNumber) {
+    Stage stage;
+    stage.Run(R"(
+        ground = shape("Plane", unlit(1, 1, 1), V(0, -1, 0)).SceneObject
+        ground:AddComponent("ShadowReceiver")
+        SceneObject.New("bare"):AddComponent("ShadowReceiver")
+        holder = SceneObject.New("holder")
+        holder:SetActive(false)
+        for _, name in ipairs({"7", "12", "3b", "walls", "-2"}) do
+            local child = shape("Cube", unlit(1, 1, 1)).SceneObject
+            child.Name = name
+            child.Transform:SetParent(holder.Transform, false)
+        end
+        SceneObject.New("empty").Transform:SetParent(holder.Transform, false)
+        holder.Transform:GetChild(5).SceneObject.Name = "5"
+        holder:AddComponent("ProjectorStaticMeshHolder")
+        holder:SetActive(true))");
+    stage.Draw();
+    const auto meshOf = [](const char* name) {
+        return SceneObject::Find(name)->GetComponent<MeshFilter>()->SharedMesh.Get();
+    };
+    const auto& ground = *SceneObject::Find("Plane")->GetComponent<ShadowReceiver>();
+    EXPECT_EQ(ground.GetMesh(), meshOf("Plane"));
+    EXPECT_EQ(ground._meshRenderer.Get(), SceneObject::Find("Plane")->GetComponent<MeshRenderer>());
+    EXPECT_EQ(SceneObject::Find("bare")->GetComponent<ShadowReceiver>()->GetMesh(), nullptr);
+
+    const ProjectorStaticMeshHolder* holder = ProjectorStaticMeshHolder::Get();
+    ASSERT_EQ(holder, SceneObject::Find("holder")->GetComponent<ProjectorStaticMeshHolder>());
+    EXPECT_EQ(holder->GetMesh(7), meshOf("7"));
+    EXPECT_EQ(holder->GetMesh(12), meshOf("12"));
+    EXPECT_EQ(holder->GetMesh(-2), meshOf("-2"));
+    EXPECT_EQ(holder->GetMesh(3), nullptr) << "a name that is not wholly a number links nothing";
+    EXPECT_EQ(holder->GetMesh(5), nullptr) << "a child without a mesh filter";
+    EXPECT_EQ(holder->GetMesh(8), nullptr);
+    stage.Run("Object.DestroyNow(holder)");
+    EXPECT_EQ(ProjectorStaticMeshHolder::Get(), nullptr);
+}
+
 TEST(ProjectorRootFollower, FollowsTheRootAcrossButNotUp) {
     Stage stage;
     stage.Run(R"(
