@@ -128,7 +128,8 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
 
 void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destination) {
     // The camera's depth lies behind the colour target, and is bound with the destination wherever the device
-    // lets the two share a framebuffer: same size and samples, and no window's own.
+    // lets the two share a framebuffer: same size and samples, and no window's own. Else the resolve goes
+    // through a texture that can.
     RenderTexture* depth = frame.ColorTarget.Texture;
     const TargetDescription& described = depth->Description();
     const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 &&
@@ -142,7 +143,9 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
         destination.Bind();
         return draw();
     }
-    if (destination.Texture != &Graphics::Screen() && destination.Texture->Description().Samples == 1) {
+    const TargetDescription& target = destination.Texture->Description();
+    if (destination.Texture != &Graphics::Screen() && target.Samples == 1 &&
+        target.Width == described.Width && target.Height == described.Height) {
         Graphics::SetTarget(destination.Texture, destination.Area, depth);
         return draw();
     }

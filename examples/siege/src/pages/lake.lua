@@ -74,7 +74,8 @@ local function buildLand()
     -- Copies of the receivers' meshes by number, which a receiver in a static batch would take.
     local meshes = scene:Node("receiver meshes")
     meshes:SetActive(false)
-    scene:Node("1", nil, meshes):AddComponent(MeshFilter).SharedMesh = ground:GetComponent(MeshFilter).SharedMesh
+    local copy = scene:Node("1", nil, meshes):AddComponent(MeshFilter)
+    copy.SharedMesh = ground:GetComponent(MeshFilter).SharedMesh
     meshes:AddComponent("ProjectorStaticMeshHolder")
     meshes:SetActive(true)
     local water = scene:Keep(Material.New(Shader.Find("Qel/Water")))
