@@ -376,9 +376,10 @@ void DrawProceduralQuads(int vertices, int instances, const Material& material, 
     Prepare(draw, {}, false);
     glBindVertexArray(Workspace::Get().NoVertices);
     // The device has no quads: each is a fan of two triangles about its first corner.
-    for (int first = 0; first < vertices; first += 4)
+    for (int first = 0; first < vertices; first += 4) {
         glDrawArraysInstanced(GL_TRIANGLE_FAN, first, 4, instances);
-    Count(drawn, instances);
+        Count(drawn, instances);
+    }
 }
 
 void DrawFullscreen(Texture* source, const Material* material, int pass) {

@@ -102,10 +102,16 @@ void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
     stage.Draw("GraphicsManager.SetTAAEnable(true)");
-    const Picture resolved = stage.Draw();
-    EXPECT_THAT(resolved.At({3, 0, 0}), IsColor(1, 0, 0)) << "the plate, nearer than the quad of pass 2";
-    for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
-        EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
+    // Into the window, and into a texture of the camera's own.
+    for (const bool intoTexture : {false, true}) {
+        SCOPED_TRACE(intoTexture);
+        if (intoTexture) stage.Draw("camera.TargetTexture = RenderTexture.New(160, 120, 24)");
+        const Picture drawn = stage.Draw();
+        const Picture resolved = intoTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
+        EXPECT_THAT(resolved.At({3, 0, 0}), IsColor(1, 0, 0)) << "the plate, nearer than the quad of pass 2";
+        for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
+            EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
+    }
 }
 
 /// Keeps what the motion-vector pass drew in the last frame.
