@@ -121,11 +121,14 @@ TEST(WaterReflection, OutlivesTheSceneOfItsReflectionCamera) {
     EXPECT_EQ(stage.Eval("reflectionCameras()"), "1");
     EXPECT_EQ(stage.Passes().size(), passes);
 
-    // A plane registered after a loss draws its reflection once, not once more for a second handler.
-    stage.Run("loseGui()");
+    // A plane registered after a loss, before anything is drawn, makes the camera, and its reflection is drawn
+    // once, not once more for a second handler.
+    stage.Run("camera.Enabled = false loseGui()");
     stage.Step(2);
-    stage.Run("mirror:RemoveCameraPlane(pond) mirror:AddCameraPlane(camera, pond, 0)");
+    EXPECT_EQ(stage.Eval("reflectionCameras()"), "0");
+    stage.Run("mirror:RemoveCameraPlane(pond) mirror:AddCameraPlane(camera, pond, 0) camera.Enabled = true");
     EXPECT_THAT(stage.Draw("red.Color = RGB(1, 0, 1)").At(reflected), IsColor(1, 0, 1));
+    EXPECT_EQ(stage.Eval("reflectionCameras()"), "1");
     EXPECT_EQ(stage.Passes().size(), passes);
 
     // Lost again and then destroyed: rendering goes on without it.
