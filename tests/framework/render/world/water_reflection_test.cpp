@@ -104,6 +104,7 @@ constexpr char LakeWithGui[] = R"(
 
 TEST(WaterReflection, OutlivesTheSceneOfItsReflectionCamera) {
     Stage stage;
+    const size_t listeners = Camera::BeginRendering.Targets().size();
     stage.Run(Lake);
     stage.Draw();
     const size_t plainPasses = stage.Passes().size();
@@ -137,6 +138,7 @@ TEST(WaterReflection, OutlivesTheSceneOfItsReflectionCamera) {
     stage.Run("Object.DestroyNow(mirror.SceneObject)");
     EXPECT_THAT(stage.Draw().At({-2, 1, 0}), IsColor(1, 0, 1)) << "the box above the water";
     EXPECT_EQ(stage.Passes().size(), plainPasses) << "no reflection is drawn";
+    EXPECT_EQ(Camera::BeginRendering.Targets().size(), listeners) << "nothing is left to call into it";
 }
 
 TEST(WaterReflection, ObliqueProjectionPutsTheNearPlaneOnTheClipPlane) {
