@@ -126,13 +126,30 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetTexture(SourceId, nullptr);
 }
 
+bool TemporalAntialiasing::ResolveReadsDepth() const {
+    // A pass that neither tests nor writes depth nor stencil draws the same without the camera's depth.
+    for (const int pass : {ResolvePass, MovedPass}) {
+        const RenderState& state = _material->PassAt(pass).State;
+        const auto is = [&](RenderState::Slot slot, float value) {
+            return !state.Properties[slot] && state.Numbers[slot] == value;
+        };
+        const auto always = [&](RenderState::Slot slot) {
+            return is(slot, float(CompareFunction::Always)) || is(slot, float(CompareFunction::Disabled));
+        };
+        if (!always(RenderState::DepthTest) || !is(RenderState::DepthWrite, 0) ||
+            !is(RenderState::StencilCompare, float(CompareFunction::Disabled)))
+            return true;
+    }
+    return false;
+}
+
 void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destination) {
     // The camera's depth lies behind the colour target, and is bound with the destination wherever the device
     // lets the two share a framebuffer: same size and samples, and no window's own. Else the resolve goes
-    // through a texture that can.
+    // through a texture that can, unless its passes would draw the same without it.
     RenderTexture* depth = frame.ColorTarget.Texture;
     const TargetDescription& described = depth->Description();
-    const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 &&
+    const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 && ResolveReadsDepth() &&
                           described.Width == destination.Area.width &&
                           described.Height == destination.Area.height;
     const auto draw = [&] {
