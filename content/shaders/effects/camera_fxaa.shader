@@ -1,6 +1,7 @@
 // Fast approximate anti-aliasing of one camera's finished picture. Pass 0 puts the luminance into alpha;
 // pass 1 finds the edge through each pixel by its contrast, walks to the edge's ends and moves the sample across
-// the edge by how near the step is. It reads the luminance from green with LUMINANCE_GREEN, else from alpha.
+// the edge by how near the step is; it draws only the pixels near an edge, over a target that holds the picture
+// already. It reads the luminance from green with LUMINANCE_GREEN, else from alpha.
 @shader Hidden/PostProcess/FastApproximateAntiAliasing
 @include fullscreen
 
@@ -46,13 +47,13 @@ void main() {
     vec2 x = vec2(_MainTex_TexelSize.x, 0.0), y = vec2(0.0, _MainTex_TexelSize.y);
     // A gather gives its texels in the order: up left, up right, down right, down left.
     vec4 upRight = LumaQuad(vec2(1.0, 1.0)), downLeft = LumaQuad(vec2(-1.0, -1.0));
-    vec4 own = textureLod(_MainTex, uv, 0.0);
-    float m = LUMA_OF(own), n = upRight.x, e = upRight.z, s = downLeft.z, w = downLeft.x;
+    float m = upRight.w, n = upRight.x, e = upRight.z, s = downLeft.z, w = downLeft.x;
     float highest = max(max(max(n, s), max(e, w)), m);
     float contrast = highest - min(min(min(n, s), min(e, w)), m);
     // The target already holds the picture. A discarded pixel keeps it, and a software rasteriser skips the
-    // rest of the work for a block of them.
+    // rest of the work for a block of them, so the pixel's own colour is read only past this point.
     if (contrast < max(_ContrastThreshold, _RelativeThreshold * highest)) discard;
+    vec4 own = textureLod(_MainTex, uv, 0.0);
     float ne = upRight.y, sw = downLeft.w;
     float nw = LumaQuad(vec2(-1.0, 1.0)).x, se = LumaQuad(vec2(1.0, -1.0)).z;
     bool horizontal = 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w) >=

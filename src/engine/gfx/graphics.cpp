@@ -366,6 +366,22 @@ void DrawProcedural(Topology topology, int vertices, int instances, const Materi
     Count(drawn, instances);
 }
 
+void DrawProceduralQuads(int vertices, int instances, const Material& material, int pass) {
+    if (vertices % 4 != 0)
+        throw Failure("DrawProceduralQuads: {} vertices do not make whole quads", vertices);
+    const Draw draw{nullptr, 0, &material, &material.DrawnShader(), &material.PassAt(pass)};
+    if (vertices <= 0 || instances <= 0) return;
+    RenderTexture& drawn = BindTarget();
+    PublishInstancedValues({&draw, 1});
+    Prepare(draw, {}, false);
+    glBindVertexArray(Workspace::Get().NoVertices);
+    // The device has no quads: each is a fan of two triangles about its first corner.
+    for (int first = 0; first < vertices; first += 4) {
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, first, 4, instances);
+        Count(drawn, instances);
+    }
+}
+
 void DrawFullscreen(Texture* source, const Material* material, int pass) {
     Workspace& workspace = Workspace::Get();
     // An ordinary shader finds the quad's corners in place already.
@@ -407,6 +423,18 @@ void CopyDepth(RenderTexture& source, RenderTexture& destination) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, source.Width(), source.Height(),
                       GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+}
+
+void CopyColor(RenderTexture& source, RenderTexture& destination) {
+    if (source.Width() != destination.Width() || source.Height() != destination.Height() ||
+        source.Format() != destination.Format())
+        throw Failure("CopyColor: '{}' and '{}' differ in size or format", source.Name(), destination.Name());
+    const GLuint from = source.Framebuffer(), to = destination.Framebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, source.Width(), source.Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    destination.MarkDrawn();
 }
 
 void Finish() {

@@ -65,6 +65,9 @@ void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, const Material& material, int
 /// For shaders that make their vertices from gl_VertexID and gl_InstanceID.
 void DrawProcedural(Topology topology, int vertices, int instances, const Material& material, int pass = 0);
 
+/// The same with quads: each four vertices, in order around their quad, make one; `vertices` is a multiple of 4.
+void DrawProceduralQuads(int vertices, int instances, const Material& material, int pass = 0);
+
 /// Covers the viewport with a quad. `source`, if any, is its "_MainTex"; without a material it is copied.
 void DrawFullscreen(Texture* source, const Material* material = nullptr, int pass = 0);
 
@@ -76,6 +79,9 @@ void CopyArea(Texture& source, PixelRect area);
 
 /// Between targets of one size and depth format. Of several samples it takes one.
 void CopyDepth(RenderTexture& source, RenderTexture& destination);
+
+/// Copies the colour between targets of one size and format on the device, without drawing. Throws for others.
+void CopyColor(RenderTexture& source, RenderTexture& destination);
 
 /// Waits until the device has drawn everything.
 void Finish();

@@ -18,6 +18,7 @@ struct Pooled {
     int IdleFrames = 0;
 };
 std::vector<Pooled> pool;
+int64_t texturesMade = 0;
 
 /// Textures are made and resolved in the middle of setting up a draw.
 class FramebufferScope {
@@ -164,7 +165,10 @@ RenderTexture& RenderTexture::GetTemporary(const TargetDescription& description)
     auto found = std::ranges::find_if(pool, [&](const Pooled& entry) {
         return !entry.IsLent && entry.Texture && entry.Texture->Description() == description;
     });
-    if (found == pool.end()) found = pool.insert(found, {&qel::Create<RenderTexture>(description)});
+    if (found == pool.end()) {
+        found = pool.insert(found, {&qel::Create<RenderTexture>(description)});
+        ++texturesMade;
+    }
     found->IsLent = true;
     found->IdleFrames = 0;
     RenderTexture& texture = *found->Texture;
@@ -180,6 +184,10 @@ bool RenderTexture::ReleaseTemporary(RenderTexture* texture) {
         if (entry.Texture == texture) return std::exchange(entry.IsLent, false);
     }
     return false;
+}
+
+int64_t RenderTexture::PoolTexturesMade() {
+    return texturesMade;
 }
 
 void RenderTexture::TrimPool() {

@@ -52,6 +52,9 @@ public:
     /// Once a frame: destroys the pool's textures that have lain unused for some frames.
     static void TrimPool();
 
+    /// How many textures the pool has made since the program started, for tests and benchmarks.
+    static int64_t PoolTexturesMade();
+
     /// The driver's side, for graphics.cpp.
     unsigned Framebuffer();
     void AttachColor();

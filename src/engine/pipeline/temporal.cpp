@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view TaaEffect = "TAA", DistortionEffect = "Distortion",
                            RadialBlurEffect = "RadialBlur";
-constexpr int ResolvePass = 0, InformationPasses = -1, BlurPass = 0, MergePass = 1;
+constexpr int ResolvePass = 0, MovedPass = 2, InformationPasses = -1, BlurPass = 0, MergePass = 1;
 
 const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitteredP",
                InverseJitteredId = "qel_MatrixInvVjitteredP", PreviousJitteredId = "qel_MatrixPrevVjitteredP",
@@ -120,12 +120,57 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetVector(MipBiasId, {mipBias, 0, 0, 0});
     globals.SetTexture(SourceId, &source);
     globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
-    destination.Bind();
-    // One triangle covers the viewport. The resolve writes an opaque alpha itself.
-    Graphics::DrawProcedural(Topology::Triangles, 3, 1, *_material, ResolvePass);
+    Resolve(frame, destination);
     Graphics::SetTarget(history);
     Graphics::CopyArea(*destination.Texture, destination.Area);
     globals.SetTexture(SourceId, nullptr);
+}
+
+bool TemporalAntialiasing::ResolveReadsDepth() const {
+    // A pass that neither tests nor writes depth nor stencil draws the same without the camera's depth.
+    for (const int pass : {ResolvePass, MovedPass}) {
+        const RenderState& state = _material->PassAt(pass).State;
+        const auto is = [&](RenderState::Slot slot, float value) {
+            return !state.Properties[slot] && state.Numbers[slot] == value;
+        };
+        const auto always = [&](RenderState::Slot slot) {
+            return is(slot, float(CompareFunction::Always)) || is(slot, float(CompareFunction::Disabled));
+        };
+        if (!always(RenderState::DepthTest) || !is(RenderState::DepthWrite, 0) ||
+            !is(RenderState::StencilCompare, float(CompareFunction::Disabled)))
+            return true;
+    }
+    return false;
+}
+
+void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destination) {
+    // The camera's depth lies behind the colour target, and is bound with the destination wherever the device
+    // lets the two share a framebuffer: same size and samples, and no window's own. Else the resolve goes
+    // through a texture that can, unless its passes would draw the same without it.
+    RenderTexture* depth = frame.ColorTarget.Texture;
+    const TargetDescription& described = depth->Description();
+    const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 && ResolveReadsDepth() &&
+                          described.Width == destination.Area.width &&
+                          described.Height == destination.Area.height;
+    const auto draw = [&] {
+        Graphics::DrawProceduralQuads(4, 1, *_material, ResolvePass);
+        Graphics::DrawProceduralQuads(4, 1, *_material, MovedPass);
+    };
+    if (!hasDepth) {
+        destination.Bind();
+        return draw();
+    }
+    const TargetDescription& target = destination.Texture->Description();
+    if (destination.Texture != &Graphics::Screen() && target.Samples == 1 &&
+        target.Width == described.Width && target.Height == described.Height) {
+        Graphics::SetTarget(destination.Texture, destination.Area, depth);
+        return draw();
+    }
+    const TemporaryTexture resolved(described.Flat());
+    Graphics::SetTarget(resolved, {}, depth);
+    draw();
+    destination.Bind();
+    Graphics::DrawFullscreen(resolved);
 }
 
 const VolumeParameter Distortion::on{DistortionEffect, "on", 0, 0, 1, VolumeParameter::Stepped};

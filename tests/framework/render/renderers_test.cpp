@@ -132,6 +132,43 @@ TEST(UIRenderer, AsksTheLastGathererOfEachKindAndFollowsAResize) {
     EXPECT_EQ(Shader::Globals().GetTexture("_SMAAResultTexture")->Width(), 200);
 }
 
+TEST(UIRenderer, KeepsAnIntermediateTextureForEachSizeOfCamera) {
+    Stage stage;
+    stage.Run(Cameras);
+    stage.Run(R"(
+        small = Object.Instantiate(ui.SceneObject):GetComponent(Camera)
+        small.Name, small.Depth = 'small', 2
+        small.TargetTexture = RenderTexture.New(80, 60, 24)
+    )");
+    // An active gatherer on each makes it draw into an intermediate texture, which the gatherer is given.
+    Camera& small = *SceneObject::Find("small")->GetComponent<Camera>();
+    auto &large = SceneObject::Find("ui")->AddComponent<Gatherer>(),
+         &little = small.GetSceneObject().AddComponent<Gatherer>();
+    large.isActive = little.isActive = true;
+    stage.Draw();
+    const int64_t made = RenderTexture::PoolTexturesMade();
+    const Ref<Texture> largeSource = large.source, littleSource = little.source;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const Picture screen = stage.Draw();
+        EXPECT_EQ(RenderTexture::PoolTexturesMade(), made);
+        EXPECT_EQ(large.source, largeSource);
+        EXPECT_EQ(little.source, littleSource);
+        EXPECT_THAT(screen.At({-1, 0, 0}), IsColor(1, 0, 0));
+        EXPECT_THAT(screen.At({1.98, 0, 0}), IsColor(0, 1, 0));
+        const Picture smaller(*small.TargetTexture);
+        EXPECT_EQ(smaller.Width(), 80);
+        EXPECT_THAT(smaller.At({1.98, 0, 0}), IsColor(0, 1, 0));
+    }
+    EXPECT_EQ(largeSource->Name(), "TempResult_160x120");
+    EXPECT_EQ(littleSource->Name(), "TempResult_80x60");
+    // Between frames each stays on loan to its camera: the pool lends neither to anyone else.
+    const TemporaryTexture largeProbe({160, 120, TextureFormat::RGBA32, 24}),
+        littleProbe({80, 60, TextureFormat::RGBA32, 24});
+    EXPECT_NE(largeProbe.Get(), largeSource.Get());
+    EXPECT_NE(littleProbe.Get(), littleSource.Get());
+}
+
 TEST(SceneRenderer, AsksTheCamerasHooks) {
     struct Hooks : Component, IBeforeTransparent, IAfterTransparentPassStub {
         bool ClearDepth() override { return clears; }

@@ -70,6 +70,14 @@ local function buildLand()
     local roof, coat = scene:Paint("Qel/Lit", 0.66, 0.24, 0.18), scene:Paint("Qel/Lit", 0.2, 0.3, 0.75)
     local ground = scene:Place("Plane", grass, V(0, 0, 0), V(60, 1, 60))
     ground.Tag = "ShadowReciver"
+    ground:AddComponent("ShadowReceiver")
+    -- Copies of the receivers' meshes by number, which a receiver in a static batch would take.
+    local meshes = scene:Node("receiver meshes")
+    meshes:SetActive(false)
+    local copy = scene:Node("1", nil, meshes):AddComponent(MeshFilter)
+    copy.SharedMesh = ground:GetComponent(MeshFilter).SharedMesh
+    meshes:AddComponent("ProjectorStaticMeshHolder")
+    meshes:SetActive(true)
     local water = scene:Keep(Material.New(Shader.Find("Qel/Water")))
     water:SetColor("_Color", Color.New(0.12, 0.3, 0.42, 1))
     water:SetFloat("_Reflectivity", 0.75)

@@ -23,6 +23,15 @@ constexpr int EdgePasses = 0, WeightPasses = 3, BlendPass = 6, LuminancePass = 0
 constexpr std::string_view SmaaShader = "Hidden/UIPostProcessing/SubpixelMorphologicalAntialiasing",
                            FxaaShader = "Hidden/PostProcess/FastApproximateAntiAliasing";
 
+/// Gives `destination` the picture: by the device's copy where it can, else by a draw.
+void Fill(RenderTexture& picture, RenderTexture& destination) {
+    const TargetDescription &from = picture.Description(), &to = destination.Description();
+    if (from.Width == to.Width && from.Height == to.Height && from.Format == to.Format &&
+        from.Samples == to.Samples)
+        return Graphics::CopyColor(picture, destination);
+    Graphics::Blit(&picture, &destination);
+}
+
 }  // namespace
 
 BlitPass::BlitPass() : RenderPass("Custom Blit Pass", PassEvent::AfterTransparents) {
@@ -186,15 +195,18 @@ void FastApproximateAntiAliasing::FilterImage(RenderTexture& source, RenderTextu
     material.Values.SetFloat(RelativeId, relativeThreshold);
     material.Values.SetFloat(SubpixelId, subpixelBlending);
     material.Keywords.Set(LuminanceGreen, luminanceSource == LuminanceSource::Green);
-    // The pass leaves the pixels that are far from any edge as the copy made them.
-    if (luminanceSource != LuminanceSource::Calculate) {
-        Graphics::Blit(&source, &destination);
-        return Graphics::Blit(&source, &destination, &material, FxaaPass);
+    // The pass leaves the pixels that are far from any edge as they are, so the destination takes the picture
+    // first, by the device's copy, which is no draw and costs a software rasteriser far less than the pass
+    // writing every pixel would.
+    RenderTexture* picture = &source;
+    TemporaryTexture withLuminance;
+    if (luminanceSource == LuminanceSource::Calculate) {
+        withLuminance = TemporaryTexture(source.Description().Flat());
+        Graphics::Blit(&source, withLuminance, &material, LuminancePass);
+        picture = withLuminance;
     }
-    const TemporaryTexture withLuminance(source.Description().Flat());
-    Graphics::Blit(&source, withLuminance, &material, LuminancePass);
-    Graphics::Blit(withLuminance, &destination);
-    Graphics::Blit(withLuminance, &destination, &material, FxaaPass);
+    Fill(*picture, destination);
+    Graphics::Blit(picture, &destination, &material, FxaaPass);
 }
 
 }  // namespace qel

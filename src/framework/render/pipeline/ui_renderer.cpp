@@ -1,5 +1,7 @@
 #include "framework/render/pipeline/ui_renderer.h"
 
+#include "engine/world/time.h"
+
 #include <fmt/core.h>
 
 namespace qel {
@@ -65,7 +67,7 @@ void UIRenderer::Setup(CameraFrame& frame) {
         Enqueue(m_CopyTransparentColorPass);
     }
     if (smaa) {
-        if (Fit(SMAAResultTexture, TempResults->Description().Flat()))
+        if (Fit(SMAAResultTexture, TempResultHandle->Description().Flat()))
             SMAAResultTexture->SetName("SMAA Result");
         Shader::Globals().SetTexture(SMAAResultId, m_SMAAPass->Destination = SMAAResultTexture.Get());
         Enqueue(*m_SMAAPass);
@@ -81,18 +83,35 @@ void UIRenderer::Setup(CameraFrame& frame) {
 }
 
 void UIRenderer::ChooseTarget(CameraFrame& frame, bool needIntermediate) {
+    ReleaseUnusedTempResults();
     const int width = frame.Output.Area.width, height = frame.Output.Area.height;
-    if (!needIntermediate)
-        TempResults = {};
-    else if (Fit(TempResults, {width, height, TextureFormat::RGBA32, 24}))
-        TempResults->SetName(fmt::format("TempResult_{}x{}", width, height));
-    frame.ColorTarget = needIntermediate ? DrawTarget(TempResults) : frame.Output;
+    const std::string key = fmt::format("{}x{}", width, height);
+    TempResultHandle = nullptr;
+    if (!needIntermediate) {
+        TempResults.erase(key);
+    } else {
+        TempResult& result = TempResults[key];
+        if (!result.Texture) {
+            result.Texture = TemporaryTexture({width, height, TextureFormat::RGBA32, 24});
+            result.Texture->SetName("TempResult_" + key);
+        }
+        result.LastFrame = _frame;
+        TempResultHandle = result.Texture.Get();
+    }
+    frame.ColorTarget = needIntermediate ? DrawTarget(TempResultHandle) : frame.Output;
     frame.Description = frame.ColorTarget.Texture->Description();
     frame.Description.Width = width;
     frame.Description.Height = height;
     frame.RenderScale = 1;
     // The depth of the cameras before is not in this target.
     if (needIntermediate || frame.StackColor) frame.ClearsDepth = true;
+}
+
+void UIRenderer::ReleaseUnusedTempResults() {
+    // Once a frame: a size that no camera drew at in the frame before, as after a change of screen size.
+    if (Time::FrameCount() == _frame) return;
+    const int32_t previous = std::exchange(_frame, Time::FrameCount());
+    std::erase_if(TempResults, [&](const auto& entry) { return entry.second.LastFrame < previous; });
 }
 
 void UIRenderer::TakeCombineMaterial(const SceneObject& cameraObject) {
@@ -120,7 +139,7 @@ void UIRenderer::EnqueueScenePicture(CameraFrame& frame, bool needIntermediate) 
 }
 
 void UIRenderer::EnqueueGatherer(IAfterRenderStub& gatherer) {
-    gatherer.SetMat4CombineOverlay(m_CombineMaterial, TempResults);
+    gatherer.SetMat4CombineOverlay(m_CombineMaterial, TempResultHandle);
     if (RenderPass* pass = gatherer.GetPassToEnqueue()) Enqueue(*pass);
 }
 

@@ -30,6 +30,7 @@ public:
 private:
     void Setup(CameraFrame& frame) override;
     void ChooseTarget(CameraFrame& frame, bool needIntermediate);
+    void ReleaseUnusedTempResults();
     void TakeCombineMaterial(const SceneObject& cameraObject);
     void EnqueueScenePicture(CameraFrame& frame, bool needIntermediate);
     void EnqueueGatherer(IAfterRenderStub& gatherer);
@@ -46,8 +47,16 @@ private:
     FinalBlitPass m_FinalBlitPass;
     CopyColorPass _keepScenePass;  ///< Stands in while there is no combine material.
 
-    /// These two hold the current size only.
-    TemporaryTexture TempResults, SMAAResultTexture;
+    /// The intermediate texture of each size, such as "1920x1080", so that UI cameras of different sizes keep
+    /// their own. One that no camera has needed for a whole frame goes back to the pool.
+    struct TempResult {
+        TemporaryTexture Texture;
+        int32_t LastFrame = 0;
+    };
+    std::map<std::string, TempResult> TempResults;
+    RenderTexture* TempResultHandle = nullptr;  ///< The current camera's, or none.
+    int32_t _frame = -1;
+    TemporaryTexture SMAAResultTexture;  ///< Of the current size only.
 };
 
 }  // namespace qel

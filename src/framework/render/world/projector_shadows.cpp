@@ -72,7 +72,7 @@ void ShadowCameraCtrl::CreateProjectorEyeTexture() {
     if (_ProjectorMaterialShadow) _ProjectorMaterialShadow->Values.SetTexture(ShadowTex, &texture);
     if (Camera* camera = _ProjectorCamera.Get()) {
         camera->TargetTexture = &texture;
-        camera->ReplacementShader = Shader::Find("Hidden/Shadow");
+        camera->ReplacementShader = ShaderCache::LoadShader("Hidden/Shadow");
         camera->ReplacementTag = "RenderType";
     }
 }
@@ -187,7 +187,9 @@ void ProjectorStaticMeshHolder::Wake() {
         Transform& child = GetTransform().GetChild(i);
         const std::string& name = child.GetSceneObject().Name();
         int id = 0;
-        if (std::from_chars(name.data(), name.data() + name.size(), id).ec != std::errc()) continue;
+        // Only a name that is wholly a number links its mesh: "3b" is no 3.
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+        if (error != std::errc() || end != name.data() + name.size()) continue;
         const MeshFilter* filter = child.GetSceneObject().GetComponent<MeshFilter>();
         _meshLinks[id] = filter ? filter->SharedMesh.Get() : nullptr;
     }

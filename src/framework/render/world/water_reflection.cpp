@@ -83,16 +83,25 @@ void WaterReflectionConfigurator::CreateReflectionCamera() {
     camera.SetEnabled(false);
     camera.BackgroundColor = {0, 0, 0, 1};
     _reflectionCamera = &camera;
+    Subscribe();
+}
+
+void WaterReflectionConfigurator::Subscribe() {
+    if (_handler) return;
     _handler = [this](qel::Camera* rendering) { OnBeginRendering(rendering); };
     qel::Camera::BeginRendering += _handler;
 }
 
+void WaterReflectionConfigurator::Unsubscribe() {
+    if (!_handler) return;
+    qel::Camera::BeginRendering -= _handler;
+    _handler = nullptr;
+}
+
 void WaterReflectionConfigurator::DestroyReflectionCamera() {
-    if (_reflectionCamera) {
-        DestroyNow(&_reflectionCamera->GetSceneObject());
-        _reflectionCamera = nullptr;
-        qel::Camera::BeginRendering -= _handler;
-    }
+    if (_reflectionCamera) DestroyNow(&_reflectionCamera->GetSceneObject());
+    _reflectionCamera = nullptr;
+    Unsubscribe();
     std::set<RenderTexture*> released;
     for (const auto& entry : _targetPlanes) {
         if (!entry->rt) continue;
@@ -207,7 +216,12 @@ void WaterReflectionConfigurator::OnBeginRendering(qel::Camera* camera) {
     if (!camera || camera->Type == CameraType::Reflection || camera->Type == CameraType::Preview) return;
     CheckPlanes();
     qel::Camera* main = MainCamera();
-    if (!main || camera != main || !_reflectionCamera) return;
+    if (!main || camera != main) return;
+    // The reflection camera lies in a scene of the game's, which may have been unloaded under it.
+    if (!_reflectionCamera) {
+        CreateReflectionCamera();
+        UpdateReflectionLayer();
+    }
     Graphics::InvertCulling = true;
     qel::Camera& reflection = *_reflectionCamera;
     reflection.AspectOverride = main->Aspect();

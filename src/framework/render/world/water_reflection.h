@@ -48,6 +48,8 @@ private:
     qel::Camera* MainCamera() const;
     void CreateReflectionCamera();
     void DestroyReflectionCamera();
+    void Subscribe();
+    void Unsubscribe();
     bool IsHeld(const RenderTexture* texture) const;
     void GiveBackUnlessHeld(RenderTexture* texture);
     void ReturnRT(RenderTexture* texture);
@@ -61,6 +63,7 @@ private:
     std::map<int32_t, Ref<RenderTexture>> _y2RTs;
     std::vector<Ref<RenderTexture>> _reflectionRTPool;
     Ref<qel::Camera> _reflectionCamera;
+    /// Set while the handler is subscribed, which outlasts a reflection camera that its scene took away.
     Delegate<qel::Camera*> _handler;
 };
 

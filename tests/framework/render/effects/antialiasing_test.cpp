@@ -72,5 +72,31 @@ TEST(CameraAntialiasing, BringsASlantedEdgeNearerToTheSupersampledPictureAndLeav
     EXPECT_EQ(ChangedFlatPixels(large, softened), 0);
 }
 
+TEST(CameraAntialiasing, FxaaWritesTheWholePictureInOneDraw) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    stage.Run("camera.TargetTexture = RenderTexture.New(160, 120, 24)");
+    stage.Draw();
+    RenderTexture& source = *Camera::Main()->TargetTexture;
+    const Picture plain(source);
+    auto& fxaa = Camera::Main()->GetSceneObject().AddComponent<FastApproximateAntiAliasing>();
+    fxaa.SetEnabled(false);
+    RenderTexture& destination = Create<RenderTexture>(TargetDescription{160, 120});
+    for (const auto& [luminance, draws] :
+         {std::pair(LuminanceSource::Green, 1), std::pair(LuminanceSource::Calculate, 2)}) {
+        SCOPED_TRACE(int(luminance));
+        fxaa.luminanceSource = luminance;
+        // Whatever the destination held before is not to be seen.
+        Graphics::SetTarget(&destination);
+        Graphics::Clear(Color{1, 0, 1, 1}, false);
+        const int64_t before = Graphics::Counters.Draws;
+        fxaa.FilterImage(source, destination);
+        EXPECT_EQ(Graphics::Counters.Draws - before, draws);
+        const Picture filtered(destination);
+        EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
+        EXPECT_GT(filtered.CountDifferences(plain), 40) << "the edge is softened";
+    }
+}
+
 }  // namespace
 }  // namespace qel::test

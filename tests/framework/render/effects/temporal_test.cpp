@@ -72,6 +72,48 @@ TEST(TemporalAntialiasing, LeavesNoTrailBehindAMovingObjectAndSeedsANewHistory) 
     EXPECT_GT(Brightness(resized.At({2, 0, 0})), 0.9f);
 }
 
+TEST(TemporalAntialiasing, ResolvesWithTwoPassesOfAQuadAgainstTheCamerasDepth) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    // Pass 0 paints red, pass 2 blue where nothing of the scene lies nearer than the middle of the depth range;
+    // pass 1 is not to be drawn.
+    Shader& probe = Shader::FromText(R"(@shader Probe/Resolve
+@cull off
+@ztest always
+@zwrite off
+@vertex
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+@pass Resolve
+@fragment
+void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
+@pass Copy
+@fragment
+void main() { outColor = vec4(1.0); }
+@pass Moved
+@ztest less
+@fragment
+void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
+)",
+                                     "probe.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    data.PostProcessing->TAAPass = &probe;
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    // Into the window, and into a texture of the camera's own.
+    for (const bool intoTexture : {false, true}) {
+        SCOPED_TRACE(intoTexture);
+        if (intoTexture) stage.Draw("camera.TargetTexture = RenderTexture.New(160, 120, 24)");
+        const Picture drawn = stage.Draw();
+        const Picture resolved = intoTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
+        EXPECT_THAT(resolved.At({3, 0, 0}), IsColor(1, 0, 0)) << "the plate, nearer than the quad of pass 2";
+        for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
+            EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
+    }
+}
+
 /// Keeps what the motion-vector pass drew in the last frame.
 class MotionVectorCopy final : public RendererFeature {
 public:

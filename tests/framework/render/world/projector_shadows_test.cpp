@@ -1,5 +1,6 @@
 #include "engine/gfx/shader.h"
 #include "framework/render/world/projector_shadows.h"
+#include "support/paths.h"
 #include "support/stage.h"
 
 namespace qel::test {
@@ -37,6 +38,26 @@ TEST(ProjectorShadows, FallBehindTheirCasterAndFollowIt) {
     const ShaderValues::Value* color = Shader::Globals().Find("_ShadowColor");
     ASSERT_TRUE(color);
     EXPECT_EQ(color->Vector, Vector4(0, 0, 0, 255)) << "the bytes as they are";
+}
+
+TEST(ProjectorShadows, FindTheCastersShaderInAShaderBundleNotLoadedYet) {
+    GameFiles files = Sun;
+    files["config.json"] = R"({"ab_dirs": ["shaders"], "shader_dirs": ["Fx"]})";
+    files["assets/shaders/Fx/shadow.shader"] = SourceFile("content/shaders/hidden_shadow.shader");
+    files["assets/shaders/Fx/map.object"] = R"({"Components": [{"Class": "ShaderMap",
+        "shaderNames": ["Hidden/Shadow"], "shaderPaths": ["shaders/Fx/shadow.shader"]}]})";
+    // The pipeline's own copy is taken away, so that only the bundle has it.
+    files["assets/shaders/hidden_shadow.shader"] =
+        "@shader Hidden/Unused\n@pass P\n@vertex\nvoid main() { gl_Position = vec4(0.0); }\n"
+        "@fragment\nvoid main() { outColor = vec4(1.0); }";
+    Stage stage(files);
+    ASSERT_EQ(Shader::Find("Hidden/Shadow"), nullptr);
+    stage.Run(Yard);
+    // Drawn with its own shader, this caster would leave the shadow texture's alpha clear.
+    stage.Run("box:GetComponent(MeshRenderer).SharedMaterial.Color = RGB(1, 0, 0, 0)");
+    const Picture picture = stage.Draw();
+    EXPECT_THAT(picture.At({1, 0, 2}), IsColor(0, 0, 0)) << "in the shadow";
+    EXPECT_THAT(picture.At({-1, 0, 2}), IsColor(1, 1, 1)) << "beside it";
 }
 
 TEST(ProjectorShadows, RenderWhileThereAreCasters) {
@@ -81,6 +102,44 @@ TEST(ShadowProjector, GivesItsRendererItsOwnCopyOfTheMaterial) {
     const Picture picture = stage.Draw("blob.SharedMaterial.Color = RGB(0, 1, 0)");
     EXPECT_THAT(picture.At({-2, 0, 0}), IsColor(0, 1, 0));
     EXPECT_THAT(picture.At({2, 0, 0}), IsColor(1, 0, 0)) << "the original is left alone";
+}
+
+TEST(ShadowReceivers, TakeTheirMeshAndTheHolderLinksItsChildrenByNumber) {
+    Stage stage;
+    stage.Run(R"(
+        ground = shape("Plane", unlit(1, 1, 1), V(0, -1, 0)).SceneObject
+        ground:AddComponent("ShadowReceiver")
+        SceneObject.New("bare"):AddComponent("ShadowReceiver")
+        holder = SceneObject.New("holder")
+        holder:SetActive(false)
+        for _, name in ipairs({"7", "12", "3b", "walls", "-2"}) do
+            local child = shape("Cube", unlit(1, 1, 1)).SceneObject
+            child.Name = name
+            child.Transform:SetParent(holder.Transform, false)
+        end
+        SceneObject.New("empty").Transform:SetParent(holder.Transform, false)
+        holder.Transform:GetChild(5).SceneObject.Name = "5"
+        holder:AddComponent("ProjectorStaticMeshHolder")
+        holder:SetActive(true))");
+    stage.Draw();
+    const auto meshOf = [](const char* name) {
+        return SceneObject::Find(name)->GetComponent<MeshFilter>()->SharedMesh.Get();
+    };
+    const auto& ground = *SceneObject::Find("Plane")->GetComponent<ShadowReceiver>();
+    EXPECT_EQ(ground.GetMesh(), meshOf("Plane"));
+    EXPECT_EQ(ground._meshRenderer.Get(), SceneObject::Find("Plane")->GetComponent<MeshRenderer>());
+    EXPECT_EQ(SceneObject::Find("bare")->GetComponent<ShadowReceiver>()->GetMesh(), nullptr);
+
+    const ProjectorStaticMeshHolder* holder = ProjectorStaticMeshHolder::Get();
+    ASSERT_EQ(holder, SceneObject::Find("holder")->GetComponent<ProjectorStaticMeshHolder>());
+    EXPECT_EQ(holder->GetMesh(7), meshOf("7"));
+    EXPECT_EQ(holder->GetMesh(12), meshOf("12"));
+    EXPECT_EQ(holder->GetMesh(-2), meshOf("-2"));
+    EXPECT_EQ(holder->GetMesh(3), nullptr) << "a name that is not wholly a number links nothing";
+    EXPECT_EQ(holder->GetMesh(5), nullptr) << "a child without a mesh filter";
+    EXPECT_EQ(holder->GetMesh(8), nullptr);
+    stage.Run("Object.DestroyNow(holder)");
+    EXPECT_EQ(ProjectorStaticMeshHolder::Get(), nullptr);
 }
 
 TEST(ProjectorRootFollower, FollowsTheRootAcrossButNotUp) {

@@ -176,7 +176,8 @@ TEST(SceneLighting, ProbeAndAreaLightHelpersActWhenTheyStart) {
                  {"assets/lighting/probe.object", R"({"Components": [
                      {"Class": "ReflectionProbe", "size": [3, 3, 3]},
                      {"Class": "ReflectionProbeProxy", "probe": "/", "cube": "lighting/blue.png"},
-                     {"Class": "RectLightUploader"}]})"}});
+                     {"Class": "RectLightUploader"},
+                     {"Class": "RectLight", "AreaLightIntensity": 2.5, "AreaLightColor": [1, 0.5, 0, 1]}]})"}});
     const Picture picture = stage.Draw(R"(
         red = Cubemap.New(1)
         for face = 0, 5 do red:SetPixels(face, {RGB(1, 0, 0)}) end
@@ -196,6 +197,12 @@ TEST(SceneLighting, ProbeAndAreaLightHelpersActWhenTheyStart) {
         ASSERT_TRUE(value) << name;
         EXPECT_EQ(value->Array.size(), floats) << name;
     }
+    // The area light is content's description alone.
+    const auto areas = SceneObject::Find("room")->GetComponents<RectLight>(SceneObject::Reach::Children);
+    ASSERT_EQ(areas.size(), 1u);
+    const RectLight* area = areas[0];
+    EXPECT_EQ(std::tuple(area->AreaLightIntensity, area->AreaLightColor, area->PSSInfluenceVolumne),
+              std::tuple(2.5f, Color(1, 0.5f, 0, 1), 4.f));
 }
 
 TEST(LightBeam, GlowsAlongItsConeOnceItsSettingsAreLoaded) {

@@ -78,6 +78,69 @@ TEST(WaterReflection, SharesATexturePerWholeHeightAndFollowsTheLastCamera) {
     EXPECT_EQ(stage.Eval("tex(a)"), "nil");
 }
 
+// The reflection camera lives in "GuiScene", which the game may unload while the configurator lives on.
+constexpr char LakeWithGui[] = R"(
+    gui = SceneManager.Create("GuiScene")
+    for _, root in ipairs(SceneManager.ActiveScene:GetRootObjects()) do
+        if root.Name == "Cube" and root.Transform.Position.x < 0 then red = root:GetComponent(Renderer).Material end
+    end
+    pond = shape("Plane", water, V(3.5, 0, 2.5), V(0.05, 1, 0.05)).SceneObject
+    mirror:AddCameraPlane(camera, lake, 0)
+    mirror:AddCameraPlane(camera, pond, 0)
+    function reflectionCameras()
+        local found = 0
+        for _, root in ipairs(gui.IsLoaded and gui:GetRootObjects() or {}) do
+            if root.Name == "ReflectionCamera" then found = found + 1 end
+        end
+        return found
+    end
+    function loseGui()
+        SceneManager.UnloadAsync(gui)
+        Routine.Start(function()
+            Routine.Yield()
+            gui = SceneManager.Create("GuiScene")
+        end)
+    end)";
+
+TEST(WaterReflection, OutlivesTheSceneOfItsReflectionCamera) {
+    Stage stage;
+    const size_t listeners = Camera::BeginRendering.Targets().size();
+    stage.Run(Lake);
+    stage.Draw();
+    const size_t plainPasses = stage.Passes().size();
+    stage.Run(LakeWithGui);
+    const Vector3 reflected{-4.f / 3, 0, -10.f / 3};
+    EXPECT_THAT(stage.Draw().At(reflected), IsColor(1, 0, 0));
+    const size_t passes = stage.Passes().size();
+    ASSERT_GT(passes, plainPasses);
+
+    // Drawn after the loss, the reflection camera is made anew, and shows the box as it is now.
+    stage.Run("lost = gui:GetRootObjects()[1] assert(lost.Name == 'ReflectionCamera') loseGui()");
+    stage.Step(2);
+    EXPECT_EQ(stage.Eval("lost:IsAlive(), gui.IsLoaded"), "false, true");
+    EXPECT_THAT(stage.Draw("red.Color = RGB(1, 1, 0)").At(reflected), IsColor(1, 1, 0));
+    EXPECT_EQ(stage.Eval("reflectionCameras()"), "1");
+    EXPECT_EQ(stage.Passes().size(), passes);
+
+    // A plane registered after a loss, before anything is drawn, makes the camera, and its reflection is drawn
+    // once, not once more for a second handler.
+    stage.Run("camera.Enabled = false loseGui()");
+    stage.Step(2);
+    EXPECT_EQ(stage.Eval("reflectionCameras()"), "0");
+    stage.Run("mirror:RemoveCameraPlane(pond) mirror:AddCameraPlane(camera, pond, 0) camera.Enabled = true");
+    EXPECT_THAT(stage.Draw("red.Color = RGB(1, 0, 1)").At(reflected), IsColor(1, 0, 1));
+    EXPECT_EQ(stage.Eval("reflectionCameras()"), "1");
+    EXPECT_EQ(stage.Passes().size(), passes);
+
+    // Lost again and then destroyed: rendering goes on without it.
+    stage.Run("loseGui()");
+    stage.Step(2);
+    stage.Run("Object.DestroyNow(mirror.SceneObject)");
+    EXPECT_THAT(stage.Draw().At({-2, 1, 0}), IsColor(1, 0, 1)) << "the box above the water";
+    EXPECT_EQ(stage.Passes().size(), plainPasses) << "no reflection is drawn";
+    EXPECT_EQ(Camera::BeginRendering.Targets().size(), listeners) << "nothing is left to call into it";
+}
+
 TEST(WaterReflection, ObliqueProjectionPutsTheNearPlaneOnTheClipPlane) {
     const Matrix4x4 projection = PerspectiveMatrix(60, 1.5f, 0.3f, 100);
     // A plane in view space: points with y > -1 are kept (the view looks down -z).
