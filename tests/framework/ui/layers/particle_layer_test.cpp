@@ -148,6 +148,11 @@ TEST(ParticleLayer, DrawsATrailOfItsOwnMaterialInItsQueueAndInsideTheStencil) {
         panel.drawCalls[3].renderQueue, r.trailMaterial ~= trail, r.trailMaterial:GetFloat('_StencilComp'))");
     const int first = std::stoi(queues);
     EXPECT_EQ(queues, fmt::format("{}, {}, {}, true, 3", first, first + 1, first + 2));
+    // A stand-in that lets its renderer go gives up the copy and its queue.
+    stage.Run("copy = r.trailMaterial layer.bindWidgets[1].bindRenderer = nil");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("copy:IsAlive(), panel.drawCalls[3].renderQueue"),
+              fmt::format("false, {}", first + 1));
 
     // Without material of its own for the particles, the trail's stands in as the main one.
     stage.Run(R"(other = SceneObject.New("other")
