@@ -3,6 +3,7 @@
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/reflect/lua_types.h"
 #include "engine/widgets/text/bitmap_font.h"
+#include "engine/widgets/text/text_markup.h"
 #include "engine/widgets/text/widget_label.h"
 #include "engine/widgets/text/widget_text.h"
 #include "engine/widgets/widget_draw_call.h"
@@ -112,7 +113,7 @@ QEL_BENCHMARK(LabelScreenDrawsAllocationsAndChanges) {
                 "every widget filled again, beyond an unchanged frame", all - idle, 0.2);
 }
 
-/// Words, a third of them coloured, to about `units` units of text.
+/// Words, a third of them coloured, to about `units` characters of text (all of them one UTF-16 unit).
 std::u16string ColouredWords(size_t units) {
     std::u16string text;
     for (int i = 0; text.size() < units; ++i)
@@ -134,11 +135,12 @@ QEL_BENCHMARK(RightToLeftWrappingGrowsWithTheText) {
         return [&] { WidgetText::WrapTextRightToLeft(settings, of, result, false, false); };
     };
     const auto [small, large] = Race(rightToLeft(text), rightToLeft(longer), 3);
-    ReportRatio("right to left, 128 KB of coloured words", large, "the same, 32 KB", small, 5);
+    ReportRatio("right to left, 128 K characters of coloured words", large, "the same, 32 K characters",
+                small, 5);
     const auto [rightwards, leftwards] = Race(
         rightToLeft(longer), [&] { WidgetText::WrapText(settings, longer, result, false, false); }, 3);
-    ReportRatio("right to left, 128 KB of coloured words", rightwards, "left to right, the same text",
-                leftwards, 5);
+    ReportRatio("right to left, 128 K characters of coloured words", rightwards,
+                "left to right, the same text", leftwards, 5);
 }
 
 QEL_BENCHMARK(LabelGeometryBytesPerCharacter) {

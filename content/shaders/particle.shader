@@ -34,7 +34,10 @@ void main() {
     vec3 velocity = ObjectToWorld(inPosition + inNormal) - centre;
     vec3 right = vec3(qel_MatrixV[0][0], qel_MatrixV[1][0], qel_MatrixV[2][0]);
     vec3 up = vec3(qel_MatrixV[0][1], qel_MatrixV[1][1], qel_MatrixV[2][1]);
-    vec3 toEye = normalize(qel_CameraPosition - centre);
+    // An orthographic camera looks the same way from everywhere, and may stand in the particles' own plane, as
+    // an interface's camera does: ribbons and stretched quads face its direction then, not its position.
+    vec3 back = vec3(qel_MatrixV[0][2], qel_MatrixV[1][2], qel_MatrixV[2][2]);
+    vec3 toEye = qel_MatrixP[3][3] > 0.5 ? normalize(back) : normalize(qel_CameraPosition - centre);
     int mode = int(inUv2.w + 0.5);
     vec2 size = inUv2.xy;
     vec2 c = inUv1.xy;

@@ -252,5 +252,43 @@ TEST(ParticleSystem, SortsItsQuadsAsItsRendererSays) {
     EXPECT_THAT(stage.Draw().Centre(), IsColor(1, 0, 0));
 }
 
+// An orthographic camera looks the same way from everywhere, even from the plane of the particles, where an
+// interface's camera stands: trails and stretched quads open across that direction, not towards its position.
+TEST(ParticleSystem, OpensTrailsAndStretchedQuadsFacingAnOrthographicCameraWhereverItStands) {
+    Stage stage;
+    stage.Run(Effects);
+    stage.Run(R"(camera.Transform.Position, camera.NearClip = V(0, 0, 0), -10
+                 local function flat(r, g, b)
+                     local m = Material.New(Shader.Find("Qel/Particle"))
+                     m:SetFloat("_Softness", 0) m:SetFloat("_DstBlend", 10)
+                     m:SetColor("_TintColor", RGB(r, g, b))
+                     return m
+                 end
+                 t = effect("trail", {startSpeed = MinMaxCurve.Constant(5),
+                                      startLifetime = MinMaxCurve.Constant(10)}, V(-3.5, 0, 0))
+                 t.shape.enabled, t.shape.shapeType, t.shape.angle, t.shape.radius = true,
+                     ParticleSystemShapeType.Cone, 0, 0.001
+                 t.shape.rotation = V(0, 90, 0)
+                 t.trails.enabled, t.trails.minVertexDistance = true, 0.01
+                 t.renderer.SharedMaterial, t.renderer.trailMaterial = flat(0, 1, 0), flat(0, 0, 1)
+                 t.emission:AddBurst(ParticleSystemBurst.New(0, 1))
+                 s = effect("stretched", {simulationSpace = ParticleSystemSimulationSpace.World,
+                                          startSpeed = MinMaxCurve.Constant(0.001)}, V(2.5, 1, 0))
+                 s.shape.enabled, s.shape.shapeType, s.shape.radius = true, ParticleSystemShapeType.Edge, 0
+                 s.renderer.renderMode, s.renderer.lengthScale = ParticleSystemRenderMode.Stretch, 3
+                 s.renderer.SharedMaterial = flat(1, 0, 0)
+                 s.emission:AddBurst(ParticleSystemBurst.New(0, 1))
+                 t:Play() s:Play())");
+    stage.Step(30);
+    const Picture picture = stage.Draw();
+    for (const float x : {-3.f, -2.f, -1.f}) {
+        for (const float y : {-0.15f, 0.15f})
+            EXPECT_THAT(picture.At({x, y, 0}), IsColor(0, 0, 1)) << "the trail behind the particle, at " << x;
+    }
+    EXPECT_THAT(picture.At({-2, 0.5f, 0}), IsColor(0, 0, 0)) << "no wider than the particle";
+    EXPECT_THAT(picture.At({2.5f, 0.4f, 0}), IsColor(1, 0, 0)) << "the stretched quad, behind its particle";
+    EXPECT_THAT(picture.At({2.9f, 0.4f, 0}), IsColor(0, 0, 0)) << "and not across it";
+}
+
 }  // namespace
 }  // namespace qel::test

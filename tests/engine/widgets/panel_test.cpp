@@ -205,9 +205,11 @@ TEST(WidgetPanel, AStandInWidgetGivesItsRendererAPlaceInTheOrder) {
         stand.depth, stand.isCustomRenderer, stand.bindRenderer = 1, true, quad
         stand.stencilRef = 3)");
     const Picture picture = stage.Draw();
-    EXPECT_EQ(stage.Eval("stand.bindMainMaterial == own, stand.vertexCount, "
-                         "WidgetPanel.Find(ui.SceneObject).drawCallCount"),
-              "true, 0, 3");
+    EXPECT_EQ(
+        stage.Eval("stand.bindMainMaterial == own, stand.vertexCount, "
+                   "WidgetPanel.Find(ui.SceneObject).drawCallCount, "
+                   "stand.bindMeshInstanceID == quad.SceneObject:GetComponent(MeshFilter).SharedMesh.Id"),
+        "true, 0, 3, true");
     EXPECT_EQ(
         stage.Eval("quad.SharedMaterial == WidgetPanel.Find(ui.SceneObject).drawCalls[2].dynamicMaterial"),
         "true");

@@ -80,7 +80,7 @@ TEST(ParticleLayer, BindsOnceAtStartOrWhenAskedAndPassesOnItsSettings) {
 
 // Inside a clipped panel whose area, left of x = 0, a mask marks in the stencil: a red sprite below, a particle
 // that flies right from x = -70 leaving a blue trail of a material of its own (at the moment of the picture it
-// reaches from about x = -12 to x = 10, across the edge), and a white sprite above.
+// reaches from x = -70 to the particle at x = 52, across the edge), and a white sprite above.
 constexpr char TrailScene[] = R"(
     local white = Texture2D.New(1, 1)
     white:SetPixel(0, 0, RGB(1, 1, 1, 1))
@@ -130,6 +130,9 @@ TEST(ParticleLayer, DrawsATrailOfItsOwnMaterialInItsQueueAndInsideTheStencil) {
     stage.Step(60);  // the particle is at x = 52
     const Picture picture = stage.Draw();
     EXPECT_THAT(WidgetStage::At(picture, 5, 0), IsColor(0, 0, 0)) << "outside the clipped area";
+    for (const int x : {-36, -25})
+        EXPECT_THAT(WidgetStage::At(picture, x, 3), IsColor(0, 0, 1))
+            << "the trail, its whole width, at " << x;
     EXPECT_THAT(WidgetStage::At(picture, -8, 0), IsColor(0, 0, 1)) << "over the sprite below";
     EXPECT_THAT(WidgetStage::At(picture, -8, 12), IsColor(1, 0, 0)) << "beside the trail, the sprite below";
     EXPECT_THAT(WidgetStage::At(picture, -2, 0), IsColor(1, 1, 1)) << "under the sprite above";
@@ -145,6 +148,11 @@ TEST(ParticleLayer, DrawsATrailOfItsOwnMaterialInItsQueueAndInsideTheStencil) {
         panel.drawCalls[3].renderQueue, r.trailMaterial ~= trail, r.trailMaterial:GetFloat('_StencilComp'))");
     const int first = std::stoi(queues);
     EXPECT_EQ(queues, fmt::format("{}, {}, {}, true, 3", first, first + 1, first + 2));
+    // A stand-in that lets its renderer go gives up the copy and its queue.
+    stage.Run("copy = r.trailMaterial layer.bindWidgets[1].bindRenderer = nil");
+    stage.Step();
+    EXPECT_EQ(stage.Eval("copy:IsAlive(), panel.drawCalls[3].renderQueue"),
+              fmt::format("false, {}", first + 1));
 
     // Without material of its own for the particles, the trail's stands in as the main one.
     stage.Run(R"(other = SceneObject.New("other")
