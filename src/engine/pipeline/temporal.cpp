@@ -121,8 +121,15 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetTexture(SourceId, &source);
     globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
     Resolve(frame, destination);
-    Graphics::SetTarget(history);
-    Graphics::CopyArea(*destination.Texture, destination.Area);
+    // The history keeps the resolved picture through the blit material, as the seed does. Only a part of a
+    // texture, such as a camera's part of the window, which that material cannot pick out, is copied plainly.
+    if (destination.Area == destination.Texture->Area()) {
+        globals.SetTexture(SourceId, destination.Texture);
+        Graphics::Blit(destination.Texture, history, _blit);
+    } else {
+        Graphics::SetTarget(history);
+        Graphics::CopyArea(*destination.Texture, destination.Area);
+    }
     globals.SetTexture(SourceId, nullptr);
 }
 

@@ -114,6 +114,36 @@ void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
     }
 }
 
+TEST(TemporalAntialiasing, KeepsEachResolvedFrameThroughTheBlitMaterial) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    // Content's blit shader, which marks what it copies by a blue channel of its own.
+    Shader& blit = Shader::FromText(R"(@shader Probe/Blit
+@pass Blit
+@include fullscreen
+@fragment
+uniform sampler2D _SourceTex;
+void main() { outColor = vec4(texture(_SourceTex, uv).rg, 0.5, 1.0); }
+)",
+                                    "probe_blit.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    data.PostProcessing->BlitPS = &blit;
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const Picture resolved = stage.Draw();
+        auto* history = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_ColorHistory"));
+        ASSERT_TRUE(history);
+        const Picture kept(*history);
+        for (const Vector3& at : {Vector3(3, 0, 0), Vector3(-3, 0, 0)}) {
+            const Color drawn = resolved.At(at), copied = kept.At(at);
+            EXPECT_NEAR(copied.r, drawn.r, 0.02f);
+            EXPECT_NEAR(copied.b, 0.5f, 0.02f) << "copied by the blit material";
+        }
+    }
+}
+
 /// Keeps what the motion-vector pass drew in the last frame.
 class MotionVectorCopy final : public RendererFeature {
 public:
