@@ -156,7 +156,7 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     // through a texture that can, unless its passes would draw the same without it.
     RenderTexture* depth = frame.ColorTarget.Texture;
     const TargetDescription& described = depth->Description();
-    const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 && ResolveReadsDepth() &&
+    const bool hasDepth = described.DepthBits > 0 && ResolveReadsDepth() &&
                           described.Width == destination.Area.width &&
                           described.Height == destination.Area.height;
     const auto draw = [&] {
@@ -166,6 +166,18 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     if (!hasDepth) {
         destination.Bind();
         return draw();
+    }
+    if (described.Samples > 1) {
+        // A depth of several samples shares no framebuffer with a colour of one: one sample of it is copied
+        // beside a colour of its own.
+        TargetDescription single = described.Flat();
+        single.DepthBits = described.DepthBits;
+        const TemporaryTexture resolved(single);
+        Graphics::CopyDepth(*depth, *resolved);
+        Graphics::SetTarget(resolved);
+        draw();
+        destination.Bind();
+        return Graphics::DrawFullscreen(resolved);
     }
     const TargetDescription& target = destination.Texture->Description();
     if (destination.Texture != &Graphics::Screen() && target.Samples == 1 &&

@@ -102,12 +102,14 @@ void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
     stage.Draw("GraphicsManager.SetTAAEnable(true)");
-    // Into the window, and into a texture of the camera's own.
-    for (const bool intoTexture : {false, true}) {
-        SCOPED_TRACE(intoTexture);
-        if (intoTexture) stage.Draw("camera.TargetTexture = RenderTexture.New(160, 120, 24)");
+    // Into the window, into a texture of the camera's own, and into one of several samples.
+    for (const char* target : {"nil", "RenderTexture.New(160, 120, 24)",
+                               "RenderTexture.New(160, 120, 24, TextureFormat.RGBA32, 4)"}) {
+        SCOPED_TRACE(target);
+        stage.Draw(std::string("camera.TargetTexture = ") + target);
         const Picture drawn = stage.Draw();
-        const Picture resolved = intoTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
+        const Picture resolved =
+            Camera::Main()->TargetTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
         EXPECT_THAT(resolved.At({3, 0, 0}), IsColor(1, 0, 0)) << "the plate, nearer than the quad of pass 2";
         for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
             EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
