@@ -429,6 +429,9 @@ void CopyColor(RenderTexture& source, RenderTexture& destination) {
     if (source.Width() != destination.Width() || source.Height() != destination.Height() ||
         source.Format() != destination.Format())
         throw Failure("CopyColor: '{}' and '{}' differ in size or format", source.Name(), destination.Name());
+    // The device copies into no target of several samples; it would leave the destination as it was.
+    if (destination.Description().Samples > 1)
+        throw Failure("CopyColor: '{}' is multisampled", destination.Name());
     const GLuint from = source.Framebuffer(), to = destination.Framebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);

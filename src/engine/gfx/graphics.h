@@ -80,7 +80,8 @@ void CopyArea(Texture& source, PixelRect area);
 /// Between targets of one size and depth format. Of several samples it takes one.
 void CopyDepth(RenderTexture& source, RenderTexture& destination);
 
-/// Copies the colour between targets of one size and format on the device, without drawing. Throws for others.
+/// Copies the colour between targets of one size and format on the device, without drawing; the destination
+/// has one sample. Throws for others.
 void CopyColor(RenderTexture& source, RenderTexture& destination);
 
 /// Waits until the device has drawn everything.

@@ -121,8 +121,15 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetTexture(SourceId, &source);
     globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
     Resolve(frame, destination);
-    Graphics::SetTarget(history);
-    Graphics::CopyArea(*destination.Texture, destination.Area);
+    // The history keeps the resolved picture through the blit material, as the seed does. Only a part of a
+    // texture, such as a camera's part of the window, which that material cannot pick out, is copied plainly.
+    if (destination.Area == destination.Texture->Area()) {
+        globals.SetTexture(SourceId, destination.Texture);
+        Graphics::Blit(destination.Texture, history, _blit);
+    } else {
+        Graphics::SetTarget(history);
+        Graphics::CopyArea(*destination.Texture, destination.Area);
+    }
     globals.SetTexture(SourceId, nullptr);
 }
 
@@ -149,7 +156,7 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     // through a texture that can, unless its passes would draw the same without it.
     RenderTexture* depth = frame.ColorTarget.Texture;
     const TargetDescription& described = depth->Description();
-    const bool hasDepth = described.DepthBits > 0 && described.Samples == 1 && ResolveReadsDepth() &&
+    const bool hasDepth = described.DepthBits > 0 && ResolveReadsDepth() &&
                           described.Width == destination.Area.width &&
                           described.Height == destination.Area.height;
     const auto draw = [&] {
@@ -159,6 +166,18 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     if (!hasDepth) {
         destination.Bind();
         return draw();
+    }
+    if (described.Samples > 1) {
+        // A depth of several samples shares no framebuffer with a colour of one: one sample of it is copied
+        // beside a colour of its own.
+        TargetDescription single = described.Flat();
+        single.DepthBits = described.DepthBits;
+        const TemporaryTexture resolved(single);
+        Graphics::CopyDepth(*depth, *resolved);
+        Graphics::SetTarget(resolved);
+        draw();
+        destination.Bind();
+        return Graphics::DrawFullscreen(resolved);
     }
     const TargetDescription& target = destination.Texture->Description();
     if (destination.Texture != &Graphics::Screen() && target.Samples == 1 &&

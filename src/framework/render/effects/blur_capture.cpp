@@ -23,11 +23,12 @@ constexpr int EdgePasses = 0, WeightPasses = 3, BlendPass = 6, LuminancePass = 0
 constexpr std::string_view SmaaShader = "Hidden/UIPostProcessing/SubpixelMorphologicalAntialiasing",
                            FxaaShader = "Hidden/PostProcess/FastApproximateAntiAliasing";
 
-/// Gives `destination` the picture: by the device's copy where it can, else by a draw.
+/// Gives `destination` the picture: by the device's copy where it can, else by a draw. The device copies
+/// only between targets of one size and format, and into none of several samples.
 void Fill(RenderTexture& picture, RenderTexture& destination) {
     const TargetDescription &from = picture.Description(), &to = destination.Description();
-    if (from.Width == to.Width && from.Height == to.Height && from.Format == to.Format &&
-        from.Samples == to.Samples)
+    if (from.Width == to.Width && from.Height == to.Height && from.Format == to.Format && from.Samples == 1 &&
+        to.Samples == 1)
         return Graphics::CopyColor(picture, destination);
     Graphics::Blit(&picture, &destination);
 }

@@ -96,6 +96,20 @@ TEST(CameraAntialiasing, FxaaWritesTheWholePictureInOneDraw) {
         EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
         EXPECT_GT(filtered.CountDifferences(plain), 40) << "the edge is softened";
     }
+    // Between multisampled targets, and targets of another format, too.
+    fxaa.luminanceSource = LuminanceSource::Green;
+    for (const TargetDescription& described : {TargetDescription{160, 120, TextureFormat::RGBA32, 0, 4},
+                                               TargetDescription{160, 120, TextureFormat::RGBAHalf}}) {
+        SCOPED_TRACE(fmt::format("{} samples, format {}", described.Samples, int(described.Format)));
+        RenderTexture &from = Create<RenderTexture>(described), &other = Create<RenderTexture>(described);
+        Graphics::Blit(&source, &from);
+        Graphics::SetTarget(&other);
+        Graphics::Clear(Color{1, 0, 1, 1}, false);
+        fxaa.FilterImage(from, other);
+        const Picture filtered(other);
+        EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
+        EXPECT_GT(filtered.CountDifferences(plain), 40) << "the edge is softened";
+    }
 }
 
 }  // namespace

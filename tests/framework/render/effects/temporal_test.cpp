@@ -102,15 +102,47 @@ void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
     stage.Draw("GraphicsManager.SetTAAEnable(true)");
-    // Into the window, and into a texture of the camera's own.
-    for (const bool intoTexture : {false, true}) {
-        SCOPED_TRACE(intoTexture);
-        if (intoTexture) stage.Draw("camera.TargetTexture = RenderTexture.New(160, 120, 24)");
+    // Into the window, into a texture of the camera's own, and into one of several samples.
+    for (const char* target : {"nil", "RenderTexture.New(160, 120, 24)",
+                               "RenderTexture.New(160, 120, 24, TextureFormat.RGBA32, 4)"}) {
+        SCOPED_TRACE(target);
+        stage.Draw(std::string("camera.TargetTexture = ") + target);
         const Picture drawn = stage.Draw();
-        const Picture resolved = intoTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
+        const Picture resolved =
+            Camera::Main()->TargetTexture ? Picture(*Camera::Main()->TargetTexture) : drawn;
         EXPECT_THAT(resolved.At({3, 0, 0}), IsColor(1, 0, 0)) << "the plate, nearer than the quad of pass 2";
         for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
             EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
+    }
+}
+
+TEST(TemporalAntialiasing, KeepsEachResolvedFrameThroughTheBlitMaterial) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    // Content's blit shader, which marks what it copies by a blue channel of its own.
+    Shader& blit = Shader::FromText(R"(@shader Probe/Blit
+@pass Blit
+@include fullscreen
+@fragment
+uniform sampler2D _SourceTex;
+void main() { outColor = vec4(texture(_SourceTex, uv).rg, 0.5, 1.0); }
+)",
+                                    "probe_blit.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    data.PostProcessing->BlitPS = &blit;
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const Picture resolved = stage.Draw();
+        auto* history = dynamic_cast<RenderTexture*>(Shader::Globals().GetTexture("_ColorHistory"));
+        ASSERT_TRUE(history);
+        const Picture kept(*history);
+        for (const Vector3& at : {Vector3(3, 0, 0), Vector3(-3, 0, 0)}) {
+            const Color drawn = resolved.At(at), copied = kept.At(at);
+            EXPECT_NEAR(copied.r, drawn.r, 0.02f);
+            EXPECT_NEAR(copied.b, 0.5f, 0.02f) << "copied by the blit material";
+        }
     }
 }
 
