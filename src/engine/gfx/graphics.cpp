@@ -355,13 +355,24 @@ void DrawMesh(Mesh& mesh, const Matrix4x4& matrix, const Material& material, int
     }
 }
 
-void DrawProcedural(Topology topology, int vertices, int instances, const Material& material, int pass) {
+namespace {
+
+/// Binds the target and the material's pass for a draw without vertex data; gives the target.
+RenderTexture& PrepareProcedural(const Material& material, int pass) {
     const Draw draw{nullptr, 0, &material, &material.DrawnShader(), &material.PassAt(pass)};
-    if (vertices <= 0 || instances <= 0) return;
     RenderTexture& drawn = BindTarget();
     PublishInstancedValues({&draw, 1});
     Prepare(draw, {}, false);
     glBindVertexArray(Workspace::Get().NoVertices);
+    return drawn;
+}
+
+}  // namespace
+
+void DrawProcedural(Topology topology, int vertices, int instances, const Material& material, int pass) {
+    material.PassAt(pass);
+    if (vertices <= 0 || instances <= 0) return;
+    RenderTexture& drawn = PrepareProcedural(material, pass);
     glDrawArraysInstanced(DrawMode(topology), 0, vertices, instances);
     Count(drawn, instances);
 }
@@ -369,12 +380,9 @@ void DrawProcedural(Topology topology, int vertices, int instances, const Materi
 void DrawProceduralQuads(int vertices, int instances, const Material& material, int pass) {
     if (vertices % 4 != 0)
         throw Failure("DrawProceduralQuads: {} vertices do not make whole quads", vertices);
-    const Draw draw{nullptr, 0, &material, &material.DrawnShader(), &material.PassAt(pass)};
+    material.PassAt(pass);
     if (vertices <= 0 || instances <= 0) return;
-    RenderTexture& drawn = BindTarget();
-    PublishInstancedValues({&draw, 1});
-    Prepare(draw, {}, false);
-    glBindVertexArray(Workspace::Get().NoVertices);
+    RenderTexture& drawn = PrepareProcedural(material, pass);
     // The device has no quads: each is a fan of two triangles about its first corner.
     for (int first = 0; first < vertices; first += 4) {
         glDrawArraysInstanced(GL_TRIANGLE_FAN, first, 4, instances);
