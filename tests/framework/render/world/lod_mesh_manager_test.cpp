@@ -415,21 +415,22 @@ TEST(LodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
     EXPECT_EQ(stage.Eval("pinned:GetComponent(LodMeshManager).LodLists[1].currLevel"), "0");
 }
 
-TEST(UniversalLodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
-    Stage stage(Levels());
-    stage.Run(Army);
-    stage.Run(R"(
+// A universal manager of the key "army", and one item whose list has a hole between its finest and its coarsest
+// level, on a target five away.
+constexpr char UniversalWithAHole[] = R"(
+    function universal(target, coarsest, async)
         local object = SceneObject.New("lods")
         object:SetActive(false)
         manager = object:AddComponent(UniversalLodMeshManager)
         manager.key, manager.camera, manager.useActive = "army", camera, true
+        manager.asyncLoad, manager.updateRefresh = async, async
         object:SetActive(true)
-        local target = SceneObject.CreatePrimitive(PrimitiveType.Cube)
         place(target, 5)
         list = UniversalLodMeshItem.LodList.New()
-        list.targetRenderer, list.targetMeshFilter = target:GetComponent(Renderer), target:GetComponent(MeshFilter)
+        list.targetRenderer = target:GetComponent(Renderer) or target:AddComponent(MeshRenderer)
+        list.targetMeshFilter = target:GetComponent(MeshFilter) or target:AddComponent(MeshFilter)
         local infos = {}
-        for i, name in ipairs({"bar4", "bar2"}) do
+        for i, name in ipairs({"bar4", coarsest}) do
             infos[i] = UniversalLodMeshItem.LodMeshInfo.New()
             infos[i].lodMeshPath, infos[i].lodMeshName = "lods/" .. name, name
         end
@@ -439,6 +440,14 @@ TEST(UniversalLodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
         item = holder:AddComponent(UniversalLodMeshItem)
         item.key, item.lodLists = "army", {list}
         holder:SetActive(true)
+    end)";
+
+TEST(UniversalLodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
+    Stage stage(Levels());
+    stage.Run(Army);
+    stage.Run(UniversalWithAHole);
+    stage.Run(R"(
+        universal(SceneObject.CreatePrimitive(PrimitiveType.Cube), "bar2", false)
         function shown() return #list.targetMeshFilter.SharedMesh:GetTriangles(0) end)");
     stage.Step();
     stage.Run("manager:Refresh()");
@@ -462,28 +471,8 @@ namespace {
 TEST(UniversalLodMeshManager, TriesTheCoarsestLevelForAMissingOneOnlyOnce) {
     Stage stage(Levels());
     stage.Run(Army);
-    stage.Run(R"(
-        local object = SceneObject.New("lods")
-        object:SetActive(false)
-        manager = object:AddComponent(UniversalLodMeshManager)
-        manager.key, manager.camera, manager.useActive = "army", camera, true
-        manager.asyncLoad, manager.updateRefresh = true, true
-        object:SetActive(true)
-        local target = SceneObject.New("wall")
-        place(target, 5)
-        list = UniversalLodMeshItem.LodList.New()
-        list.targetRenderer, list.targetMeshFilter = target:AddComponent(MeshRenderer), target:AddComponent(MeshFilter)
-        local infos = {}
-        for i, name in ipairs({"bar4", "gone"}) do
-            infos[i] = UniversalLodMeshItem.LodMeshInfo.New()
-            infos[i].lodMeshPath, infos[i].lodMeshName = "lods/" .. name, name
-        end
-        list.lodMeshInfos = {infos[1], nil, infos[2]}
-        local holder = SceneObject.New("soldier")
-        holder:SetActive(false)
-        local item = holder:AddComponent(UniversalLodMeshItem)
-        item.key, item.lodLists = "army", {list}
-        holder:SetActive(true))");
+    stage.Run(UniversalWithAHole);
+    stage.Run(R"(universal(SceneObject.New("wall"), "gone", true))");
     stage.Step(2);
     ASSERT_EQ(stage.Eval("list.currLevel, list.targetMeshFilter.SharedMesh"), "1, nil");
     EXPECT_THAT(stage.TakeLog(), Contains(HasSubstr("lods/gone"))) << "the coarsest level was tried";
