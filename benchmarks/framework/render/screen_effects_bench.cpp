@@ -133,7 +133,8 @@ QEL_BENCHMARK(ScreenEffectCostInFullScreenCopies) {
     const Effect effects[] = {
         // What each reads and writes at full size, in copies: the blur takes the picture down and brings it
         // back; the window effect adds a pass of many taps; the hero blur works at 1.5 times the size in each
-        // direction, three blits an iteration; the filters copy the picture out and back around their passes.
+        // direction, three blits an iteration; the filters copy the picture out and draw their last pass back
+        // over it.
         // On the software driver SMAA's search for line ends costs about 45 copies, in the pipeline's own SMAA
         // too, and the pipeline's FXAA about 5.
         {"blur", "screen blur", 4},

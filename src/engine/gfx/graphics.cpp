@@ -448,6 +448,15 @@ void CopyColor(RenderTexture& source, RenderTexture& destination) {
     destination.MarkDrawn();
 }
 
+void CopyPicture(RenderTexture& source, RenderTexture& destination) {
+    const TargetDescription &from = source.Description(), &to = destination.Description();
+    // A copy between multisampled targets fails on some devices, so a draw resolves those.
+    if (from.Width == to.Width && from.Height == to.Height && from.Format == to.Format && from.Samples == 1 &&
+        to.Samples == 1)
+        return CopyColor(source, destination);
+    Blit(&source, &destination);
+}
+
 void Finish() {
     GraphicsDevice::Get();
     glFinish();

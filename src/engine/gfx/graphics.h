@@ -84,6 +84,9 @@ void CopyDepth(RenderTexture& source, RenderTexture& destination);
 /// has one sample. Throws for others.
 void CopyColor(RenderTexture& source, RenderTexture& destination);
 
+/// Gives `destination` the picture of `source`: by the device's copy where CopyColor can, else by a draw.
+void CopyPicture(RenderTexture& source, RenderTexture& destination);
+
 /// Waits until the device has drawn everything.
 void Finish();
 

@@ -45,7 +45,14 @@ public:
 /// For an enabled component beside a camera that changes the camera's finished picture.
 class ImageFilter {
 public:
+    /// Writes the filtered picture over whatever `destination` holds.
     virtual void FilterImage(RenderTexture& source, RenderTexture& destination) = 0;
+
+    /// The camera's call: `destination` shows the picture of `source` already, so a filter that changes only
+    /// some pixels may leave the rest.
+    virtual void FilterImageOver(RenderTexture& source, RenderTexture& destination) {
+        FilterImage(source, destination);
+    }
 
 protected:
     ~ImageFilter() = default;

@@ -7,7 +7,8 @@ namespace qel {
 namespace {
 
 /// Filters work on the picture where it lies once the camera's passes are done. A picture that fills its
-/// texture is read where it lies; only a part of a texture is copied out first.
+/// texture is copied out and filtered back over itself, so that a filter that changes some pixels leaves the
+/// rest; only a part of a texture is filtered into a texture of its own and drawn back.
 void ApplyImageFilters(CameraFrame& frame) {
     const DrawTarget picture = frame.StackColor ? DrawTarget(frame.StackColor) : frame.Output;
     const TargetDescription description{picture.Area.width, picture.Area.height, picture.Texture->Format()};
@@ -16,22 +17,27 @@ void ApplyImageFilters(CameraFrame& frame) {
     for (size_t i = 0; i < components.size(); ++i) {
         auto* filter = components[i]->IsEnabled() ? dynamic_cast<ImageFilter*>(components[i]) : nullptr;
         if (!filter) continue;
-        const TemporaryTexture copy = isWhole ? TemporaryTexture() : TemporaryTexture(description),
-                               destination(description);
-        if (!isWhole) {
+        const TemporaryTexture copy(description);
+        if (isWhole) {
+            Graphics::CopyPicture(*picture.Texture, *copy);
+        } else {
             Graphics::SetTarget(copy);
             Graphics::CopyArea(*picture.Texture, picture.Area);
         }
-        // Filters sample the picture as they would a copy of it: clamped at its sides, filtered.
-        RenderTexture& source = isWhole ? *picture.Texture : *copy;
-        const auto [wrap, filtering] = std::pair(source.Wrap, source.Filter);
-        source.Wrap = TextureWrap::Clamp;
-        source.Filter = FilterMode::Bilinear;
-        filter->FilterImage(source, *destination);
-        source.Wrap = wrap;
-        source.Filter = filtering;
-        picture.Bind();
-        Graphics::DrawFullscreen(destination);
+        // Filters sample the picture as they would any copy of it: clamped at its sides, filtered.
+        const auto [wrap, filtering] = std::pair(copy->Wrap, copy->Filter);
+        copy->Wrap = TextureWrap::Clamp;
+        copy->Filter = FilterMode::Bilinear;
+        if (isWhole) {
+            filter->FilterImageOver(*copy, *picture.Texture);
+        } else {
+            const TemporaryTexture destination(description);
+            filter->FilterImage(*copy, *destination);
+            picture.Bind();
+            Graphics::DrawFullscreen(destination);
+        }
+        copy->Wrap = wrap;
+        copy->Filter = filtering;
     }
 }
 

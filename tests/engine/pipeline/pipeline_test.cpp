@@ -82,6 +82,15 @@ TEST(Pipeline, AnImageFilterChangesTheFinishedPicture) {
     Stage stage;
     Camera::Main()->GetSceneObject().AddComponent<Darken>();
     EXPECT_THAT(stage.Draw("shape('Quad', unlit(1, 0, 0), V(2, 1, 0))").At({2, 1, 0}), IsColor(0.5, 0, 0));
+    // A camera that draws a part of the window filters that part alone, and leaves the rest as it was.
+    const Picture half = stage.Draw(R"(
+        camera.Viewport = Rect.New(0.5, 0, 0.5, 1)
+        camera.BackgroundColor = Color.New(1, 0, 1, 1)
+        local back = SceneObject.New('back'):AddComponent(Camera)
+        back.Depth, back.CullingMask = camera.Depth - 1, 0
+        back.ClearFlags, back.BackgroundColor = ClearFlags.SolidColor, Color.New(0, 1, 0, 1))");
+    EXPECT_THAT(half.Pixel(120, 60), IsColor(0.5, 0, 1));
+    EXPECT_THAT(half.Pixel(40, 60), IsColor(0, 1, 0));
 }
 
 TEST(Pipeline, FeaturesAreKnownByNameAndTakePartOnceTheRendererIsRebuilt) {

@@ -23,16 +23,6 @@ constexpr int EdgePasses = 0, WeightPasses = 3, BlendPass = 6, LuminancePass = 0
 constexpr std::string_view SmaaShader = "Hidden/UIPostProcessing/SubpixelMorphologicalAntialiasing",
                            FxaaShader = "Hidden/PostProcess/FastApproximateAntiAliasing";
 
-/// Gives `destination` the picture: by the device's copy where it can, else by a draw. The device copies
-/// only between targets of one size and format, and into none of several samples.
-void Fill(RenderTexture& picture, RenderTexture& destination) {
-    const TargetDescription &from = picture.Description(), &to = destination.Description();
-    if (from.Width == to.Width && from.Height == to.Height && from.Format == to.Format && from.Samples == 1 &&
-        to.Samples == 1)
-        return Graphics::CopyColor(picture, destination);
-    Graphics::Blit(&picture, &destination);
-}
-
 }  // namespace
 
 BlitPass::BlitPass() : RenderPass("Custom Blit Pass", PassEvent::AfterTransparents) {
@@ -186,9 +176,18 @@ void SubpixelMorphologicalAntialiasing::FilterImage(RenderTexture& source, Rende
 }
 
 void FastApproximateAntiAliasing::FilterImage(RenderTexture& source, RenderTexture& destination) {
+    Filter(source, destination, false);
+}
+
+void FastApproximateAntiAliasing::FilterImageOver(RenderTexture& source, RenderTexture& destination) {
+    Filter(source, destination, true);
+}
+
+void FastApproximateAntiAliasing::Filter(RenderTexture& source, RenderTexture& destination,
+                                         bool holdsPicture) {
     if (!fxaaMaterial) {
         Shader* shader = ShaderCache::LoadShader(FxaaShader);
-        if (!shader) return Graphics::Blit(&source, &destination);
+        if (!shader) return holdsPicture ? void() : Graphics::Blit(&source, &destination);
         fxaaMaterial.emplace(shader);
     }
     Material& material = **fxaaMaterial;
@@ -196,17 +195,19 @@ void FastApproximateAntiAliasing::FilterImage(RenderTexture& source, RenderTextu
     material.Values.SetFloat(RelativeId, relativeThreshold);
     material.Values.SetFloat(SubpixelId, subpixelBlending);
     material.Keywords.Set(LuminanceGreen, luminanceSource == LuminanceSource::Green);
-    // The pass leaves the pixels that are far from any edge as they are, so the destination takes the picture
-    // first, by the device's copy, which is no draw and costs a software rasteriser far less than the pass
-    // writing every pixel would.
+    // The pass draws only the pixels near an edge and leaves the rest as they are, so the destination must
+    // show the picture first. A software rasteriser draws the pass over a copy for far less than it would
+    // write every pixel.
     RenderTexture* picture = &source;
     TemporaryTexture withLuminance;
     if (luminanceSource == LuminanceSource::Calculate) {
         withLuminance = TemporaryTexture(source.Description().Flat());
         Graphics::Blit(&source, withLuminance, &material, LuminancePass);
         picture = withLuminance;
+        // The pixels left as they are show the luminance in alpha too, as the pixels drawn do.
+        holdsPicture = false;
     }
-    Fill(*picture, destination);
+    if (!holdsPicture) Graphics::CopyPicture(*picture, destination);
     Graphics::Blit(picture, &destination, &material, FxaaPass);
 }
 

@@ -138,9 +138,12 @@ public:
     float contrastThreshold = 0.0312f, relativeThreshold = 0.063f, subpixelBlending = 1;
 
     void FilterImage(RenderTexture& source, RenderTexture& destination) override;
+    void FilterImageOver(RenderTexture& source, RenderTexture& destination) override;
 
 private:
     std::optional<OwnedMaterial> fxaaMaterial;
+
+    void Filter(RenderTexture& source, RenderTexture& destination, bool holdsPicture);
 };
 
 }  // namespace qel

@@ -110,6 +110,15 @@ TEST(CameraAntialiasing, FxaaWritesTheWholePictureInOneDraw) {
         EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
         EXPECT_GT(filtered.CountDifferences(plain), 40) << "the edge is softened";
     }
+    // On the camera the picture is copied out by the device and filtered back over itself: one draw more.
+    stage.Draw();
+    const int64_t unfiltered = stage.DrawCalls();
+    fxaa.SetEnabled(true);
+    stage.Draw();
+    EXPECT_EQ(stage.DrawCalls() - unfiltered, 1);
+    const Picture filtered(source);
+    EXPECT_EQ(ChangedFlatPixels(plain, filtered), 0);
+    EXPECT_GT(filtered.CountDifferences(plain), 40) << "the edge is softened";
 }
 
 }  // namespace
