@@ -3,7 +3,9 @@
 // coordinates), clamp what the history has there to the pixel's neighbourhood, so that nothing trails behind a
 // moving object, and blend it with the sharpened new sample, opaque. Pass 0 follows every pixel by its depth and
 // the last jittered matrices, which is how the camera moved; pass 2 then redoes the pixels that have a motion
-// vector, the objects that moved by themselves, and leaves the rest. Pass 1 copies.
+// vector, the objects that moved by themselves, and leaves the rest; when the motion-vector pass drew no object
+// ("_MotionVectorObjects" is 0) it has none to redo, and its quad shrinks to nothing before a pixel is shaded.
+// Pass 1 copies.
 @shader Hidden/Qel/Temporal Antialiasing
 @cull off
 @ztest always
@@ -13,7 +15,7 @@ uniform vec4 _SourceTex_TexelSize;
 varying vec2 uv;
 
 @vertex
-void main() {
+void PlaceCorner() {
     // The corners in order around the viewport.
     vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
     uv = corner * 0.5 + 0.5;
@@ -28,12 +30,13 @@ uniform mat4 qel_MatrixInvVjitteredP, qel_MatrixPrevVjitteredP;
 // `previous` is where the pixel stood in the last frame's picture, jitter and all.
 vec4 Resolve(vec2 previous) {
     previous += _TaaJitter.xy - _TaaJitter.zw;
-    vec2 texel = _SourceTex_TexelSize.xy;
+    // The neighbours are read texel by texel: filtering would give the same at their centres, for more work.
+    ivec2 centre = ivec2(uv * _SourceTex_TexelSize.zw), last = ivec2(_SourceTex_TexelSize.zw) - 1;
     vec3 current = texture(_SourceTex, uv, _GlobalTextureMipmapBias.x).rgb;
     vec3 low = current, high = current, cross = vec3(0.0);
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
-            vec3 near = texture(_SourceTex, uv + vec2(x, y) * texel).rgb;
+            vec3 near = texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0).rgb;
             low = min(low, near);
             high = max(high, near);
             if (abs(x) + abs(y) == 1) cross += near;
@@ -51,6 +54,9 @@ vec4 Resolve(vec2 previous) {
 }
 
 @pass Resolve
+@vertex
+void main() { PlaceCorner(); }
+
 @fragment
 void main() {
     float depth = texture(_CameraDepthTexture, uv).r;
@@ -60,10 +66,21 @@ void main() {
 }
 
 @pass Copy
+@vertex
+void main() { PlaceCorner(); }
+
 @fragment
 void main() { outColor = texture(_SourceTex, uv); }
 
 @pass Moved
+@vertex
+uniform float _MotionVectorObjects;
+
+void main() {
+    PlaceCorner();
+    if (_MotionVectorObjects == 0.0) gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
+}
+
 @fragment
 void main() {
     vec2 motion = texture(_MotionVectorRT, uv).xy;

@@ -19,7 +19,7 @@ const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitte
                DistortionPowerId = "_DistortionPower", DistortionNormalMapId = "_DistortionNormalMap",
                DistortionInformationId = "_DistortionInformationTexture", BlurTexId = "_BlurTex",
                IntensityId = "_Intensity", CenterId = "_Center", SampleDistanceId = "_SampleDistance",
-               PreviousObjectToWorldId = "_PrevObjectToWorld";
+               PreviousObjectToWorldId = "_PrevObjectToWorld", MotionVectorObjectsId = "_MotionVectorObjects";
 
 /// The radical inverse of `index` in `base`, from 0 to 1.
 float Halton(int index, int base) {
@@ -81,6 +81,8 @@ bool TemporalAntialiasing::Setup(CameraFrame& frame) {
     if (!_material) return false;
     // Each pixel is followed back to the frame before by its depth.
     frame.RequiresDepthTexture = true;
+    // Until this camera's motion-vector pass draws, none of its objects has moved by itself.
+    Shader::Globals().SetFloat(MotionVectorObjectsId, 0);
     return true;
 }
 
@@ -303,7 +305,10 @@ void MotionVectorPass::Execute(CameraFrame& frame) {
                                        before != _previous.end() ? before->second : now);
         _current.emplace_back(item.Renderer, now);
     }
+    // The resolve's pass by motion vector can tell from this whether there is any to follow.
+    const int64_t before = Graphics::Counters.Draws;
     frame.Scene.Draw(_filter);
+    Shader::Globals().SetFloat(MotionVectorObjectsId, float(Graphics::Counters.Draws - before));
 }
 
 void DistortionRender::OnEnable() {

@@ -2,7 +2,10 @@
 #include "engine/pipeline/pipeline_asset.h"
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/pipeline/temporal.h"
+#include "support/paths.h"
 #include "support/stage.h"
+
+#include <fmt/format.h>
 
 namespace qel::test {
 namespace {
@@ -114,6 +117,105 @@ void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
         for (const Vector3& corner : {Vector3(-3.9f, -2.9f, 0), Vector3(-3.9f, 2.9f, 0), Vector3(-1, 0, 0)})
             EXPECT_THAT(resolved.At(corner), IsColor(0, 0, 1)) << "the empty background, over the whole quad";
     }
+}
+
+TEST(TemporalAntialiasing, TellsItsResolveHowManyObjectsDrewTheirMotion) {
+    Stage stage;
+    stage.Run(R"(
+        camera.SceneObject:AddComponent(CameraPipelineData)
+        function layered(x)
+            local block = shape('Quad', material('Qel/Lit'), V(x, 0, 0), V(1, 1, 1))
+            block.SceneObject.Layer = 8
+            return block
+        end
+    )");
+    // Pass 2 paints a quarter of blue for each object that the motion-vector pass drew.
+    Shader& probe = Shader::FromText(R"(@shader Probe/Count
+@cull off
+@ztest always
+@zwrite off
+@vertex
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+@pass Resolve
+@fragment
+void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
+@pass Copy
+@fragment
+void main() { outColor = vec4(1.0); }
+@pass Moved
+@fragment
+uniform float _MotionVectorObjects;
+void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); }
+)",
+                                     "probe_count.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    data.PostProcessing->TAAPass = &probe;
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    // Objects of other layers have no motion of their own to follow.
+    EXPECT_THAT(stage.Draw("shape('Quad', material('Qel/Lit'), V(-2, 2, 0), V(1, 1, 1))").At({0, 0, 0}),
+                IsColor(0, 0, 0));
+    EXPECT_THAT(stage.Draw("first, second = layered(-2), layered(2)").At({0, 0, 0}), IsColor(0, 0, 0.5f));
+    EXPECT_THAT(stage.Draw("second.SceneObject:SetActive(false)").At({0, 0, 0}), IsColor(0, 0, 0.25f));
+    // A camera without a motion-vector pass of its own, such as a reflection's, is not told of another's.
+    stage.Run(R"(
+        other = SceneObject.New('other'):AddComponent(Camera)
+        other.SceneObject:AddComponent(CameraPipelineData)
+        other.CullingMask = 1
+        other.TargetTexture = RenderTexture.New(160, 120, 24)
+        other.Depth = camera.Depth + 1
+    )");
+    Camera& other = *SceneObject::Find("other")->GetComponent<Camera>();
+    other.Type = CameraType::Reflection;
+    stage.Draw();
+    EXPECT_THAT(stage.Passes(), Contains("MotionVector").Times(1));
+    const Picture seen(*other.TargetTexture);
+    EXPECT_THAT(seen.At({0, 0, 0}), IsColor(0, 0, 0));
+}
+
+TEST(TemporalAntialiasing, RedoesWhatMovedByItsMotionAndSkipsThatPassWhenNothingDid) {
+    Stage stage;
+    stage.Run(R"(
+        block = shape('Quad', material('Qel/Lit'), V(-2, 0, 0), V(1.5, 1.5, 1))
+        light('Directional', V(0, 0, -5), V(0, 0, 0))
+        camera.SceneObject:AddComponent(CameraPipelineData)
+        GraphicsManager.SetTAAEnable(true)
+    )");
+    // The shipped shader, and copies of it whose pass 2 is never skipped, or always.
+    const std::string shipped = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
+    const auto variant = [&](const std::string& name, const std::string& skipped) -> Shader& {
+        std::string text = shipped;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>("Hidden/Qel/Temporal Antialiasing", name),
+              std::pair<std::string, std::string>("_MotionVectorObjects == 0.0", skipped)}) {
+            const size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        return Shader::FromText(text, name + ".shader");
+    };
+    Shader& taa = *Shader::Find("Hidden/Qel/Temporal Antialiasing");
+    Shader &never = variant("Probe/Never Skipped", "false"),
+           &always = variant("Probe/Always Skipped", "true");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    // Eight frames, a whole round of the jitter, from the seed to the block's seventh step.
+    const auto resolve = [&](Shader& shader, int layer) {
+        data.PostProcessing->TAAPass = &shader;
+        PipelineAsset::Active()->RecreateRenderer(0);
+        stage.Run(fmt::format("block.SceneObject.Layer = {} block.Transform.Position = V(-2, 0, 0)", layer));
+        for (int step = 1; step < 8; ++step)
+            stage.Draw(fmt::format("block.Transform.Position = V(-2 + {}, 0, 0)", step * 0.5));
+        return stage.Draw("block.Transform.Position = V(2, 0, 0)");
+    };
+    // On the layer that draws its motion, pass 2 follows the block by it where pass 0 would not.
+    const Picture followed = resolve(taa, 8);
+    EXPECT_EQ(followed.CountDifferences(resolve(never, 8)), 0);
+    EXPECT_GT(followed.CountDifferences(resolve(always, 8)), 20);
+    // Elsewhere nothing has a motion vector, and skipping pass 2 changes nothing.
+    EXPECT_EQ(resolve(taa, 0).CountDifferences(resolve(never, 0)), 0);
 }
 
 TEST(TemporalAntialiasing, KeepsEachResolvedFrameThroughTheBlitMaterial) {
