@@ -218,6 +218,39 @@ TEST(TemporalAntialiasing, RedoesWhatMovedByItsMotionAndSkipsThatPassWhenNothing
     EXPECT_EQ(resolve(taa, 0).CountDifferences(resolve(never, 0)), 0);
 }
 
+TEST(TemporalAntialiasing, ReadsTheNeighbourhoodAroundEachPixelAtAnyRenderScale) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    stage.Run(
+        "block = shape('Quad', unlit(1, 0.5, 0.2), V(-2, 0, 0), V(1.5, 1.5, 1)) data.WorksWithUI = true");
+    // The shipped shader, and a copy of it that reads each neighbour filtered, half a texel around the pixel.
+    const std::string shipped = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
+    std::string text = shipped;
+    const std::string fetched = "texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0)";
+    for (size_t at = text.find(fetched); at != std::string::npos; at = text.find(fetched, at))
+        text.replace(at, fetched.size(), "texture(_SourceTex, uv + vec2(x, y) * _SourceTex_TexelSize.xy)");
+    ASSERT_NE(text, shipped);
+    const size_t name = text.find("Hidden/Qel/Temporal Antialiasing");
+    text.replace(name, std::string_view("Hidden/Qel/Temporal Antialiasing").size(), "Probe/Filtered");
+    Shader &taa = *Shader::Find("Hidden/Qel/Temporal Antialiasing"),
+           &filtered = Shader::FromText(text, "probe_filtered.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    const auto resolve = [&](Shader& shader, float scale) {
+        data.PostProcessing->TAAPass = &shader;
+        PipelineAsset::Active()->RecreateRenderer(0);
+        stage.Run(fmt::format("asset.RenderScale = {} GraphicsManager.SetTAAEnable(true)", scale));
+        // Eight frames, a whole round of the jitter.
+        for (int step = 0; step < 7; ++step)
+            stage.Draw(fmt::format("block.Transform.Position = V(-2 + {}, 0, 0)", step * 0.25));
+        return stage.Draw("block.Transform.Position = V(0, 0, 0)");
+    };
+    // The resolve draws straight into the window, whose pixels need not be the source's texels.
+    for (const float scale : {1.f, 0.75f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(resolve(taa, scale).CountDifferences(resolve(filtered, scale)), 0);
+    }
+}
+
 TEST(TemporalAntialiasing, KeepsEachResolvedFrameThroughTheBlitMaterial) {
     Stage stage;
     stage.Run(SlantedEdge);
