@@ -75,8 +75,12 @@ const VolumeParameter TemporalAntialiasing::BaseBlendFactor{TaaEffect, "BaseBlen
 const VolumeParameter TemporalAntialiasing::BlurrinessReduce{TaaEffect, "BlurrinessReduce", 0, 0, 1};
 
 bool TemporalAntialiasing::Setup(CameraFrame& frame) {
-    if (!frame.TAAOn || frame.Camera->Type == CameraType::Preview) {
-        taa_firstframe = true;
+    // A preview camera takes no part in the temporal step, and a camera without pipeline data, such as the
+    // water's reflection camera, has it off whatever the switch says: neither tells that the switch went off,
+    // so neither seeds the history of the cameras that share the renderer again.
+    if (frame.Camera->Type == CameraType::Preview) return false;
+    if (!frame.TAAOn) {
+        if (frame.Data) taa_firstframe = true;
         return false;
     }
     if (!_material) return false;
