@@ -5,7 +5,7 @@
 // the last jittered matrices, which is how the camera moved; pass 2 then redoes the pixels that have a motion
 // vector, the objects that moved by themselves, and leaves the rest; when the motion-vector pass drew no object
 // ("_MotionVectorObjects" is 0) it has none to redo, and its quad shrinks to nothing before a pixel is shaded.
-// Pass 1 copies.
+// Pass 1 copies. The engine sets _SOURCE_UNSCALED when each pixel drawn is a texel of the source.
 @shader Hidden/Qel/Temporal Antialiasing
 @cull off
 @ztest always
@@ -22,6 +22,7 @@ void PlaceCorner() {
     gl_Position = vec4(corner, 0.0, 1.0);
 }
 
+@keywords _SOURCE_UNSCALED
 @fragment
 uniform sampler2D _ColorHistory, _CameraDepthTexture, _MotionVectorRT;
 uniform vec4 _TaaPostParameters, _TaaFrameInfo, _GlobalTextureMipmapBias, _TaaJitter;
@@ -30,13 +31,21 @@ uniform mat4 qel_MatrixInvVjitteredP, qel_MatrixPrevVjitteredP;
 // `previous` is where the pixel stood in the last frame's picture, jitter and all.
 vec4 Resolve(vec2 previous) {
     previous += _TaaJitter.xy - _TaaJitter.zw;
-    // The neighbours are read texel by texel: filtering would give the same at their centres, for more work.
+#ifdef _SOURCE_UNSCALED
     ivec2 centre = ivec2(uv * _SourceTex_TexelSize.zw), last = ivec2(_SourceTex_TexelSize.zw) - 1;
+#endif
     vec3 current = texture(_SourceTex, uv, _GlobalTextureMipmapBias.x).rgb;
     vec3 low = current, high = current, cross = vec3(0.0);
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
+#ifdef _SOURCE_UNSCALED
+            // Each pixel drawn is a texel of the source: reading the neighbours texel by texel gives what
+            // filtering gives at their centres, for less work.
             vec3 near = texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0).rgb;
+#else
+            // A pixel lies between texels of a scaled source, and so do its neighbours, a texel away.
+            vec3 near = texture(_SourceTex, uv + vec2(x, y) * _SourceTex_TexelSize.xy).rgb;
+#endif
             low = min(low, near);
             high = max(high, near);
             if (abs(x) + abs(y) == 1) cross += near;

@@ -10,11 +10,12 @@ constexpr std::string_view TaaEffect = "TAA", DistortionEffect = "Distortion",
                            RadialBlurEffect = "RadialBlur";
 constexpr int ResolvePass = 0, MovedPass = 2, InformationPasses = -1, BlurPass = 0, MergePass = 1;
 
-const ShaderId JitteredKeyword = "JITTERED_PROJ", JitteredId = "qel_MatrixVjitteredP",
-               InverseJitteredId = "qel_MatrixInvVjitteredP", PreviousJitteredId = "qel_MatrixPrevVjitteredP",
-               PostParametersId = "_TaaPostParameters", FrameInfoId = "_TaaFrameInfo",
-               HistoryId = "_ColorHistory", MipBiasId = "_GlobalTextureMipmapBias", SourceId = "_SourceTex",
-               ScaleBiasId = "_ScaleBias", ScaleBiasRtId = "_ScaleBiasRt", MotionVectorId = "_MotionVectorRT",
+const ShaderId JitteredKeyword = "JITTERED_PROJ", UnscaledKeyword = "_SOURCE_UNSCALED",
+               JitteredId = "qel_MatrixVjitteredP", InverseJitteredId = "qel_MatrixInvVjitteredP",
+               PreviousJitteredId = "qel_MatrixPrevVjitteredP", PostParametersId = "_TaaPostParameters",
+               FrameInfoId = "_TaaFrameInfo", HistoryId = "_ColorHistory",
+               MipBiasId = "_GlobalTextureMipmapBias", SourceId = "_SourceTex", ScaleBiasId = "_ScaleBias",
+               ScaleBiasRtId = "_ScaleBiasRt", MotionVectorId = "_MotionVectorRT",
                DrawObjectPassDataId = "_DrawObjectPassData", DistortionOnId = "_Distortion_ON",
                DistortionPowerId = "_DistortionPower", DistortionNormalMapId = "_DistortionNormalMap",
                DistortionInformationId = "_DistortionInformationTexture", BlurTexId = "_BlurTex",
@@ -74,8 +75,12 @@ const VolumeParameter TemporalAntialiasing::BaseBlendFactor{TaaEffect, "BaseBlen
 const VolumeParameter TemporalAntialiasing::BlurrinessReduce{TaaEffect, "BlurrinessReduce", 0, 0, 1};
 
 bool TemporalAntialiasing::Setup(CameraFrame& frame) {
-    if (!frame.TAAOn || frame.Camera->Type == CameraType::Preview) {
-        taa_firstframe = true;
+    // A preview camera takes no part in the temporal step, and a camera without pipeline data, such as the
+    // water's reflection camera, has it off whatever the switch says: neither tells that the switch went off,
+    // so neither seeds the history of the cameras that share the renderer again.
+    if (frame.Camera->Type == CameraType::Preview) return false;
+    if (!frame.TAAOn) {
+        if (frame.Data) taa_firstframe = true;
         return false;
     }
     if (!_material) return false;
@@ -122,7 +127,7 @@ void TemporalAntialiasing::Apply(CameraFrame& frame, RenderTexture& source, cons
     globals.SetVector(MipBiasId, {mipBias, 0, 0, 0});
     globals.SetTexture(SourceId, &source);
     globals.SetVector(ScaleBiasId, {1, 1, 0, 0});
-    Resolve(frame, destination);
+    Resolve(frame, source, destination);
     // The history keeps the resolved picture through the blit material, as the seed does. Only a part of a
     // texture, such as a camera's part of the window, which that material cannot pick out, is copied plainly.
     if (destination.Area == destination.Texture->Area()) {
@@ -152,7 +157,8 @@ bool TemporalAntialiasing::ResolveReadsDepth() const {
     return false;
 }
 
-void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destination) {
+void TemporalAntialiasing::Resolve(CameraFrame& frame, const RenderTexture& source,
+                                   const DrawTarget& destination) {
     // The camera's depth lies behind the colour target, and is bound with the destination wherever the device
     // lets the two share a framebuffer: same size and samples, and no window's own. Else the resolve goes
     // through a texture that can, unless its passes would draw the same without it.
@@ -161,13 +167,16 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     const bool hasDepth = described.DepthBits > 0 && ResolveReadsDepth() &&
                           described.Width == destination.Area.width &&
                           described.Height == destination.Area.height;
-    const auto draw = [&] {
+    const auto draw = [&](const PixelRect& drawn) {
+        // Where each pixel drawn is a texel of the source, the passes may read it texel by texel.
+        _material->Keywords.Set(UnscaledKeyword,
+                                drawn.width == source.Width() && drawn.height == source.Height());
         Graphics::DrawProceduralQuads(4, 1, *_material, ResolvePass);
         Graphics::DrawProceduralQuads(4, 1, *_material, MovedPass);
     };
     if (!hasDepth) {
         destination.Bind();
-        return draw();
+        return draw(destination.Area);
     }
     if (described.Samples > 1) {
         // A depth of several samples shares no framebuffer with a colour of one: one sample of it is copied
@@ -177,7 +186,7 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
         const TemporaryTexture resolved(single);
         Graphics::CopyDepth(*depth, *resolved);
         Graphics::SetTarget(resolved);
-        draw();
+        draw(resolved->Area());
         destination.Bind();
         return Graphics::DrawFullscreen(resolved);
     }
@@ -185,11 +194,11 @@ void TemporalAntialiasing::Resolve(CameraFrame& frame, const DrawTarget& destina
     if (destination.Texture != &Graphics::Screen() && target.Samples == 1 &&
         target.Width == described.Width && target.Height == described.Height) {
         Graphics::SetTarget(destination.Texture, destination.Area, depth);
-        return draw();
+        return draw(destination.Area);
     }
     const TemporaryTexture resolved(described.Flat());
     Graphics::SetTarget(resolved, {}, depth);
-    draw();
+    draw(resolved->Area());
     destination.Bind();
     Graphics::DrawFullscreen(resolved);
 }

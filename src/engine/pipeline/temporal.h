@@ -45,7 +45,7 @@ public:
 private:
     void Seed(RenderTexture& source);
     /// Draws the resolve's two passes into `destination`, with the camera's depth bound where it can be.
-    void Resolve(CameraFrame& frame, const DrawTarget& destination);
+    void Resolve(CameraFrame& frame, const RenderTexture& source, const DrawTarget& destination);
     bool ResolveReadsDepth() const;
 
     OwnedMaterial _material, _blit;

@@ -2,6 +2,7 @@
 #include "engine/pipeline/pipeline_asset.h"
 #include "engine/pipeline/pipeline_renderer.h"
 #include "engine/pipeline/temporal.h"
+#include "framework/render/world/water_reflection.h"
 #include "support/paths.h"
 #include "support/stage.h"
 
@@ -17,6 +18,29 @@ constexpr const char* SlantedEdge = R"(
     plate = shape('Quad', unlit(1, 1, 1), V(3, 0, 0), V(6, 12, 1))
     plate.Transform.EulerAngles = V(0, 0, 20)
     camera.SceneObject:AddComponent(CameraPipelineData)
+)";
+
+/// A resolve whose pass 0 paints red and whose pass 2 paints a quarter of blue for each object that the
+/// motion-vector pass drew.
+constexpr const char* CountingProbe = R"(@shader Probe/Count
+@cull off
+@ztest always
+@zwrite off
+@vertex
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+@pass Resolve
+@fragment
+void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
+@pass Copy
+@fragment
+void main() { outColor = vec4(1.0); }
+@pass Moved
+@fragment
+uniform float _MotionVectorObjects;
+void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); }
 )";
 
 TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
@@ -130,27 +154,7 @@ TEST(TemporalAntialiasing, TellsItsResolveHowManyObjectsDrewTheirMotion) {
         end
     )");
     // Pass 2 paints a quarter of blue for each object that the motion-vector pass drew.
-    Shader& probe = Shader::FromText(R"(@shader Probe/Count
-@cull off
-@ztest always
-@zwrite off
-@vertex
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-@pass Resolve
-@fragment
-void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
-@pass Copy
-@fragment
-void main() { outColor = vec4(1.0); }
-@pass Moved
-@fragment
-uniform float _MotionVectorObjects;
-void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); }
-)",
-                                     "probe_count.shader");
+    Shader& probe = Shader::FromText(CountingProbe, "probe_count.shader");
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
@@ -174,6 +178,37 @@ void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); }
     EXPECT_THAT(stage.Passes(), Contains("MotionVector").Times(1));
     const Picture seen(*other.TargetTexture);
     EXPECT_THAT(seen.At({0, 0, 0}), IsColor(0, 0, 0));
+}
+
+TEST(TemporalAntialiasing, KeepsResolvingWhileCamerasWithoutItDrawThroughTheSameRenderer) {
+    Stage stage;
+    stage.Run(R"(
+        camera.SceneObject:AddComponent(CameraPipelineData)
+        block = shape('Quad', material('Qel/Lit'), V(-2, 2, 0), V(1, 1, 1))
+        block.SceneObject.Layer = 8
+        water = QelUtils.CreateMaterialWithShader("Qel/Water")
+        lake = shape("Plane", water, V(0, -2, 0), V(3, 1, 3)).SceneObject
+        mirror = SceneObject.New("mirror"):AddComponent(WaterReflectionConfigurator)
+        preview = SceneObject.New('preview'):AddComponent(Camera)
+        preview.SceneObject:AddComponent(CameraPipelineData)
+        preview.TargetTexture = RenderTexture.New(160, 120, 24)
+        preview.Depth = camera.Depth + 1
+        preview.Enabled = false
+    )");
+    SceneObject::Find("preview")->GetComponent<Camera>()->Type = CameraType::Preview;
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    data.PostProcessing->TAAPass = &Shader::FromText(CountingProbe, "probe_count.shader");
+    PipelineAsset::Active()->RecreateRenderer(0);
+    stage.Draw("GraphicsManager.SetTAAEnable(true)");
+    ASSERT_THAT(stage.Draw().At({0, 0, 0}), IsColor(0, 0, 0.25f)) << "resolved, by both passes";
+    // The water's reflection camera, drawn as the main camera begins, and a preview camera have no temporal
+    // step of their own: the main camera's history is not seeded again for them.
+    for (const char* other : {"mirror:AddCameraPlane(camera, lake, -2)", "preview.Enabled = true"}) {
+        SCOPED_TRACE(other);
+        stage.Draw(other);
+        EXPECT_THAT(stage.Draw().At({0, 0, 0}), IsColor(0, 0, 0.25f));
+    }
+    EXPECT_THAT(stage.Passes(), Contains("Opaques").Times(3));
 }
 
 TEST(TemporalAntialiasing, RedoesWhatMovedByItsMotionAndSkipsThatPassWhenNothingDid) {
@@ -216,6 +251,39 @@ TEST(TemporalAntialiasing, RedoesWhatMovedByItsMotionAndSkipsThatPassWhenNothing
     EXPECT_GT(followed.CountDifferences(resolve(always, 8)), 20);
     // Elsewhere nothing has a motion vector, and skipping pass 2 changes nothing.
     EXPECT_EQ(resolve(taa, 0).CountDifferences(resolve(never, 0)), 0);
+}
+
+TEST(TemporalAntialiasing, ReadsTheNeighbourhoodAroundEachPixelAtAnyRenderScale) {
+    Stage stage;
+    stage.Run(SlantedEdge);
+    stage.Run(
+        "block = shape('Quad', unlit(1, 0.5, 0.2), V(-2, 0, 0), V(1.5, 1.5, 1)) data.WorksWithUI = true");
+    // The shipped shader, and a copy of it that reads each neighbour filtered, half a texel around the pixel.
+    const std::string shipped = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
+    std::string text = shipped;
+    const std::string fetched = "texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0)";
+    for (size_t at = text.find(fetched); at != std::string::npos; at = text.find(fetched, at))
+        text.replace(at, fetched.size(), "texture(_SourceTex, uv + vec2(x, y) * _SourceTex_TexelSize.xy)");
+    ASSERT_NE(text, shipped);
+    const size_t name = text.find("Hidden/Qel/Temporal Antialiasing");
+    text.replace(name, std::string_view("Hidden/Qel/Temporal Antialiasing").size(), "Probe/Filtered");
+    Shader &taa = *Shader::Find("Hidden/Qel/Temporal Antialiasing"),
+           &filtered = Shader::FromText(text, "probe_filtered.shader");
+    auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
+    const auto resolve = [&](Shader& shader, float scale) {
+        data.PostProcessing->TAAPass = &shader;
+        PipelineAsset::Active()->RecreateRenderer(0);
+        stage.Run(fmt::format("asset.RenderScale = {} GraphicsManager.SetTAAEnable(true)", scale));
+        // Eight frames, a whole round of the jitter.
+        for (int step = 0; step < 7; ++step)
+            stage.Draw(fmt::format("block.Transform.Position = V(-2 + {}, 0, 0)", step * 0.25));
+        return stage.Draw("block.Transform.Position = V(0, 0, 0)");
+    };
+    // The resolve draws straight into the window, whose pixels need not be the source's texels.
+    for (const float scale : {1.f, 0.75f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(resolve(taa, scale).CountDifferences(resolve(filtered, scale)), 0);
+    }
 }
 
 TEST(TemporalAntialiasing, KeepsEachResolvedFrameThroughTheBlitMaterial) {
