@@ -20,28 +20,35 @@ constexpr const char* SlantedEdge = R"(
     camera.SceneObject:AddComponent(CameraPipelineData)
 )";
 
-/// A resolve whose pass 0 paints red and whose pass 2 paints a quarter of blue for each object that the
-/// motion-vector pass drew.
-constexpr const char* CountingProbe = R"(@shader Probe/Count
+/// A resolve shader whose pass 0 paints red and pass 1 white; `moved` is pass 2's state and fragment stage.
+Shader& ProbeResolve(const std::string& name, std::string_view moved) {
+    return Shader::FromText(fmt::format(R"(@shader {}
 @cull off
 @ztest always
 @zwrite off
 @vertex
-void main() {
+void main() {{
     vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
     gl_Position = vec4(corner, 0.0, 1.0);
-}
+}}
 @pass Resolve
 @fragment
-void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
+void main() {{ outColor = vec4(1.0, 0.0, 0.0, 1.0); }}
 @pass Copy
 @fragment
-void main() { outColor = vec4(1.0); }
+void main() {{ outColor = vec4(1.0); }}
 @pass Moved
-@fragment
+{})",
+                                        name, moved),
+                            name + ".shader");
+}
+
+/// Its pass 2 paints a quarter of blue for each draw of the motion-vector pass.
+Shader& CountingProbe() {
+    return ProbeResolve("Probe/Count", R"(@fragment
 uniform float _MotionVectorObjects;
-void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); }
-)";
+void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); })");
+}
 
 TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
     Stage stage;
@@ -104,27 +111,9 @@ TEST(TemporalAntialiasing, ResolvesWithTwoPassesOfAQuadAgainstTheCamerasDepth) {
     stage.Run(SlantedEdge);
     // Pass 0 paints red, pass 2 blue where nothing of the scene lies nearer than the middle of the depth range;
     // pass 1 is not to be drawn.
-    Shader& probe = Shader::FromText(R"(@shader Probe/Resolve
-@cull off
-@ztest always
-@zwrite off
-@vertex
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-@pass Resolve
+    Shader& probe = ProbeResolve("Probe/Resolve", R"(@ztest less
 @fragment
-void main() { outColor = vec4(1.0, 0.0, 0.0, 1.0); }
-@pass Copy
-@fragment
-void main() { outColor = vec4(1.0); }
-@pass Moved
-@ztest less
-@fragment
-void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); }
-)",
-                                     "probe.shader");
+void main() { outColor = vec4(0.0, 0.0, 1.0, 1.0); })");
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
@@ -153,8 +142,7 @@ TEST(TemporalAntialiasing, TellsItsResolveHowManyObjectsDrewTheirMotion) {
             return block
         end
     )");
-    // Pass 2 paints a quarter of blue for each object that the motion-vector pass drew.
-    Shader& probe = Shader::FromText(CountingProbe, "probe_count.shader");
+    Shader& probe = CountingProbe();
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
     data.PostProcessing->TAAPass = &probe;
     PipelineAsset::Active()->RecreateRenderer(0);
@@ -197,7 +185,7 @@ TEST(TemporalAntialiasing, KeepsResolvingWhileCamerasWithoutItDrawThroughTheSame
     )");
     SceneObject::Find("preview")->GetComponent<Camera>()->Type = CameraType::Preview;
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
-    data.PostProcessing->TAAPass = &Shader::FromText(CountingProbe, "probe_count.shader");
+    data.PostProcessing->TAAPass = &CountingProbe();
     PipelineAsset::Active()->RecreateRenderer(0);
     stage.Draw("GraphicsManager.SetTAAEnable(true)");
     ASSERT_THAT(stage.Draw().At({0, 0, 0}), IsColor(0, 0, 0.25f)) << "resolved, by both passes";
