@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace qel::test {
 namespace {
 
@@ -24,6 +26,24 @@ std::pair<int, int> Count(const Picture& picture, Color wanted) {
         }
     }
     return {near, magenta};
+}
+
+/// Shows the green text, restarts, and shows no magenta, neither before `refont` gives the label a font again
+/// nor after, when the text is back.
+void ExpectTextAgainOnceItHasAFont(TestClient& client, const std::function<void()>& refont) {
+    client.Step(2);
+    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_GT(greenBefore, 1000);
+    EXPECT_EQ(magentaBefore, 0);
+
+    client.Restart();
+    client.Step(2);
+    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
+    refont();
+    client.Step(2);
+    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
+    EXPECT_EQ(magentaAfter, 0);
+    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
 }
 
 // The restart ends the main font and makes a new one; until the script hands it to the label, the label shows
@@ -46,20 +66,10 @@ TEST_P(KeptLabel, DrawsNoBlocksAfterARestartAndItsTextOnceItHasAFont) {
         label.considerZOff = considerZOff
         label.SceneObject.Name = "words"
     )");
-    client.Step(2);
-    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
-    EXPECT_GT(greenBefore, 1000);
-    EXPECT_EQ(magentaBefore, 0);
-
-    client.Restart();
-    client.Step(2);
-    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
-    client.Run("label = SceneObject.Find('kept/words'):GetComponent(WidgetLabel) "
-               "label.font = FontsManager.Instance:GetFont()");
-    client.Step(2);
-    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
-    EXPECT_EQ(magentaAfter, 0);
-    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
+    ExpectTextAgainOnceItHasAFont(client, [&] {
+        client.Run("label = SceneObject.Find('kept/words'):GetComponent(WidgetLabel) "
+                   "label.font = FontsManager.Instance:GetFont()");
+    });
     EXPECT_EQ(client.Eval("label.material == WidgetLabel.fontZOffMat and label.material ~= nil"),
               GetParam() ? "true" : "false");
 }
@@ -98,19 +108,7 @@ TEST(KeptWidgets, ALabelWithABitmapFontDrawsNoBlocksAfterARestartAndItsTextOnceI
     auto* label = SceneObject::Find("kept/digits")->GetComponent<WidgetLabel>();
     label->SetFont(LoadDigits());
     ASSERT_TRUE(label->GetFont());
-    client.Step(2);
-    const auto [greenBefore, magentaBefore] = Count(Picture::OfScreen(), {0, 1, 0, 1});
-    EXPECT_GT(greenBefore, 1000);
-    EXPECT_EQ(magentaBefore, 0);
-
-    client.Restart();
-    client.Step(2);
-    EXPECT_EQ(Count(Picture::OfScreen(), {0, 1, 0, 1}).second, 0);
-    label->SetFont(LoadDigits());
-    client.Step(2);
-    const auto [greenAfter, magentaAfter] = Count(Picture::OfScreen(), {0, 1, 0, 1});
-    EXPECT_EQ(magentaAfter, 0);
-    EXPECT_GT(greenAfter, greenBefore * 9 / 10);
+    ExpectTextAgainOnceItHasAFont(client, [&] { label->SetFont(LoadDigits()); });
 }
 
 int LiveZOffMaterials() {

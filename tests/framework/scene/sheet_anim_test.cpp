@@ -1,13 +1,26 @@
 #include "framework/scene/animation/sheet_anim.h"
+#include "support/paths.h"
 #include "support/test_client.h"
-
-#include <fstream>
-#include <sstream>
 
 #include <gmock/gmock.h>
 
 namespace qel::test {
 namespace {
+
+/// The sample's first soldier, and a plain lit material.
+std::string SoldierModel() {
+    return SourceFile("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf");
+}
+
+constexpr char Grey[] = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+
+/// The first soldier with its three materials, all grey.
+GameFiles SoldierFiles() {
+    return {{"assets/Soldiers/soldier_001/soldier_001.gltf", SoldierModel()},
+            {"assets/Soldiers/soldier_mat/soldier_mat_0.asset", Grey},
+            {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", Grey},
+            {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", Grey}};
+}
 
 /// A model "m" whose clips are baked by hand: `frames` meshes each, named by their index, of two parts.
 void Register(const std::string& clip, int frames, const std::string& model = "m") {
@@ -114,14 +127,7 @@ TEST(SheetAnimMesh, APathPlayerWithoutIdleStaysOnItsLastFrame) {
 }
 
 TEST(SheetAnimInfo, BakesEachSoldierClipAndEmptiesItself) {
-    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
-    std::stringstream model;
-    model << file.rdbuf();
-    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
-    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_0.asset", grey},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    TestClient client({.Files = SoldierFiles()});
     SheetAnimInfo& registry = SheetAnimInfo::Instance();
     registry.CreateMesh(1);
     ASSERT_TRUE(registry.ContainMesh(1));
@@ -156,13 +162,10 @@ TEST(SheetAnimInfo, BakesEachSoldierClipAndEmptiesItself) {
 }
 
 TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
-    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
-    std::stringstream model;
-    model << file.rdbuf();
-    TestClient client(
-        {.Files = {{"assets/units/a.gltf", model.str()},
-                   {"assets/units/b.gltf", model.str()},
-                   {"assets/units/coat.asset", R"({"Class": "Material", "Shader": "shaders/lit.shader"})"}}});
+    const std::string model = SoldierModel();
+    TestClient client({.Files = {{"assets/units/a.gltf", model},
+                                 {"assets/units/b.gltf", model},
+                                 {"assets/units/coat.asset", Grey}}});
     SheetAnimInfo& registry = SheetAnimInfo::Instance();
     registry.CreateMesh("units/a", "units/coat");
     ASSERT_EQ(registry.sharedMaterialLoaders2.size(), 1u);
@@ -180,16 +183,13 @@ TEST(SheetAnimInfo, ModelsByPathShareOneReferenceOfTheirMaterial) {
 }
 
 TEST(SheetAnimInfo, AMaterialThatFailsToLoadHoldsNothing) {
-    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
-    std::stringstream model;
-    model << file.rdbuf();
-    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
+    const std::string model = SoldierModel();
     // The grey tint and the blob shadow are missing.
-    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
-                                 {"assets/Soldiers/soldier_002/soldier_002.gltf", model.str()},
-                                 {"assets/units/a.gltf", model.str()},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model},
+                                 {"assets/Soldiers/soldier_002/soldier_002.gltf", model},
+                                 {"assets/units/a.gltf", model},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", Grey},
+                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", Grey}}});
     const auto held = [](const std::string& url) {
         int32_t references = 0;
         for (const auto& loader : AbstractLoader::All())
@@ -212,23 +212,10 @@ TEST(SheetAnimInfo, AMaterialThatFailsToLoadHoldsNothing) {
     EXPECT_EQ(held("Soldiers/soldier_mat/soldier_mat_1"), 0);
 }
 
-}  // namespace
-}  // namespace qel::test
-
-namespace qel::test {
-namespace {
-
 // The war camera empties the registry while soldiers may still be on the field: those go on showing their
 // clip in their material, and what they hold goes with a later emptying once they are gone.
 TEST(SheetAnimInfo, EmptyingKeepsWhatALivePlayerShows) {
-    std::ifstream file(SourcePath("examples/siege/assets/Soldiers/soldier_001/soldier_001.gltf"));
-    std::stringstream model;
-    model << file.rdbuf();
-    const std::string grey = R"({"Class": "Material", "Shader": "shaders/lit.shader"})";
-    TestClient client({.Files = {{"assets/Soldiers/soldier_001/soldier_001.gltf", model.str()},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_0.asset", grey},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_1.asset", grey},
-                                 {"assets/Soldiers/soldier_mat/soldier_mat_2.asset", grey}}});
+    TestClient client({.Files = SoldierFiles()});
     SheetAnimInfo& registry = SheetAnimInfo::Instance();
     SceneObject& soldier = SceneObject::Create("soldier");
     auto& player = soldier.AddComponent<SheetAnimMesh>();

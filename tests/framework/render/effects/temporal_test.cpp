@@ -50,6 +50,17 @@ uniform float _MotionVectorObjects;
 void main() { outColor = vec4(0.0, 0.0, _MotionVectorObjects * 0.25, 1.0); })");
 }
 
+/// The shipped resolve shader under another name, with every `from` in its text made `to`.
+Shader& ShippedVariant(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
+    const std::string shipped = "Hidden/Qel/Temporal Antialiasing";
+    text.replace(text.find(shipped), shipped.size(), name);
+    EXPECT_NE(text.find(from), std::string::npos) << from;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return Shader::FromText(text, name + ".shader");
+}
+
 TEST(TemporalAntialiasing, ConvergesOnAStillEdgeAndLeavesFlatAreasAlone) {
     Stage stage;
     stage.Run(SlantedEdge);
@@ -208,21 +219,9 @@ TEST(TemporalAntialiasing, RedoesWhatMovedByItsMotionAndSkipsThatPassWhenNothing
         GraphicsManager.SetTAAEnable(true)
     )");
     // The shipped shader, and copies of it whose pass 2 is never skipped, or always.
-    const std::string shipped = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
-    const auto variant = [&](const std::string& name, const std::string& skipped) -> Shader& {
-        std::string text = shipped;
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>("Hidden/Qel/Temporal Antialiasing", name),
-              std::pair<std::string, std::string>("_MotionVectorObjects == 0.0", skipped)}) {
-            const size_t at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) text.replace(at, from.size(), to);
-        }
-        return Shader::FromText(text, name + ".shader");
-    };
     Shader& taa = *Shader::Find("Hidden/Qel/Temporal Antialiasing");
-    Shader &never = variant("Probe/Never Skipped", "false"),
-           &always = variant("Probe/Always Skipped", "true");
+    Shader &never = ShippedVariant("Probe/Never Skipped", "_MotionVectorObjects == 0.0", "false"),
+           &always = ShippedVariant("Probe/Always Skipped", "_MotionVectorObjects == 0.0", "true");
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
     // Eight frames, a whole round of the jitter, from the seed to the block's seventh step.
     const auto resolve = [&](Shader& shader, int layer) {
@@ -247,16 +246,10 @@ TEST(TemporalAntialiasing, ReadsTheNeighbourhoodAroundEachPixelAtAnyRenderScale)
     stage.Run(
         "block = shape('Quad', unlit(1, 0.5, 0.2), V(-2, 0, 0), V(1.5, 1.5, 1)) data.WorksWithUI = true");
     // The shipped shader, and a copy of it that reads each neighbour filtered, half a texel around the pixel.
-    const std::string shipped = SourceFile("content/shaders/effects/temporal_antialiasing.shader");
-    std::string text = shipped;
-    const std::string fetched = "texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0)";
-    for (size_t at = text.find(fetched); at != std::string::npos; at = text.find(fetched, at))
-        text.replace(at, fetched.size(), "texture(_SourceTex, uv + vec2(x, y) * _SourceTex_TexelSize.xy)");
-    ASSERT_NE(text, shipped);
-    const size_t name = text.find("Hidden/Qel/Temporal Antialiasing");
-    text.replace(name, std::string_view("Hidden/Qel/Temporal Antialiasing").size(), "Probe/Filtered");
     Shader &taa = *Shader::Find("Hidden/Qel/Temporal Antialiasing"),
-           &filtered = Shader::FromText(text, "probe_filtered.shader");
+           &filtered = ShippedVariant(
+               "Probe/Filtered", "texelFetch(_SourceTex, clamp(centre + ivec2(x, y), ivec2(0), last), 0)",
+               "texture(_SourceTex, uv + vec2(x, y) * _SourceTex_TexelSize.xy)");
     auto& data = dynamic_cast<ForwardRendererData&>(*PipelineAsset::Active()->GetRenderData(0));
     const auto resolve = [&](Shader& shader, float scale) {
         data.PostProcessing->TAAPass = &shader;

@@ -375,16 +375,11 @@ namespace {
 
 // A hole in a list of levels, from a script's sequence or from content's null, is a level that cannot be
 // loaded: it counts nothing and shows nothing, and the levels around it work as before.
-TEST(LodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
-    GameFiles files = Levels();
-    files["assets/lods/pinned.object"] = R"({"Components": [{"Class": "LodMeshManager", "useActive": true,
-        "LodLists": [{"fixLevel": 0, "targetRenderer": "/Wall", "lodMeshInfos": [null, {"trangleNum": 3}]},
-                     {"targetRenderer": "/Wall", "lodMeshInfos": [null]}]}],
-        "Children": [{"Name": "Wall", "Components": [{"Class": "MeshRenderer"}]}]})";
-    Stage stage(files);
-    stage.Run(Army);
-    stage.Run(R"(
-        army, target = SceneObject.New("army")
+// An army five away whose manager loads in the background, and one list for its cloth with a hole between its
+// finest level and its coarsest, which `coarsest`, if given, names instead.
+constexpr char ClothWithAHole[] = R"(
+    function clothWithAHole(coarsest)
+        army = SceneObject.New("army")
         place(army, 5)
         manager = army:AddComponent(LodMeshManager)
         manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
@@ -394,8 +389,22 @@ TEST(LodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
         list.targetMeshRenderer = cloth:AddComponent(SkinnedMeshRenderer)
         list.targetMeshRenderer.RootBone = army.Transform
         local infos = levels("lodMeshRendererPath", "lods/level")
+        infos[3].lodMeshRendererPath = coarsest or infos[3].lodMeshRendererPath
         list.lodMeshInfos = {infos[1], nil, infos[3]}
         manager.LodLists = {list}
+    end)";
+
+TEST(LodMeshManager, TakesAMissingLevelForOneThatCannotBeLoaded) {
+    GameFiles files = Levels();
+    files["assets/lods/pinned.object"] = R"({"Components": [{"Class": "LodMeshManager", "useActive": true,
+        "LodLists": [{"fixLevel": 0, "targetRenderer": "/Wall", "lodMeshInfos": [null, {"trangleNum": 3}]},
+                     {"targetRenderer": "/Wall", "lodMeshInfos": [null]}]}],
+        "Children": [{"Name": "Wall", "Components": [{"Class": "MeshRenderer"}]}]})";
+    Stage stage(files);
+    stage.Run(Army);
+    stage.Run(ClothWithAHole);
+    stage.Run(R"(
+        clothWithAHole()
         pinned = ResCache.AddSceneObject(SceneObject.New("holder"), "lods/pinned"))");
     stage.Step(3);
     EXPECT_EQ(stage.Eval("#list.lodMeshInfos, list.lodMeshInfos[2], list.currLevel, "
@@ -483,20 +492,8 @@ TEST(UniversalLodMeshManager, TriesTheCoarsestLevelForAMissingOneOnlyOnce) {
 TEST(LodMeshManager, TriesTheCoarsestLevelForAMissingOneOnlyOnce) {
     Stage stage(Levels());
     stage.Run(Army);
-    stage.Run(R"(
-        army = SceneObject.New("army")
-        place(army, 5)
-        manager = army:AddComponent(LodMeshManager)
-        manager.Camera, manager.asyncLoad, manager.useActive = camera, true, true
-        local cloth = SceneObject.New("Cloth")
-        cloth.Transform:SetParent(army.Transform, false)
-        list = LodMeshManager.LodList.New()
-        list.targetMeshRenderer = cloth:AddComponent(SkinnedMeshRenderer)
-        list.targetMeshRenderer.RootBone = army.Transform
-        local infos = levels("lodMeshRendererPath", "lods/level")
-        infos[3].lodMeshRendererPath = "lods/gone"
-        list.lodMeshInfos = {infos[1], nil, infos[3]}
-        manager.LodLists = {list})");
+    stage.Run(ClothWithAHole);
+    stage.Run(R"(clothWithAHole("lods/gone"))");
     stage.Step(2);
     ASSERT_EQ(stage.Eval("list.currLevel, indices(list.targetMeshRenderer)"), "1, 0");
     EXPECT_THAT(stage.TakeLog(), Contains(HasSubstr("lods/gone"))) << "the coarsest level was tried";
